@@ -1,0 +1,111 @@
+#include "app/Paths.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace paths {
+
+std::string WithTrailingSeparator(std::string_view path)
+{
+    std::string out(path);
+    if (!out.empty() && out.back() != kSeparator) out.push_back(kSeparator);
+    return out;
+}
+
+std::string FolderOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string_view::npos) return {};
+    return std::string(path.substr(0, slash + 1));
+}
+
+std::string FileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind(kSeparator);
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string BaseNameWithoutExtension(std::string_view path)
+{
+    std::string name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot != 0) name.erase(dot);
+    return name;
+}
+
+std::string ExtensionOf(std::string_view path)
+{
+    const std::string name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    return name.substr(dot + 1);
+}
+
+std::string Join(std::string_view folder, std::string_view name)
+{
+    if (folder.empty()) return std::string(name);
+    return WithTrailingSeparator(folder) + std::string(name);
+}
+
+bool IsExistingFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ExecutablePath()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string ExecutableFolder()
+{
+    return FolderOf(ExecutablePath());
+}
+
+bool MakeFolderChain(const std::string& folder)
+{
+    if (folder.empty()) return false;
+    std::string path = WithTrailingSeparator(folder);
+    for (std::size_t pos = 1; pos < path.size(); ++pos) {
+        if (path[pos] != kSeparator) continue;
+        const std::string part = path.substr(0, pos);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return IsExistingFolder(folder);
+}
+
+bool IsSafeComponent(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find(kSeparator) == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::vector<std::string> SplitTrimmed(std::string_view text, char sep)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(sep, start);
+        std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+        pieces.emplace_back(piece);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return pieces;
+}
+
+} // namespace paths

@@ -1,0 +1,27 @@
+// Conversions between code page 932 bytes (the page text, the INI file) and
+// UTF-8 (Qt, QScintilla, Linux file names), over iconv.
+//
+// The lossless pair keeps bytes that are not valid code page 932 (a UTF-8 or
+// EUC-JP file loaded as it is, a binary file) by mapping each such byte to
+// the private-use character U+F700 + byte and back, so a load and save gives
+// the same bytes. Thread-safe: every call opens its own iconv descriptor.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textcodec {
+
+constexpr char32_t kRawBytePlane = 0xF700; // U+F700..U+F7FF stand for raw bytes 0x00..0xFF
+
+std::string Cp932ToUtf8(std::string_view cp932);   // lossless: invalid bytes become U+F7xx
+std::string Utf8ToCp932(std::string_view utf8);    // lossless inverse: U+F7xx become their byte;
+                                                   // other characters outside cp932 become "&#N;"
+
+// Strict forms: no value when the input does not convert completely.
+std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932);
+std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
+
+bool IsValidUtf8(std::string_view bytes);
+
+} // namespace textcodec

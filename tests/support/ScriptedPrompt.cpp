@@ -1,0 +1,65 @@
+#include "support/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+template <typename T> T Next(std::deque<T>& queue, const char* what, T fallback)
+{
+    if (queue.empty()) {
+        ADD_FAILURE() << "unscripted " << what;
+        return fallback;
+    }
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+} // namespace
+
+void ScriptedPrompt::Message(const std::string& text, PromptIcon)
+{
+    asked.push_back({"message", text});
+}
+
+PromptAnswer ScriptedPrompt::YesNoCancel(const std::string& text)
+{
+    asked.push_back({"yesnocancel", text});
+    return Next(answers, "yes/no/cancel question", PromptAnswer::Cancel);
+}
+
+bool ScriptedPrompt::YesNo(const std::string& text)
+{
+    asked.push_back({"yesno", text});
+    return Next(answers, "yes/no question", PromptAnswer::No) == PromptAnswer::Yes;
+}
+
+std::vector<std::string> ScriptedPrompt::ChooseOpenFiles(const FileDialogOptions& options)
+{
+    asked.push_back({"open", options.title});
+    dialogOptions.push_back(options);
+    return Next(openChoices, "open dialog", std::vector<std::string>{});
+}
+
+std::optional<std::string> ScriptedPrompt::ChooseSaveFile(const FileDialogOptions& options)
+{
+    asked.push_back({"save", options.title});
+    dialogOptions.push_back(options);
+    return Next(saveChoices, "save dialog", std::optional<std::string>{});
+}
+
+std::optional<std::string> ScriptedPrompt::ChooseFolder(const std::string& title, const std::string& startFolder)
+{
+    asked.push_back({"folder", title});
+    FileDialogOptions o;
+    o.title = title;
+    o.startFolder = startFolder;
+    dialogOptions.push_back(o);
+    return Next(folderChoices, "folder dialog", std::optional<std::string>{});
+}
+
+std::vector<std::string> ScriptedPrompt::Messages() const
+{
+    std::vector<std::string> out;
+    for (const Asked& a : asked)
+        if (a.kind == "message") out.push_back(a.text);
+    return out;
+}

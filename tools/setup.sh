@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then runs the program ("run") or the
+# whole test suite ("test"). Meant for Debian 12; run as root or with sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(build-essential cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev
+  libuchardet-dev libgtest-dev libgmock-dev libgl-dev
+  xvfb xauth fonts-noto-cjk
+  vsftpd python3-pyftpdlib curl)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+mode=${1:-}
+shift || true
+[ "${1:-}" = "--" ] && shift
+
+case "$mode" in
+  run)
+    install_missing
+    build build
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "tagloom2: no display is available (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+      echo "Start it from a desktop session, or under Xvfb: xvfb-run -a bash tools/setup.sh run -- FILE..." >&2
+      exit 1
+    fi
+    [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+    exec ./build/tagloom2 "$@"
+    ;;
+  test)
+    install_missing
+    build build
+    cd build
+    # Browser tests need a real X server; everything else runs offscreen.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --timeout 600
+    ;;
+  *)
+    echo "usage: bash tools/setup.sh run [-- FILE...] | test" >&2
+    exit 2
+    ;;
+esac
