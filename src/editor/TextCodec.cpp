@@ -49,7 +49,7 @@ struct Tables {
             if (cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
             const unsigned char in[1] = {static_cast<unsigned char>(b)};
             const char32_t u = decode(in, 1);
-            if (u == 0xFFFFFFFF || u >= kRawBytePlane + 0 && u <= kRawBytePlane + 0xFF) continue;
+            if (u == 0xFFFFFFFF || (u >= kRawBytePlane && u <= kRawBytePlane + 0xFF)) continue;
             unsigned char back[2];
             if (encode(static_cast<char16_t>(u), back) == 1 && back[0] == b) {
                 single[b] = static_cast<char16_t>(u);
