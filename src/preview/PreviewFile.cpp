@@ -1,0 +1,57 @@
+#include "preview/PreviewFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace preview {
+
+namespace {
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\r\n";
+            ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Failure(const std::string& path, int error)
+{
+    return "プレビューファイルを書き込めません。\n" + path + "\n" + std::strerror(error);
+}
+
+} // namespace
+
+std::string WritePreviewFile(const std::string& path, const std::string& cp932Text)
+{
+    const std::string bytes = WithCrLf(cp932Text);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure(path, errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return Failure(path, error);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) return Failure(path, errno);
+    return {};
+}
+
+} // namespace preview

@@ -1,0 +1,36 @@
+#include "preview/PreviewFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using preview::WritePreviewFile;
+
+TEST(PreviewFile, WritesShiftJisBytesUnchangedWithCrLf)
+{
+    TempFolder dir;
+    // "日本語" in code page 932, a lone LF, a CR LF, a lone CR and 0x5C as a
+    // trail byte ("表"), which must not be taken for anything.
+    const std::string text = "\x93\xfa\x96\x7b\x8c\xea\n\x95\x5c\r\nA\rB";
+    ASSERT_EQ(WritePreviewFile(dir.File("Tagview0000.html"), text), "");
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), "\x93\xfa\x96\x7b\x8c\xea\r\n\x95\x5c\r\nA\rB");
+}
+
+TEST(PreviewFile, RewritingTruncatesTheOldContent)
+{
+    TempFolder dir;
+    const std::string path = dir.File("p.html");
+    ASSERT_EQ(WritePreviewFile(path, std::string(5000, 'x')), "");
+    ASSERT_EQ(WritePreviewFile(path, "short"), "");
+    EXPECT_EQ(ReadFileBytes(path), "short");
+}
+
+TEST(PreviewFile, FailuresAreReportedNotFatal)
+{
+    TempFolder dir;
+    const std::string missingFolder = dir.File("no/such/folder/p.html");
+    const std::string error = WritePreviewFile(missingFolder, "<p>x</p>");
+    EXPECT_NE(error.find(missingFolder), std::string::npos) << error;
+
+    // /dev/full opens but every write fails with "no space left".
+    EXPECT_NE(WritePreviewFile("/dev/full", "<p>x</p>"), "");
+}
