@@ -1,0 +1,365 @@
+// tagloom2-ftp: the program's FTP engine on the command line. One command per
+// run; the protocol log goes to standard error in the FTP page's log form,
+// results to standard output. Exit status 0 success, 1 failure, 2 usage.
+#include "app/Paths.h"
+#include "ftp/FtpLog.h"
+#include "ftp/FtpSession.h"
+#include "ftp/FtpTransferRules.h"
+#include "ftp/ListingParser.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: tagloom2-ftp [--active] [--user NAME] [--password-env VAR] [--type binary|ascii|auto]\n"
+    "                    [--timeout SECONDS] HOST[:PORT] COMMAND [ARG...]\n"
+    "commands:\n"
+    "  pwd\n"
+    "  ls [DIR]\n"
+    "  get REMOTE LOCAL\n"
+    "  put [--resume] LOCAL [REMOTE]\n"
+    "  getdir REMOTE_DIR LOCAL_DIR\n"
+    "  putdir LOCAL_DIR REMOTE_DIR\n"
+    "  mkdir DIR\n"
+    "  rename OLD NEW\n"
+    "  rm FILE\n"
+    "  rmdir [-r] DIR\n"
+    "  chmod MODE NAME\n";
+
+struct UsageError {
+    std::string text;
+};
+
+enum class TypeMode { Binary, Ascii, Auto };
+
+struct Options {
+    bool active = false;
+    std::string user;
+    std::string passwordVariable;
+    TypeMode type = TypeMode::Binary;
+    int timeoutSeconds = FtpSession::kDefaultTimeoutMs / 1000;
+    std::string host;
+    int port = 21;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+// Renders every report on standard error and keeps the listing lines for the
+// permission and owner columns of "ls".
+class CliListener : public FtpSessionListener {
+public:
+    RemoteAttrTable attributes;
+
+    void OnCommand(const std::string& text) override { Print(FtpLogKind::Command, text); }
+    void OnReply(const std::string& text) override { Print(FtpLogKind::Reply, text); }
+    void OnListingLine(const std::string& text) override { attributes.Store(text); }
+    void OnError(const std::string& text) override { Print(FtpLogKind::Error, text); }
+
+    static void Print(FtpLogKind kind, const std::string& text)
+    {
+        if (const auto line = FormatFtpLogLine(kind, text)) std::cerr << line->text << '\n';
+    }
+};
+
+FtpSession* g_session = nullptr;
+
+extern "C" void OnInterrupt(int)
+{
+    if (g_session) g_session->SetCancel(true);
+}
+
+int ParsePositive(const std::string& text, int limit, const char* what)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError{std::string("bad ") + what + ": " + text};
+    const int value = std::stoi(text);
+    if (value <= 0 || value > limit) throw UsageError{std::string("bad ") + what + ": " + text};
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options o;
+    int i = 1;
+    auto value = [&](const std::string& option) -> std::string {
+        if (i + 1 >= argc) throw UsageError{option + " needs a value"};
+        return argv[++i];
+    };
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) break;
+        if (arg == "--active") {
+            o.active = true;
+        } else if (arg == "--user") {
+            o.user = value(arg);
+        } else if (arg == "--password-env") {
+            o.passwordVariable = value(arg);
+        } else if (arg == "--type") {
+            const std::string type = value(arg);
+            if (type == "binary") o.type = TypeMode::Binary;
+            else if (type == "ascii") o.type = TypeMode::Ascii;
+            else if (type == "auto") o.type = TypeMode::Auto;
+            else throw UsageError{"bad --type: " + type};
+        } else if (arg == "--timeout") {
+            o.timeoutSeconds = ParsePositive(value(arg), 86400, "--timeout");
+        } else {
+            throw UsageError{"unknown option: " + arg};
+        }
+    }
+    if (i + 2 > argc) throw UsageError{"HOST and COMMAND are required"};
+    o.host = argv[i++];
+    const std::size_t colon = o.host.rfind(':');
+    if (colon != std::string::npos) {
+        o.port = ParsePositive(o.host.substr(colon + 1), 65535, "port");
+        o.host.erase(colon);
+    }
+    if (o.host.empty()) throw UsageError{"HOST is empty"};
+    o.command = argv[i++];
+    for (; i < argc; ++i) o.args.emplace_back(argv[i]);
+    if (!o.passwordVariable.empty() && o.user.empty()) throw UsageError{"--password-env needs --user"};
+    return o;
+}
+
+void RequireArgs(const Options& o, std::size_t least, std::size_t most)
+{
+    if (o.args.size() < least || o.args.size() > most)
+        throw UsageError{"wrong number of arguments for " + o.command};
+}
+
+class Client {
+public:
+    Client(FtpSession& session, CliListener& listener, const Options& options)
+        : session_(session), listener_(listener), o_(options)
+    {
+        // A progress function makes a transfer cancellable (Ctrl+C).
+        progress_ = [](std::uint64_t) {};
+    }
+
+    bool Run()
+    {
+        const std::string& c = o_.command;
+        if (c == "pwd") return Pwd();
+        if (c == "ls") return Ls(o_.args.empty() ? std::string() : o_.args[0]);
+        if (c == "get") return session_.Download(o_.args[0], LocalTarget(o_.args[1], o_.args[0]), false,
+                                                 Binary(o_.args[0]), progress_);
+        if (c == "put") return Put();
+        if (c == "getdir") return GetDir(o_.args[0], o_.args[1]);
+        if (c == "putdir") return PutDir(o_.args[0], o_.args[1]);
+        if (c == "mkdir") return session_.MakeDir(o_.args[0]);
+        if (c == "rename") return session_.Rename(o_.args[0], o_.args[1]);
+        if (c == "rm") return session_.DeleteFile(o_.args[0]);
+        if (c == "rmdir") {
+            const bool recursive = o_.args.size() == 2;
+            return session_.RemoveDir(o_.args.back(), recursive);
+        }
+        if (c == "chmod") {
+            const int code = session_.SendRaw("SITE CHMOD " + o_.args[0] + " " + o_.args[1]);
+            return code >= 200 && code < 300;
+        }
+        return false;
+    }
+
+private:
+    bool Binary(const std::string& name) const
+    {
+        switch (o_.type) {
+        case TypeMode::Binary: return true;
+        case TypeMode::Ascii: return false;
+        case TypeMode::Auto: break;
+        }
+        return IsBinaryByExtension(paths::ExecutableFolder() + "Setting/", name);
+    }
+
+    // "get a/b.txt folder/" puts the file into the existing folder.
+    std::string LocalTarget(const std::string& local, const std::string& remote) const
+    {
+        if (!paths::IsExistingFolder(local)) return local;
+        return paths::Join(local, paths::FileNameOf(remote));
+    }
+
+    bool Pwd()
+    {
+        std::string dir;
+        if (!session_.GetCurrentDir(dir)) return false;
+        std::cout << dir << '\n';
+        return true;
+    }
+
+    bool Ls(const std::string& dir)
+    {
+        listener_.attributes.Clear();
+        if (!session_.List(dir)) return session_.LastListWasEmpty();
+        for (const FtpDirEntry& entry : session_.Entries()) {
+            std::string permissions;
+            std::string owner;
+            listener_.attributes.Lookup(entry, permissions, owner);
+            std::cout << permissions << '\t' << owner << '\t'
+                      << (entry.IsDirectory() ? std::string() : std::to_string(entry.size)) << '\t'
+                      << FormatEntryDate(entry.modificationTime) << '\t' << entry.name << '\n';
+        }
+        return true;
+    }
+
+    bool Put()
+    {
+        std::vector<std::string> args = o_.args;
+        bool resume = false;
+        if (!args.empty() && args[0] == "--resume") {
+            resume = true;
+            args.erase(args.begin());
+        }
+        if (args.empty() || args.size() > 2) throw UsageError{"put needs LOCAL [REMOTE]"};
+        const std::string& local = args[0];
+        const std::string remote = args.size() == 2 ? args[1] : paths::FileNameOf(local);
+        std::uint64_t offset = 0;
+        if (resume) {
+            // SIZE counts bytes only in image type.
+            if (session_.SetType('I') && session_.SendRaw("SIZE " + remote) == 213) {
+                const std::string& text = session_.ReplyText();
+                offset = std::strtoull(text.c_str() + std::min<std::size_t>(4, text.size()), nullptr, 10);
+            }
+            struct stat st;
+            if (::stat(local.c_str(), &st) == 0 && offset > static_cast<std::uint64_t>(st.st_size)) {
+                CliListener::Print(FtpLogKind::Error, "remote file is larger than the local file; not resumed");
+                return false;
+            }
+        }
+        return session_.Upload(local, remote, Binary(local), offset, progress_);
+    }
+
+    bool GetDir(const std::string& remoteDir, const std::string& localDir)
+    {
+        if (!session_.ChangeDir(remoteDir)) return false;
+        listener_.attributes.Clear();
+        if (!session_.List()) return session_.LastListWasEmpty();
+        if (!paths::MakeFolderChain(localDir)) {
+            CliListener::Print(FtpLogKind::Error, "cannot create " + localDir);
+            return false;
+        }
+        const std::vector<FtpDirEntry> entries = session_.Entries();
+        bool ok = true;
+        for (const FtpDirEntry& entry : entries) {
+            std::string permissions;
+            std::string owner;
+            listener_.attributes.Lookup(entry, permissions, owner);
+            if (entry.IsDirectory() || (!permissions.empty() && permissions[0] != '-')) continue;
+            // A listed name is the server's word: it must name a file inside
+            // the target folder and nothing else.
+            if (!paths::IsSafeComponent(entry.name)) {
+                CliListener::Print(FtpLogKind::Error, "不正なファイル名です： " + entry.name);
+                ok = false;
+                continue;
+            }
+            if (!session_.Download(entry.name, paths::Join(localDir, entry.name), false, Binary(entry.name),
+                                   progress_))
+                ok = false;
+            if (session_.IsCancelled() || !session_.IsConnected()) return false;
+        }
+        return ok;
+    }
+
+    bool PutDir(const std::string& localDir, const std::string& remoteDir)
+    {
+        DIR* dir = ::opendir(localDir.c_str());
+        if (!dir) {
+            CliListener::Print(FtpLogKind::Error, "cannot read " + localDir);
+            return false;
+        }
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (paths::IsSafeComponent(name) && paths::IsExistingFile(paths::Join(localDir, name)))
+                names.push_back(name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        if (!session_.ChangeDir(remoteDir)) return false;
+        bool ok = true;
+        for (const std::string& name : names) {
+            if (!session_.Upload(paths::Join(localDir, name), name, Binary(name), 0, progress_)) ok = false;
+            if (session_.IsCancelled() || !session_.IsConnected()) return false;
+        }
+        return ok;
+    }
+
+    FtpSession& session_;
+    CliListener& listener_;
+    const Options& o_;
+    FtpProgressFn progress_;
+};
+
+void CheckArity(const Options& o)
+{
+    struct Arity {
+        const char* name;
+        std::size_t least;
+        std::size_t most;
+    };
+    static constexpr Arity kArity[] = {
+        {"pwd", 0, 0}, {"ls", 0, 1}, {"get", 2, 2}, {"put", 1, 3}, {"getdir", 2, 2}, {"putdir", 2, 2},
+        {"mkdir", 1, 1}, {"rename", 2, 2}, {"rm", 1, 1}, {"rmdir", 1, 2}, {"chmod", 2, 2},
+    };
+    for (const Arity& a : kArity) {
+        if (o.command != a.name) continue;
+        RequireArgs(o, a.least, a.most);
+        if (o.command == "rmdir" && o.args.size() == 2 && o.args[0] != "-r") throw UsageError{"rmdir [-r] DIR"};
+        if (o.command == "chmod"
+            && (o.args[0].empty() || o.args[0].size() > 4 || o.args[0].find_first_not_of("01234567") != std::string::npos))
+            throw UsageError{"MODE must be octal digits, e.g. 644"};
+        return;
+    }
+    throw UsageError{"unknown command: " + o.command};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string password;
+    try {
+        options = ParseOptions(argc, argv);
+        CheckArity(options);
+        if (!options.passwordVariable.empty()) {
+            const char* value = std::getenv(options.passwordVariable.c_str());
+            if (!value) throw UsageError{"environment variable " + options.passwordVariable + " is not set"};
+            password = value;
+        }
+    } catch (const UsageError& e) {
+        std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
+        return kExitUsage;
+    }
+
+    CliListener listener;
+    FtpSession session;
+    session.SetListener(&listener);
+    session.SetTimeout(options.timeoutSeconds * 1000);
+    g_session = &session;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!session.Login(options.host, options.user, password, options.port, !options.active)) return kExitFailed;
+    bool ok = false;
+    try {
+        ok = Client(session, listener, options).Run();
+    } catch (const UsageError& e) {
+        session.Logout();
+        std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
+        return kExitUsage;
+    }
+    session.Logout();
+    return ok ? kExitOk : kExitFailed;
+}
