@@ -1,6 +1,8 @@
 #include "app/ui/AboutDialog.h"
 
-#include "app/MakerLinks.h"
+#include "app/CommandIds.h"
+#include "app/MenuResources.h"
+#include "app/ui/ToolbarIcons.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -11,12 +13,19 @@
 #include <QVBoxLayout>
 
 namespace {
+QString LinkOf(int id)
+{
+    for (const auto& [linkId, address] : menus::HelpLinks())
+        if (linkId == id) return QString::fromStdString(address);
+    return {};
+}
+
 // The picture: clicking it opens the maker's home page.
 class HomePagePicture : public QLabel {
 public:
     explicit HomePagePicture(QWidget* parent) : QLabel(parent)
     {
-        setPixmap(QPixmap(QStringLiteral(":/icons/tagloom2-64.png")));
+        setPixmap(toolbaricons::Program().pixmap(64, 64));
         setToolTip(QStringLiteral("私のHPです。是非来て下さい。"));
         setCursor(Qt::PointingHandCursor);
     }
@@ -24,7 +33,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton) QDesktopServices::openUrl(QUrl(QString::fromUtf8(maker::kHomePage)));
+        if (e->button() == Qt::LeftButton) QDesktopServices::openUrl(QUrl(LinkOf(ID_HELP_HOMEPAGE)));
     }
 };
 } // namespace
@@ -36,8 +45,8 @@ AboutDialog::AboutDialog(const std::string& versionText, QWidget* parent) : QDia
 
     auto* version = new QLabel(versionLine_, this);
     auto* mail = new QLabel(this);
-    const QString address = QString::fromUtf8(maker::kMailAddress);
-    mail->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(address));
+    const QString link = LinkOf(ID_HELP_MAIL);
+    mail->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, link.mid(link.indexOf(QLatin1Char(':')) + 1)));
     mail->setOpenExternalLinks(true);
     mail->setCursor(Qt::PointingHandCursor);
 

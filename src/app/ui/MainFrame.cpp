@@ -1,0 +1,518 @@
+#include "app/ui/MainFrame.h"
+
+#include "app/CommandIds.h"
+#include "app/MenuResources.h"
+#include "app/SettingsRecord.h"
+#include "app/ui/CustomizeDialog.h"
+#include "app/ui/Looks.h"
+#include "app/ui/OfflineState.h"
+#include "app/ui/Tagloom2App.h"
+#include "app/ui/ToolbarIcons.h"
+#include "editor/CharCodeRules.h"
+#include "editor/ui/ChildFrame.h"
+#include "editor/ui/Tagloom2View.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace menus;
+
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const char* const kSaveCodeNames[] = {"SJIS", "EUC", "JIS", "UTF-8"};
+const char* const kLineEndNames[] = {"CR+LF", "CR", "LF"};
+
+QKeySequence ToKeySequence(const Accelerator& a)
+{
+    int key = a.key;
+    if (key == KeyEnter) key = Qt::Key_Return;
+    else if (key == KeyDelete) key = Qt::Key_Delete;
+    else if (key == KeyF6) key = Qt::Key_F6;
+    if (a.ctrl) key |= Qt::CTRL;
+    if (a.shift) key |= Qt::SHIFT;
+    if (a.alt) key |= Qt::ALT;
+    return QKeySequence(key);
+}
+} // namespace
+
+CMainFrame::CMainFrame(CTagloom2App* app) : app_(app), settings_(&app->Settings())
+{
+    LookCommand = ID_LOOK_OFFICE2000 + settings_->MENUSTYLE;
+    WindowModeCommand = ID_NEWWIN_TAB + settings_->WIN_MODE;
+    Offline = OfflineState::Instance().IsOffline();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The one place the settings reach the INI file.
+    settings_->Save();
+}
+
+bool CMainFrame::Create()
+{
+    setWindowTitle(QStringLiteral("Tagloom2"));
+    setWindowIcon(toolbaricons::Program());
+    looks::Apply(settings_->MENUSTYLE);
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setViewMode(QMdiArea::SubWindowView);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        const bool pageOpen = !mdi_->subWindowList().isEmpty();
+        if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
+        if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
+        else setWindowTitle(QStringLiteral("Tagloom2"));
+        ScheduleCommandUpdate();
+    });
+
+    BuildActions();
+    BuildMenuBar(false);
+    BuildToolBar();
+    BuildStatusBar();
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
+    if (settings_->TOPMOST) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    UpdateCommands();
+    return true;
+}
+
+void CMainFrame::BuildActions()
+{
+    auto add = [this](int id, const QString& text) {
+        if (actions_.count(id)) return;
+        auto* action = new QAction(text, this);
+        action->setData(id);
+        const CommandStrings strings = StringsFor(id);
+        if (!strings.status.empty()) action->setStatusTip(Q(strings.status));
+        if (!strings.tooltip.empty()) action->setToolTip(Q(strings.tooltip));
+        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+        actions_[id] = action;
+        addAction(action); // shortcuts work while any page window has the focus
+    };
+    std::function<void(const std::vector<MenuEntry>&)> walk = [&](const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries) {
+            if (e.separator) continue;
+            if (!e.popup.empty()) walk(e.popup);
+            else if (e.id != 0) add(e.id, Q(e.text));
+        }
+    };
+    walk(MenuBar129());
+    walk(MenuBar128());
+    walk(EditorContextMenu180());
+    for (int id : Toolbar128())
+        if (id != 0) add(id, Q(StringsFor(id).tooltip));
+    for (const Accelerator& a : Accelerators128()) {
+        add(a.id, Q(StringsFor(a.id).tooltip));
+        QList<QKeySequence> keys = actions_[a.id]->shortcuts();
+        keys << ToKeySequence(a);
+        actions_[a.id]->setShortcuts(keys);
+        actions_[a.id]->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
+{
+    for (const MenuEntry& e : entries) {
+        if (e.separator) menu->addSeparator();
+        else if (!e.popup.empty()) menu->addMenu(BuildPopup(e.popup, Q(e.text)));
+        else if (QAction* a = Action(e.id)) {
+            // The same command may read differently in another menu (the
+            // context menu drops the accelerator text): such an entry gets
+            // its own action that runs the same command.
+            if (a->text() == Q(e.text)) {
+                menu->addAction(a);
+            } else {
+                QAction* alias = menu->addAction(Q(e.text));
+                alias->setData(e.id);
+                const int id = e.id;
+                connect(alias, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+            }
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        UpdateCommands();
+        for (QAction* a : menu->actions()) {
+            if (a->parent() != menu) continue;
+            if (QAction* shared = Action(a->data().toInt())) {
+                a->setEnabled(shared->isEnabled());
+                a->setCheckable(shared->isCheckable());
+                a->setChecked(shared->isChecked());
+            }
+        }
+    });
+}
+
+QMenu* CMainFrame::BuildPopup(const std::vector<MenuEntry>& entries, const QString& title)
+{
+    auto* menu = new QMenu(title, this);
+    FillMenu(menu, entries);
+    return menu;
+}
+
+void CMainFrame::BuildMenuBar(bool pageOpen)
+{
+    menuShowsPage_ = pageOpen;
+    auto* bar = new QMenuBar(this);
+    for (const MenuEntry& e : pageOpen ? MenuBar129() : MenuBar128()) {
+        if (!e.popup.empty()) bar->addMenu(BuildPopup(e.popup, Q(e.text)));
+        else if (QAction* a = Action(e.id)) bar->addAction(a);
+    }
+    setMenuBar(bar); // the old bar and its popups go with it
+}
+
+QMenu* CMainFrame::ContextMenu(const QString& name)
+{
+    auto it = contextMenus_.find(name);
+    if (it != contextMenus_.end()) return it->second;
+    if (name != QString::fromUtf8(kEditorContextMenuName)) return nullptr;
+    QMenu* menu = BuildPopup(EditorContextMenu180(), name);
+    contextMenus_[name] = menu;
+    return menu;
+}
+
+void CMainFrame::ShowContextMenu(const QString& name, const QPoint& globalPos)
+{
+    if (QMenu* menu = ContextMenu(name)) menu->popup(globalPos);
+}
+
+void CMainFrame::BuildToolBar()
+{
+    toolBar_ = addToolBar(QString::fromUtf8(kToolbarName));
+    toolBar_->setObjectName(QString::fromUtf8(kToolbarName));
+    toolBar_->setMovable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setIconSize(QSize(16, 16));
+    for (int id : Toolbar128()) {
+        if (id == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        if (QAction* a = Action(id)) {
+            a->setIcon(toolbaricons::ForCommand(id));
+            toolBar_->addAction(a);
+        }
+    }
+    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolBar_, &QToolBar::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu;
+        QAction* shown = menu.addAction(QString::fromUtf8(kToolbarName));
+        shown->setCheckable(true);
+        shown->setChecked(toolBar_->isVisible());
+        connect(shown, &QAction::toggled, toolBar_, &QToolBar::setVisible);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("&Customize..."), this, [this] { ShowCustomizeDialog(); });
+        menu.exec(toolBar_->mapToGlobal(pos));
+    });
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    caretIndicator_ = new QLabel(this);
+    codeIndicator_ = new QLabel(this);
+    lineEndIndicator_ = new QLabel(this);
+    for (QLabel* l : {caretIndicator_, codeIndicator_, lineEndIndicator_}) {
+        l->setMinimumWidth(60);
+        l->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(l);
+    }
+    statusBar()->showMessage(QStringLiteral("レディ"));
+}
+
+void CMainFrame::UpdateStatusBar()
+{
+    const int code = settings_->CHARA_CODE >= 0 && settings_->CHARA_CODE <= 3 ? settings_->CHARA_CODE : 0;
+    const int br = settings_->BR_MODE >= 0 && settings_->BR_MODE <= 2 ? settings_->BR_MODE : 0;
+    codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]));
+    lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
+    CTagloom2View* view = ActiveView();
+    caretIndicator_->setText(view ? view->CaretPositionText() : QString());
+}
+
+CTagloom2View* CMainFrame::CreatePage()
+{
+    auto* view = new CTagloom2View(app_);
+    auto* child = new CChildFrame(view, this);
+    mdi_->addSubWindow(child);
+    connect(view, &CTagloom2View::stateChanged, this, &CMainFrame::ScheduleCommandUpdate);
+    if (!view->OnInitialUpdate()) {
+        // The page could not be built (its file could not be read): no half page stays.
+        mdi_->removeSubWindow(child);
+        child->deleteLater();
+        ScheduleCommandUpdate();
+        return nullptr;
+    }
+    child->showMaximized();
+    child->show();
+    mdi_->setActiveSubWindow(child);
+    view->ShowCaptionInMainFrame();
+    // Every new page applies the window settings again.
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings_->TOPMOST != 0);
+    show();
+    resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
+    ScheduleCommandUpdate();
+    return view;
+}
+
+CTagloom2View* CMainFrame::ActiveView() const
+{
+    QMdiSubWindow* sub = mdi_ ? mdi_->activeSubWindow() : nullptr;
+    if (!sub && mdi_ && !mdi_->subWindowList().isEmpty()) sub = mdi_->currentSubWindow();
+    return sub ? qobject_cast<CTagloom2View*>(sub->widget()) : nullptr;
+}
+
+QList<CTagloom2View*> CMainFrame::Views() const
+{
+    QList<CTagloom2View*> views;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* v = qobject_cast<CTagloom2View*>(sub->widget())) views << v;
+    return views;
+}
+
+void CMainFrame::DispatchCommand(int id)
+{
+    CTagloom2View* view = ActiveView();
+    bool handled = view && view->OnCommand(id);
+    if (!handled) handled = OnCommand(id);
+    if (!handled) app_->OnCommand(id);
+    ScheduleCommandUpdate();
+}
+
+void CMainFrame::ScheduleCommandUpdate()
+{
+    if (updatePending_) return;
+    updatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        updatePending_ = false;
+        UpdateCommands();
+    });
+}
+
+void CMainFrame::UpdateCommands()
+{
+    CTagloom2View* view = ActiveView();
+    for (auto& [id, action] : actions_) {
+        CommandState state;
+        const bool owned = (view && view->OnUpdateCommand(id, state)) || OnUpdateCommand(id, state)
+                           || app_->OnUpdateCommand(id, state);
+        action->setEnabled(owned && state.enabled);
+        action->setCheckable(state.checkable);
+        if (state.checkable) action->setChecked(state.checked);
+        if (state.text) action->setText(*state.text);
+    }
+    UpdateStatusBar();
+    emit commandsUpdated();
+}
+
+bool CMainFrame::OnCommand(int id)
+{
+    SettingsRecord& s = *settings_;
+    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) {
+        s.CHARA_CODE = id - ID_CODE_SJIS;
+        return true;
+    }
+    if (id >= ID_BR_CRLF && id <= ID_BR_LF) {
+        s.BR_MODE = id - ID_BR_CRLF;
+        return true;
+    }
+    if (id >= ID_FTP_TRANS_AUTO && id <= ID_FTP_TRANS_BINARY) {
+        s.TRANS_MODE = id - ID_FTP_TRANS_AUTO;
+        return true;
+    }
+    if (id >= ID_NEWWIN_TAB && id <= ID_NEWWIN_HSPLIT) {
+        s.WIN_MODE = id - ID_NEWWIN_TAB;
+        WindowModeCommand = id;
+        return true;
+    }
+    if (id >= ID_LOOK_OFFICE2000 && id <= ID_LOOK_VS2005) {
+        s.MENUSTYLE = id - ID_LOOK_OFFICE2000;
+        LookCommand = id;
+        looks::Apply(s.MENUSTYLE);
+        return true;
+    }
+    if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) {
+        OpenHelpLink(id);
+        return true;
+    }
+    switch (id) {
+    case ID_FTP_CHECK_OVERWRITE: s.ISCHKOVER = s.ISCHKOVER == 1 ? 0 : 1; return true;
+    case ID_NEWWIN_ENGINE_IE: s.GECKO = 0; return true;
+    case ID_NEWWIN_ENGINE_GECKO:
+        if (s.GeckoAvailable) {
+            s.GECKO = 1;
+            s.REALTIME = 0;
+        } else {
+            app_->UserPrompt().Message("Gecko がインストールされていません", PromptIcon::Warning);
+        }
+        return true;
+    case ID_NEWWIN_REALTIME: s.REALTIME = 1; return true;
+    case ID_NEWWIN_ALT_R: s.REALTIME = 0; return true;
+    case ID_VIEW_OFFLINE: ToggleOffline(); return true;
+    case ID_VIEW_CUSTOMIZE: ShowCustomizeDialog(); return true;
+    case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
+    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
+    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE_HORZ: mdi_->tileSubWindows(); return true;
+    case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
+    case ID_NEXT_PANE: mdi_->activateNextSubWindow(); return true;
+    case ID_PREV_PANE: mdi_->activatePreviousSubWindow(); return true;
+    case ID_APP_EXIT: close(); return true;
+    case ID_FILE_CLOSE:
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow()) sub->close();
+        return true;
+    default: return false;
+    }
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
+{
+    SettingsRecord& s = *settings_;
+    auto radio = [&st](bool checked) {
+        st.checkable = true;
+        st.checked = checked;
+        return true;
+    };
+    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) {
+        const EntryState e = SaveCodeEntryState(id - ID_CODE_SJIS, s.CHARA_CODE, s.NkfState);
+        st.enabled = e.enabled;
+        return radio(e.checked);
+    }
+    if (id >= ID_BR_CRLF && id <= ID_BR_LF) return radio(s.BR_MODE == id - ID_BR_CRLF);
+    if (id >= ID_FTP_TRANS_AUTO && id <= ID_FTP_TRANS_BINARY) return radio(s.TRANS_MODE == id - ID_FTP_TRANS_AUTO);
+    if (id >= ID_NEWWIN_TAB && id <= ID_NEWWIN_HSPLIT) return radio(s.WIN_MODE == id - ID_NEWWIN_TAB);
+    if (id >= ID_LOOK_OFFICE2000 && id <= ID_LOOK_VS2005) return radio(s.MENUSTYLE == id - ID_LOOK_OFFICE2000);
+    if (id >= ID_FTP_LIST_DETAILS && id <= ID_FTP_LIST_LARGE_ICONS) {
+        st.enabled = false; // the list styles act on the FTP page
+        return radio(s.LIST_MODE == id - ID_FTP_LIST_DETAILS);
+    }
+    if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) return true;
+    switch (id) {
+    case ID_FTP_CHECK_OVERWRITE: return radio(s.ISCHKOVER == 1);
+    case ID_FTP_DOT_VIEW:
+        st.enabled = false;
+        return radio(s.DOT_VIEW == 1);
+    case ID_NEWWIN_ENGINE_IE: return radio(s.GECKO == 0);
+    case ID_NEWWIN_ENGINE_GECKO: return radio(s.GECKO == 1);
+    case ID_NEWWIN_REALTIME:
+        st.enabled = s.GECKO != 1;
+        return radio(s.REALTIME == 1);
+    case ID_NEWWIN_ALT_R: return radio(s.REALTIME == 0);
+    case ID_VIEW_OFFLINE: return radio(Offline);
+    case ID_VIEW_TOOLBAR: return radio(toolBar_ && toolBar_->isVisible());
+    case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
+    case ID_VIEW_CUSTOMIZE:
+    case ID_APP_EXIT: return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+    case ID_FILE_CLOSE: st.enabled = !mdi_->subWindowList().isEmpty(); return true;
+    case ID_FILE_SAVE_ALL:
+    case ID_VIEW_FOLDER_TREE: st.enabled = false; return true; // no command behind them
+    default: break;
+    }
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
+        const int n = id - ID_FILE_MRU_FILE1;
+        st.text = Q(RecentFileMenuText(n + 1, s.RecentFiles[static_cast<std::size_t>(n)]));
+        return false; // the application object carries the command
+    }
+    return false;
+}
+
+void CMainFrame::OpenHelpLink(int id)
+{
+    for (const auto& [linkId, address] : HelpLinks()) {
+        if (linkId != id) continue;
+        if (!QDesktopServices::openUrl(QUrl(Q(address))))
+            app_->UserPrompt().Message("起動失敗", PromptIcon::Warning);
+        return;
+    }
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    // Minimised page windows line up along the bottom edge of the MDI area.
+    int x = 0;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (!sub->isMinimized()) continue;
+        sub->move(x, mdi_->viewport()->height() - sub->height());
+        x += sub->width();
+    }
+}
+
+void CMainFrame::ToggleOffline()
+{
+    OfflineState& state = OfflineState::Instance();
+    state.SetOffline(!state.IsOffline());
+    Offline = state.IsOffline();
+}
+
+void CMainFrame::ShowCustomizeDialog()
+{
+    QList<QAction*> actions;
+    for (auto& [id, a] : actions_)
+        if (!a->text().isEmpty()) actions << a;
+    CustomizeDialog dialog({toolBar_}, actions, this);
+    dialog.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    settings_->WINDOW_SIZE_X = frameGeometry().width();
+    settings_->WINDOW_SIZE_Y = frameGeometry().height();
+    while (QMdiSubWindow* sub = mdi_->activeSubWindow() ? mdi_->activeSubWindow() : mdi_->currentSubWindow()) {
+        auto* view = qobject_cast<CTagloom2View*>(sub->widget());
+        if (view && !view->CanClosePage()) {
+            event->ignore();
+            return;
+        }
+        static_cast<CChildFrame*>(sub)->CloseWithoutAsking();
+        if (mdi_->subWindowList().contains(sub)) { // closing did not take: keep running
+            event->ignore();
+            return;
+        }
+        if (mdi_->subWindowList().isEmpty()) break;
+        if (!mdi_->activeSubWindow()) mdi_->setActiveSubWindow(mdi_->subWindowList().last());
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        app_->OpenPath(url.toLocalFile().toUtf8().toStdString());
+    }
+    event->acceptProposedAction();
+}

@@ -1,0 +1,85 @@
+// The main window: an MDI area of page windows with the menu bar (menu 128
+// while no page is open, 129 while one is), the standard toolbar, a status
+// bar, and the program-wide settings commands. Commands go to the active
+// view first, then here, then to the application object. The frame saves
+// the settings record when it is destroyed: the only time the INI file is
+// written. Interface thread only.
+#pragma once
+#include "app/ui/CommandTarget.h"
+
+#include <QMainWindow>
+#include <map>
+
+class CTagloom2App;
+class CTagloom2View;
+class SettingsRecord;
+class QMdiArea;
+class QMdiSubWindow;
+class QLabel;
+class QMenu;
+class QToolBar;
+namespace menus {
+struct MenuEntry;
+}
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CTagloom2App* app);
+    ~CMainFrame() override;
+
+    bool Create();
+    CTagloom2View* CreatePage();      // a new child with a view that consumes the pending request
+    CTagloom2View* ActiveView() const;
+    QList<CTagloom2View*> Views() const;
+    QMdiArea* MdiArea() const { return mdi_; }
+
+    // Runs command `id` through the routing chain.
+    void DispatchCommand(int id);
+    // Re-evaluates every command's enable/check/text state (coalesced).
+    void ScheduleCommandUpdate();
+    void UpdateCommands();
+    QAction* Action(int id) const;
+    QMenu* ContextMenu(const QString& name); // "エディタ右クリックメニュー", ...
+    void ShowContextMenu(const QString& name, const QPoint& globalPos);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+    int LookCommand = 0;
+    int WindowModeCommand = 0;
+    bool Offline = false;
+
+signals:
+    void commandsUpdated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenuBar(bool pageOpen);
+    void FillMenu(QMenu* menu, const std::vector<menus::MenuEntry>& entries);
+    QMenu* BuildPopup(const std::vector<menus::MenuEntry>& entries, const QString& title);
+    void BuildToolBar();
+    void BuildStatusBar();
+    void UpdateStatusBar();
+    void OpenHelpLink(int id);
+    void ArrangeIcons();
+    void ToggleOffline();
+    void ShowCustomizeDialog();
+
+    CTagloom2App* app_;
+    SettingsRecord* settings_;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    std::map<QString, QMenu*> contextMenus_;
+    bool menuShowsPage_ = false;
+    bool updatePending_ = false;
+    QLabel* caretIndicator_ = nullptr;
+    QLabel* codeIndicator_ = nullptr;
+    QLabel* lineEndIndicator_ = nullptr;
+};

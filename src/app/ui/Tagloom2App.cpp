@@ -1,0 +1,154 @@
+#include "app/ui/Tagloom2App.h"
+
+#include "app/CommandIds.h"
+#include "app/CommandLine.h"
+#include "app/FileFilters.h"
+#include "app/Kugiri.h"
+#include "app/Paths.h"
+#include "app/ui/AboutDialog.h"
+#include "app/ui/MainFrame.h"
+
+#include <QMdiArea>
+
+
+CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt)
+    : settings_(std::make_unique<SettingsRecord>(programPath, nkfState)), prompt_(prompt)
+{
+    settings_->Load();
+}
+
+CTagloom2App::~CTagloom2App()
+{
+    DestroyMainFrame();
+}
+
+bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
+{
+    mainFrame_ = new CMainFrame(this);
+    if (!mainFrame_->Create()) {
+        delete mainFrame_;
+        mainFrame_ = nullptr;
+        return false;
+    }
+
+    // The shell has already split argv; joining it back and splitting it with
+    // the program's own rule keeps names with blanks whole.
+    CommandLineFiles = commandline::Split(commandline::JoinArguments(arguments));
+    std::size_t dropped = 0;
+    if (CommandLineFiles.size() > commandline::kMaxNames) {
+        dropped = CommandLineFiles.size() - commandline::kMaxNames;
+        CommandLineFiles.resize(commandline::kMaxNames);
+    }
+    if (!CommandLineFiles.empty()) PendingOpen = FromCommandLine;
+
+    mainFrame_->show();
+    OnFileNew();
+    if (dropped > 0)
+        prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
+                             " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",
+                         PromptIcon::Warning);
+    return true;
+}
+
+void CTagloom2App::DestroyMainFrame()
+{
+    delete mainFrame_;
+    mainFrame_ = nullptr;
+}
+
+void CTagloom2App::OpenNewDocument()
+{
+    mainFrame_->CreatePage();
+}
+
+void CTagloom2App::OnFileNew()
+{
+    if (PendingOpen == FromCommandLine) {
+        const std::vector<std::string> names = CommandLineFiles;
+        for (const std::string& name : names) {
+            // An empty name (two blanks in a row) names no file: nothing to open.
+            if (name.empty()) continue;
+            PendingPath = name;
+            PendingOpen = OpenFile;
+            OpenNewDocument();
+        }
+        PendingOpen = NewPage;
+        return;
+    }
+    if (PendingOpen == StartupPage) {
+        PendingPath = settings_->LAST_RWDIR;
+        OpenNewDocument();
+        PendingOpen = NewPage;
+        return;
+    }
+    if (settings_->NEW_MODE == 1) {
+        PendingPath = settings_->LAST_RWDIR;
+    } else {
+        const auto folder = prompt_->ChooseFolder("ﾌｧｲﾙの保存予定先(=ﾃﾝﾎﾟﾗﾘﾌｧｲﾙ作成先)を指定して下さい",
+                                                  settings_->LAST_RWDIR);
+        if (!folder) return;
+        PendingPath = paths::WithTrailingSeparator(*folder);
+    }
+    PendingOpen = NewPage;
+    OpenNewDocument();
+}
+
+void CTagloom2App::OnFileOpen()
+{
+    FileDialogOptions options;
+    options.title = "開く";
+    options.startFolder = settings_->LAST_RWDIR;
+    options.defaultExtension = "html";
+    options.filter = filefilters::kPages;
+    // The dialog's paths travel as one #KUGIRI# list, as every multiple-file
+    // hand-over in the program does.
+    const std::string joined = kugiri::Join(prompt_->ChooseOpenFiles(options));
+    for (const std::string& path : kugiri::Split(joined)) OpenPath(path);
+}
+
+void CTagloom2App::OpenPath(const std::string& path)
+{
+    PendingPath = path;
+    PendingOpen = OpenFile;
+    OpenNewDocument();
+    PendingOpen = NewPage;
+}
+
+void CTagloom2App::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(settings_->RecentFiles.size())) return;
+    const std::string path = settings_->RecentFiles[static_cast<std::size_t>(index)];
+    if (!path.empty() && paths::IsExistingFile(path)) {
+        OpenPath(path);
+        return;
+    }
+    prompt_->Message("パスが存在しません", PromptIcon::Warning);
+    settings_->RemoveRecentFile(index);
+}
+
+void CTagloom2App::OnAppAbout()
+{
+    AboutDialog dialog(settings_->GetVersionText(), mainFrame_);
+    dialog.exec();
+}
+
+bool CTagloom2App::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW: OnFileNew(); return true;
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_APP_ABOUT: OnAppAbout(); return true;
+    default: break;
+    }
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
+        OpenRecentFile(id - ID_FILE_MRU_FILE1);
+        return true;
+    }
+    return false;
+}
+
+bool CTagloom2App::OnUpdateCommand(int id, CommandState&)
+{
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_ABOUT
+           || (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5);
+}

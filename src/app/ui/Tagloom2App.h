@@ -1,0 +1,68 @@
+// The application object: owns the settings record and the pending page
+// request, splits the command line, and carries the commands that create
+// pages (new, open, recent files, dropped files, FTP connect) and the About
+// box. Pages are never opened directly: a command sets PendingOpen and
+// PendingPath and asks the main frame for a new child, whose view consumes
+// the request while it initialises. Interface thread only.
+#pragma once
+#include "app/Prompt.h"
+#include "app/SettingsRecord.h"
+#include "app/ui/CommandTarget.h"
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class QMdiSubWindow;
+
+enum PendingOpenCode {
+    StartupPage = 0,
+    NewPage = 1,
+    OpenFile = 2,
+    FtpPage = 3,
+    FromCommandLine = 5,
+};
+
+class CTagloom2App : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    // Builds and loads the settings record (programPath decides where the INI
+    // file lies; nkfState is the converter probe's answer).
+    CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt);
+    ~CTagloom2App() override;
+
+    // Start-up after the single-instance check: creates the main frame, takes
+    // the command-line names and opens the first pages. False ends the program.
+    bool InitInstance(const std::vector<std::string>& arguments);
+
+    // Destroys the main frame, which saves the settings file.
+    void DestroyMainFrame();
+
+    SettingsRecord& Settings() { return *settings_; }
+    CMainFrame* MainFrame() const { return mainFrame_; }
+    Prompt& UserPrompt() { return *prompt_; }
+
+    int PendingOpen = StartupPage;
+    std::string PendingPath;
+    std::vector<std::string> CommandLineFiles;
+    bool FtpPageOpen = false;
+    QMdiSubWindow* FtpPageFrame = nullptr;
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OpenRecentFile(int index);
+    void OpenPath(const std::string& path);
+    void OnAppAbout();
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+private:
+    void OpenNewDocument();
+
+    std::unique_ptr<SettingsRecord> settings_;
+    Prompt* prompt_;
+    CMainFrame* mainFrame_ = nullptr;
+};

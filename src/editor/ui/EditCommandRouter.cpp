@@ -1,0 +1,52 @@
+#include "editor/ui/EditCommandRouter.h"
+
+#include "app/CommandIds.h"
+#include "editor/ui/EdCtl.h"
+
+namespace {
+constexpr int kFtpKind = 3;
+// The browser's editing command ids for the same seven commands.
+constexpr int IDM_UNDO = 43, IDM_REDO = 29, IDM_CUT = 16, IDM_COPY = 15, IDM_PASTE = 26, IDM_DELETE = 17,
+              IDM_SELECTALL = 31;
+} // namespace
+
+void EditCommandRouter::Initialise(int kind, int editorId, BrowserCommand browser)
+{
+    kind_ = kind;
+    editorId_ = editorId;
+    browser_ = std::move(browser);
+}
+
+bool EditCommandRouter::Enabled(int viewMode) const
+{
+    return kind_ != kFtpKind && viewMode != 1;
+}
+
+bool EditCommandRouter::Run(int id, int viewMode)
+{
+    struct Route {
+        int id;
+        int idm;
+        void (*editor)(int);
+    };
+    static const Route routes[] = {
+        {ID_EDIT_UNDO, IDM_UNDO, EdCtl_Undo},
+        {ID_EDIT_REDO, IDM_REDO, EdCtl_Redo},
+        {ID_EDIT_CUT, IDM_CUT, EdCtl_Cut},
+        {ID_EDIT_COPY, IDM_COPY, EdCtl_Copy},
+        {ID_EDIT_PASTE, IDM_PASTE, EdCtl_Paste},
+        {ID_EDIT_DELETE, IDM_DELETE, [](int editor) { EdCtl_ReplaceSelection(editor, ""); }},
+        {ID_EDIT_SELECT_ALL, IDM_SELECTALL, EdCtl_SelectAll},
+    };
+    for (const Route& r : routes) {
+        if (r.id != id) continue;
+        if (!Enabled(viewMode)) return true;
+        if (viewMode == 2) {
+            if (browser_) browser_(r.idm);
+        } else {
+            r.editor(editorId_);
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,44 @@
+// The page of one editing view: its editor id, its real file and its
+// temporary preview file beside it. The text itself lives only in the editor.
+// Interface thread only.
+#pragma once
+#include <string>
+
+class SettingsRecord;
+class Prompt;
+
+class EditPage {
+public:
+    EditPage(SettingsRecord& settings, Prompt& prompt) : Settings(settings), prompt_(prompt) {}
+
+    // Names the preview file for `path`, loads the file when `openMode` is
+    // OpenFile and writes the preview. False (after a message) when the file
+    // cannot be read: the caller then builds no page.
+    bool Initialise(int kind, int editorId, int openMode, const std::string& path);
+
+    // Writes the editor text to `path` in the save code and line end of the
+    // settings. False after a message; the old file is then untouched.
+    bool WriteFile(const std::string& path);
+
+    // Writes the editor text to the preview file. False after a message: the
+    // caller skips that refresh, the page stays as it is.
+    bool WritePreview();
+
+    // After a save under a new name: the old preview file goes, a new one is
+    // named beside the new file, and the path joins the recent files.
+    void MoveTo(const std::string& path);
+    void DeletePreview();
+
+    SettingsRecord& Settings;
+    int Kind = 0;
+    int EditorId = -1;
+    int OpenMode = 0;
+    std::string TempPath;
+    std::string FilePath;
+
+private:
+    void NamePreview(const std::string& path);
+
+    Prompt& prompt_;
+    bool previewFailureShown_ = false;
+};

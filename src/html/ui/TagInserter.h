@@ -1,0 +1,25 @@
+// Builds markup and puts it into the page: wraps the editor's selection in a
+// start and an end text, or inserts at the caret. One per page view.
+#pragma once
+#include <string>
+
+class SettingsRecord;
+
+class TagInserter {
+public:
+    void Initialise(SettingsRecord* settings, int kind, int editorId);
+    void SetDocFolder(const std::string& folder) { DocFolder = folder; }
+
+    // Texts are code page 932.
+    void InsertTags(std::string start, std::string end);
+    void InsertTab();
+    // "改行(&B)": a line break tag in the source.
+    void LineBreak(int viewMode);
+
+    std::string DocFolder;
+
+private:
+    SettingsRecord* settings_ = nullptr;
+    int kind_ = 0;
+    int editorId_ = -1;
+};
