@@ -1,0 +1,125 @@
+#include "app/SafeFile.h"
+
+#include "app/Paths.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace safefile {
+namespace {
+
+std::string Failure(const std::string& what, const std::string& path, int err)
+{
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+// Follows a chain of symbolic links to the path that really holds the data;
+// that path may not exist yet (a dangling link is written through too).
+bool ResolveLinks(std::string path, std::string& resolved, std::string& error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            resolved = path;
+            return true;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0) {
+            error = Failure("cannot read link", path, errno);
+            return false;
+        }
+        std::string target(buf, static_cast<std::size_t>(n));
+        path = !target.empty() && target.front() == '/' ? target : paths::FolderOf(path) + target;
+    }
+    error = Failure("cannot resolve", path, ELOOP);
+    return false;
+}
+
+std::string TemporaryName(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    return paths::FolderOf(target) + "." + paths::FileNameOf(target) + ".tmp-" + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++) + "-" + std::to_string(rd() & 0xFFFFFF);
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& err)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        if (n == 0) {
+            err = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string WriteAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
+{
+    if (path.empty()) return "no file name";
+    std::string target, error;
+    if (!ResolveLinks(path, target, error)) return error;
+
+    std::optional<mode_t> finalMode = mode;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return Failure("cannot replace", target, EISDIR);
+        if (!finalMode) finalMode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return Failure("cannot reach", target, errno);
+    }
+
+    // A known final mode starts from owner-only, so content meant for the owner
+    // (the settings file holds passwords) is never readable by others on the way;
+    // an unknown one lets the umask decide, as for any new file.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TemporaryName(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, finalMode ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return Failure("cannot create a temporary file for", target, errno);
+    }
+    if (fd < 0) return Failure("cannot create a temporary file for", target, EEXIST);
+
+    auto fail = [&](const std::string& what, int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return Failure(what, target, err);
+    };
+    int err = 0;
+    if (finalMode && ::fchmod(fd, *finalMode) != 0) return fail("cannot set the permissions of", errno);
+    if (!WriteAll(fd, bytes, err)) return fail("cannot write", err);
+    if (::fsync(fd) != 0) return fail("cannot flush", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot write", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
+
+    // Makes the rename itself durable; a folder that cannot be opened or
+    // flushed does not undo the finished write.
+    const int dir = ::open(paths::FolderOf(target).empty() ? "." : paths::FolderOf(target).c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+} // namespace safefile
