@@ -290,9 +290,11 @@ bool EncodeJis(std::string_view in, std::string& out)
             continue;
         }
         toAscii();
-        std::size_t len = 0;
+        std::size_t len = 1;
         char32_t c = 0;
-        if (DecodeOneChar(decoder.get(), in.substr(i, 2), len, c)) {
+        if (b >= 0xA1 && b <= 0xDF) { // half-width kana, frequent enough to skip iconv
+            buf.PutNcr(0xFF61 + (b - 0xA1));
+        } else if (DecodeOneChar(decoder.get(), in.substr(i, 2), len, c)) {
             buf.PutNcr(c);
         } else {
             len = 1;

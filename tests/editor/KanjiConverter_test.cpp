@@ -222,6 +222,7 @@ TEST(KanjiConverter, DetectionCases)
         {"wave dash of JIS origin", "\xe3\x80\x9c", KanjiSource::Utf8, "\x81\x60"},
         {"UTF-8 outside code page 932", "caf\xc3\xa9 \xf0\x9f\x98\x80", KanjiSource::Utf8, "caf&#233; &#128512;"},
         {"JIS half-width kana", "a\x1b(I12\x1b(Bb", KanjiSource::Jis, "a\xb1\xb2" "b"},
+        {"8-bit byte inside JIS text", "\x1b$B$\"\x1b(B\x80x\x1b$B$\"", KanjiSource::Jis, "\x82\xa0\x80x\x82\xa0"},
         {"JIS roman and old kanji shift", "\x1b(Jx\x1b$@4A\x1b(B", KanjiSource::Jis, "x\x8a\xbf"},
         {"JIS X 0212 characters", "\x1b$(D0!Tc\x1b(B", KanjiSource::Jis, "&#19970;" + Iconv("UTF-8", "CP932", "\xe7\xba\x8a")},
         {"EUC-JP half-width kana", "\x8e\xb1\xa4\xa2\xa4\xa4", KanjiSource::Euc, "\xb1\x82\xa0\x82\xa2"},
