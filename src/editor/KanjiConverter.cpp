@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <memory>
