@@ -54,6 +54,8 @@ CColourPicker::CColourPicker(const QString& caption, QWidget* parent)
       customText_(QStringLiteral("その他の色...")),
       colourDialog_(AskSystemColourDialog)
 {
+    // Dialog layouts may widen the button but its height is the arrow's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     FitSize();
     connect(this, &QPushButton::clicked, this, &CColourPicker::DropDown);
 }
