@@ -1,4 +1,5 @@
 #include "app/Paths.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/QtPrompt.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Tagloom2App.h"

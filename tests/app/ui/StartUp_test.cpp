@@ -1,0 +1,125 @@
+// Start-up, the file commands and the end of a run, on the whole program.
+#include "app/CommandIds.h"
+#include "app/Paths.h"
+#include "app/SettingsRecord.h"
+#include "editor/ui/EdCtl.h"
+#include "editor/ui/Tagloom2View.h"
+#include "support/ui/AppFixture.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <sys/stat.h>
+
+namespace {
+QStringList Titles(CMainFrame& frame)
+{
+    QStringList titles;
+    for (CTagloom2View* v : frame.Views()) titles << v->TitleText;
+    return titles;
+}
+} // namespace
+
+using StartUp = AppFixture;
+
+TEST_F(StartUp, NamesOnTheCommandLineOpenOnePageEachAndNoEmptyPage)
+{
+    WriteFileBytes(dir.File("a.html"), "<p>a</p>\n");
+    WriteFileBytes(dir.File("b c.html"), "\x82\xa0\r\n");
+    WriteFileBytes(dir.File("d.html"), "");
+    Start({dir.File("a.html"), dir.File("b c.html"), dir.File("d.html")});
+    EXPECT_EQ(Titles(Frame()), (QStringList{QString::fromStdString(dir.File("a.html")),
+                                            QString::fromStdString(dir.File("b c.html")),
+                                            QString::fromStdString(dir.File("d.html"))}));
+    const QList<CTagloom2View*> views = Frame().Views();
+    EXPECT_EQ(EdCtl_GetText(views[0]->Page.EditorId), "<p>a</p>\r\n");
+    EXPECT_EQ(EdCtl_GetText(views[1]->Page.EditorId), "\x82\xa0\r\n");
+    EXPECT_EQ(app->PendingOpen, NewPage);
+}
+
+TEST_F(StartUp, WithoutNamesOneNewPageOpensInTheLastFolder)
+{
+    TempFolder last;
+    WriteIni("[FILE]\nLAST_RWDIR=" + last.Path() + "\n");
+    Start();
+    ASSERT_EQ(Frame().Views().size(), 1);
+    CTagloom2View* view = Frame().Views().front();
+    EXPECT_EQ(view->Page.TempPath, last.File("Tagview0000.html"));
+    EXPECT_TRUE(paths::IsExistingFile(view->Page.TempPath));
+    EXPECT_TRUE(view->Page.FilePath.empty());
+    // Closing the page deletes its preview file.
+    view->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(paths::IsExistingFile(last.File("Tagview0000.html")));
+}
+
+TEST_F(StartUp, AFileThatCannotBeReadLeavesAMessageAndNoPage)
+{
+    Start({dir.File("missing.html")});
+    EXPECT_TRUE(Frame().Views().isEmpty());
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find("missing.html"), std::string::npos);
+}
+
+TEST_F(StartUp, FileNewAsksForTheFolderUnlessNewModeIsOne)
+{
+    WriteIni("[WINDOW]\nNEW_MODE=0\n");
+    Start();
+    TempFolder chosen;
+    prompt.folderChoices.push_back(std::nullopt); // cancelled: no page
+    Frame().DispatchCommand(ID_FILE_NEW);
+    EXPECT_EQ(Frame().Views().size(), 1);
+    prompt.folderChoices.push_back(chosen.Path().substr(0, chosen.Path().size() - 1));
+    Frame().DispatchCommand(ID_FILE_NEW);
+    ASSERT_EQ(Frame().Views().size(), 2);
+    EXPECT_EQ(prompt.asked.back().text, "ﾌｧｲﾙの保存予定先(=ﾃﾝﾎﾟﾗﾘﾌｧｲﾙ作成先)を指定して下さい");
+    EXPECT_EQ(Frame().Views().back()->Page.TempPath, chosen.File("Tagview0001.html"));
+}
+
+TEST_F(StartUp, FileOpenOpensEverySelectedFileInOrder)
+{
+    Start();
+    WriteFileBytes(dir.File("x.html"), "x\n");
+    WriteFileBytes(dir.File("y.html"), "y\n");
+    prompt.openChoices.push_back({dir.File("x.html"), dir.File("y.html")});
+    Frame().DispatchCommand(ID_FILE_OPEN);
+    const QStringList titles = Titles(Frame());
+    ASSERT_EQ(titles.size(), 3);
+    EXPECT_EQ(titles[1], QString::fromStdString(dir.File("x.html")));
+    EXPECT_EQ(titles[2], QString::fromStdString(dir.File("y.html")));
+    EXPECT_EQ(app->Settings().RecentFiles[0], dir.File("y.html"));
+}
+
+TEST_F(StartUp, ARecentFileThatWasDeletedIsRemovedFromTheList)
+{
+    WriteFileBytes(dir.File("kept.html"), "k\n");
+    WriteIni("[FILE]\nRECENT_FILE_01=" + dir.File("gone.html") + "\nRECENT_FILE_02=" + dir.File("kept.html") + "\n");
+    Start();
+    Frame().UpdateCommands();
+    EXPECT_EQ(Frame().Action(ID_FILE_MRU_FILE1)->text(), QString::fromStdString(dir.File("gone.html") + "(&1)"));
+    EXPECT_EQ(Frame().Action(ID_FILE_MRU_FILE3)->text(), QStringLiteral("最近使ったファイルなし(&3)"));
+    Frame().DispatchCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"パスが存在しません"});
+    EXPECT_EQ(app->Settings().RecentFiles[0], dir.File("kept.html"));
+    EXPECT_EQ(app->Settings().RecentFiles[1], "");
+    Frame().DispatchCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(Frame().Views().size(), 2);
+}
+
+TEST_F(StartUp, TheSettingsFileIsWrittenOnceAtTheEndReadableByItsOwnerOnly)
+{
+    Start();
+    Frame().DispatchCommand(ID_CODE_EUC);
+    Frame().DispatchCommand(ID_BR_LF);
+    Frame().resize(900, 640);
+    EXPECT_FALSE(paths::IsExistingFile(IniPath())); // nothing written while running
+    Frame().close();
+    Shutdown();
+    struct stat st;
+    ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    const std::string ini = ReadFileBytes(IniPath());
+    EXPECT_NE(ini.find("CHARA_CODE=1\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("BR_MODE=2\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("WINDOW_SIZE_X="), std::string::npos);
+}

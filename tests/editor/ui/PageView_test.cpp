@@ -1,0 +1,211 @@
+// A page as a user works with it: typing, saving in each code and line end,
+// the close question, and the editor keys of the page view.
+#include "app/CommandIds.h"
+#include "app/Paths.h"
+#include "app/SettingsRecord.h"
+#include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/Tagloom2View.h"
+#include "support/ui/AppFixture.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+const std::string kSjisPage = "<html><body>\r\n\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57\r\n</body></html>\r\n";
+
+std::string RunIconv(const std::string& to, const std::string& inputPath)
+{
+    const std::string command = "iconv -f CP932 -t " + to + " '" + inputPath + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    if (pipe) ::pclose(pipe);
+    return out;
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to)
+{
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    return s;
+}
+} // namespace
+
+class PageView : public AppFixture {
+protected:
+    CTagloom2View* OpenPage(const std::string& name, const std::string& bytes)
+    {
+        WriteFileBytes(dir.File(name), bytes);
+        Start({dir.File(name)});
+        return Frame().ActiveView();
+    }
+    void TypeAtEnd(CTagloom2View* view, const std::string& cp932)
+    {
+        const int end = EdCtl_GetTextLength(view->Page.EditorId) + 1;
+        EdCtl_SetSelectionOffsets(view->Page.EditorId, end, end);
+        EdCtl_ReplaceSelection(view->Page.EditorId, cp932);
+    }
+};
+
+TEST_F(PageView, TypingMarksThePageAndSavingWritesTheBytes)
+{
+    CTagloom2View* view = OpenPage("page.html", kSjisPage);
+    const QString title = QString::fromStdString(dir.File("page.html"));
+    EXPECT_EQ(Frame().windowTitle(), title);
+    TypeAtEnd(view, "\x92\xc7\x89\xc1\r\n"); // 追加
+    EXPECT_TRUE(view->Modified);
+    EXPECT_EQ(Frame().windowTitle(), title + " *");
+    EXPECT_EQ(Frame().ActiveView()->parentWidget()->windowTitle(), title + " *");
+    QTest::keyClick(EdCtl_GetWindow(view->Page.EditorId), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(view->Modified);
+    EXPECT_EQ(Frame().windowTitle(), title);
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage + "\x92\xc7\x89\xc1\r\n");
+}
+
+TEST_F(PageView, SavesInEachCodeAndLineEndAsIconvWould)
+{
+    CTagloom2View* view = OpenPage("page.html", kSjisPage);
+    WriteFileBytes(dir.File("expected-source.txt"), kSjisPage);
+    struct Case {
+        int code, br;
+        const char* iconvName;
+        const char* lineEnd;
+    } cases[] = {
+        {ID_CODE_EUC, ID_BR_LF, "EUC-JP-MS", "\n"},
+        {ID_CODE_UNICODE, ID_BR_CR, "UTF-8", "\r"},
+        {ID_CODE_JIS, ID_BR_CRLF, "ISO-2022-JP", "\r\n"},
+        {ID_CODE_SJIS, ID_BR_LF, "CP932", "\n"},
+    };
+    for (const Case& c : cases) {
+        Frame().DispatchCommand(c.code);
+        Frame().DispatchCommand(c.br);
+        EXPECT_FALSE(view->Modified) << "changing the save code marks no page";
+        Frame().DispatchCommand(ID_FILE_SAVE);
+        const std::string expected = Replace(RunIconv(c.iconvName, dir.File("expected-source.txt")), "\r\n", c.lineEnd);
+        EXPECT_EQ(ReadFileBytes(dir.File("page.html")), expected) << c.iconvName;
+    }
+}
+
+TEST_F(PageView, AFailedSaveKeepsTheOldFileAndThePageModified)
+{
+    CTagloom2View* view = OpenPage("page.html", kSjisPage);
+    TypeAtEnd(view, "x");
+    WriteFileBytes(dir.File("plain-file"), "not a folder");
+    prompt.saveChoices.push_back(dir.File("plain-file/new.html"));
+    Frame().DispatchCommand(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(view->Modified);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find("new.html"), std::string::npos);
+    EXPECT_EQ(view->Page.FilePath, dir.File("page.html"));
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage);
+}
+
+TEST_F(PageView, SaveAsMovesThePreviewFileBesideTheNewFile)
+{
+    Start();
+    CTagloom2View* view = Frame().ActiveView();
+    const std::string oldPreview = view->Page.TempPath;
+    TypeAtEnd(view, "<p>new</p>\r\n");
+    TempFolder other;
+    prompt.saveChoices.push_back(other.File("saved.html"));
+    Frame().DispatchCommand(ID_FILE_SAVE);
+    EXPECT_EQ(prompt.dialogOptions.back().defaultName, "新規ページ");
+    EXPECT_EQ(ReadFileBytes(other.File("saved.html")), "<p>new</p>\r\n");
+    EXPECT_FALSE(paths::IsExistingFile(oldPreview));
+    EXPECT_EQ(view->Page.TempPath, other.File("Tagview0000.html"));
+    EXPECT_TRUE(paths::IsExistingFile(view->Page.TempPath));
+    EXPECT_EQ(app->Settings().LAST_RWDIR, other.Path());
+    EXPECT_EQ(app->Settings().RecentFiles[0], other.File("saved.html"));
+}
+
+TEST_F(PageView, TheCloseQuestionHonoursEachAnswer)
+{
+    CTagloom2View* view = OpenPage("page.html", kSjisPage);
+    TypeAtEnd(view, "x");
+    QMdiSubWindow* child = static_cast<QMdiSubWindow*>(view->parentWidget());
+
+    prompt.answers.push_back(PromptAnswer::Cancel);
+    child->close();
+    QApplication::processEvents();
+    ASSERT_EQ(Frame().Views().size(), 1);
+    EXPECT_EQ(prompt.asked.back().text, dir.File("page.html") + "\nが変更されています。保存しますか？");
+
+    prompt.answers.push_back(PromptAnswer::Yes);
+    child->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Views().isEmpty());
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage + "x");
+
+    app->OpenPath(dir.File("page.html"));
+    TypeAtEnd(Frame().ActiveView(), "y");
+    prompt.answers.push_back(PromptAnswer::No);
+    Frame().ActiveView()->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Views().isEmpty());
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage + "x");
+}
+
+TEST_F(PageView, YesOnANeverSavedPageWithTheSaveDialogCancelledKeepsIt)
+{
+    Start();
+    TypeAtEnd(Frame().ActiveView(), "x");
+    prompt.answers.push_back(PromptAnswer::Yes);
+    prompt.saveChoices.push_back(std::nullopt);
+    Frame().ActiveView()->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().Views().size(), 1);
+}
+
+TEST_F(PageView, ClosingTheProgramStopsAtTheFirstCancel)
+{
+    WriteFileBytes(dir.File("one.html"), "1\n");
+    WriteFileBytes(dir.File("two.html"), "2\n");
+    Start({dir.File("one.html"), dir.File("two.html")});
+    for (CTagloom2View* v : Frame().Views()) TypeAtEnd(v, "!");
+    prompt.answers.push_back(PromptAnswer::No);
+    prompt.answers.push_back(PromptAnswer::Cancel);
+    EXPECT_FALSE(Frame().close());
+    ASSERT_EQ(Frame().Views().size(), 1);
+    EXPECT_EQ(ReadFileBytes(dir.File("two.html")), "2\n"); // the first answer (No) was carried out
+}
+
+TEST_F(PageView, EnterRepeatsTheIndentationAndCtrlEnterBreaksTheLine)
+{
+    CTagloom2View* view = OpenPage("page.html", "\t  text\r\n");
+    const int id = view->Page.EditorId;
+    EdCtl_SetSelectionOffsets(id, 8, 8); // after "text"
+    QWidget* editor = EdCtl_GetWindow(id);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(EdCtl_GetText(id), "\t  text\r\n\t  \r\n");
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(EdCtl_GetText(id), "\t  text\r\n\t  <br>\r\n");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(EdCtl_GetText(id), "\t  text\r\n\t  <br>\t\r\n");
+}
+
+TEST_F(PageView, RightAndDownInTheSplitLayoutsStepOverDoubleByteCharacters)
+{
+    WriteIni("[WINDOW]\nWIN_MODE=1\n");
+    CTagloom2View* view = OpenPage("page.html", "\x82\xa0" "a\r\nxyz\r\n");
+    const int id = view->Page.EditorId;
+    QWidget* editor = EdCtl_GetWindow(id);
+    auto caret = [&] {
+        int s, e;
+        EdCtl_GetSelectionOffsets(id, &s, &e);
+        return s;
+    };
+    EdCtl_SetSelectionOffsets(id, 1, 1);
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(caret(), 3); // over the two bytes of あ
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(caret(), 4); // line end
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(caret(), 6); // after the CR LF
+    EdCtl_SetSelectionOffsets(id, 3, 3);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(caret(), 8); // same column on "xyz"
+}

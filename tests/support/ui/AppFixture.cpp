@@ -1,0 +1,39 @@
+#include "support/ui/AppFixture.h"
+
+#include "editor/TextCodec.h"
+#include "editor/ui/Tagloom2View.h"
+
+#include <QApplication>
+
+void AppFixture::Start(const std::vector<std::string>& arguments, int nkfState)
+{
+    app = std::make_unique<CTagloom2App>(dir.File("tagloom2"), nkfState, &prompt);
+    ASSERT_TRUE(app->InitInstance(arguments));
+    QApplication::processEvents();
+}
+
+void AppFixture::WriteIni(const std::string& lines)
+{
+    std::string crlf;
+    for (char c : lines) {
+        if (c == '\n') crlf += "\r\n";
+        else crlf += c;
+    }
+    WriteFileBytes(IniPath(), textcodec::Utf8ToCp932(crlf));
+}
+
+void AppFixture::Shutdown()
+{
+    if (app) app->DestroyMainFrame();
+    QApplication::processEvents();
+    app.reset();
+}
+
+void AppFixture::TearDown()
+{
+    // Close without questions: answer No to anything still modified.
+    if (app && app->MainFrame()) {
+        for (CTagloom2View* view : app->MainFrame()->Views()) view->Modified = false;
+    }
+    Shutdown();
+}
