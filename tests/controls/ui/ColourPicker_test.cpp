@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -19,33 +18,6 @@
 using namespace colourpicker;
 
 namespace {
-
-// Input is delivered the way QTest delivers it to a widget (straight to the
-// widget through the application), without linking the QtTest library.
-void KeyClick(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint pos)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void MouseMove(QWidget* w, QPoint pos) { Mouse(w, QEvent::MouseMove, pos); }
-void MousePress(QWidget* w, QPoint pos) { Mouse(w, QEvent::MouseButtonPress, pos); }
-void MouseRelease(QWidget* w, QPoint pos) { Mouse(w, QEvent::MouseButtonRelease, pos); }
-void MouseClick(QWidget* w, QPoint pos)
-{
-    MousePress(w, pos);
-    MouseRelease(w, pos);
-}
 
 // The colours one picker signal carried, in order.
 using Record = std::shared_ptr<std::vector<unsigned>>;
@@ -79,8 +51,7 @@ protected:
             messages.emplace_back(message, colour);
         });
         host->show();
-        QApplication::processEvents();
-        ASSERT_TRUE(host->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     }
 
     void TearDown() override
@@ -93,7 +64,7 @@ protected:
 
     CColourGridPopup* Open()
     {
-        MouseClick(picker, picker->rect().center());
+        QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
         CColourGridPopup* popup = picker->Popup();
         EXPECT_NE(popup, nullptr);
         return popup;
@@ -176,7 +147,7 @@ TEST_F(ColourPickerTest, KeysMoveAndEnterAccepts)
         {Qt::Key_Right, 1},          {Qt::Key_Down, 9},
     };
     for (auto [key, item] : steps) {
-        KeyClick(popup.data(), key);
+        QTest::keyClick(popup.data(), key);
         EXPECT_EQ(popup->CurrentItem(), item);
     }
     ASSERT_EQ(selChange->size(), 5u);
@@ -186,7 +157,7 @@ TEST_F(ColourPickerTest, KeysMoveAndEnterAccepts)
     // Track selection is off: the swatch keeps the opening colour meanwhile.
     EXPECT_EQ(picker->BackgroundColour(), kRed);
 
-    KeyClick(popup.data(), Qt::Key_Return);
+    QTest::keyClick(popup.data(), Qt::Key_Return);
     ASSERT_EQ(ok->size(), 1u);
     EXPECT_EQ((*ok)[0], kOrange);
     EXPECT_EQ(picker->BackgroundColour(), kOrange);
@@ -207,9 +178,9 @@ TEST_F(ColourPickerTest, SpaceAcceptsTheDefaultBox)
     const Record ok = Spy(picker, &CColourPicker::selEndOk);
     CColourGridPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
-    KeyClick(popup, Qt::Key_Up); // nothing highlighted: Up goes to the default box
+    QTest::keyClick(popup, Qt::Key_Up); // nothing highlighted: Up goes to the default box
     EXPECT_EQ(popup->CurrentItem(), kDefaultItem);
-    KeyClick(popup, Qt::Key_Space);
+    QTest::keyClick(popup, Qt::Key_Space);
     ASSERT_EQ(ok->size(), 1u);
     EXPECT_EQ((*ok)[0], CLR_DEFAULT);
     EXPECT_EQ(picker->BackgroundColour(), CLR_DEFAULT);
@@ -234,13 +205,13 @@ TEST_F(ColourPickerTest, EscapeAfterHoveringReportsTheInitialColour)
     CColourGridPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     for (int cell : {3, 20, 9}) {
-        MouseMove(popup, popup->ItemRect(cell).center());
+        QTest::mouseMove(popup, popup->ItemRect(cell).center());
         EXPECT_EQ(popup->CurrentItem(), cell);
     }
     // Track selection lets the swatch follow the highlight.
     EXPECT_EQ(picker->BackgroundColour(), kOrange);
 
-    KeyClick(popup, Qt::Key_Escape);
+    QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_EQ(ok->size(), 0u);
     ASSERT_EQ(cancel->size(), 1u);
     EXPECT_EQ((*cancel)[0], kRed);
@@ -258,20 +229,20 @@ TEST_F(ColourPickerTest, MouseReleaseInsideAcceptsOutsideCancels)
     CColourGridPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const QPoint onBlue = popup->ItemRect(13).center();
-    MouseMove(popup, onBlue);
-    MouseClick(popup, onBlue);
+    QTest::mouseMove(popup, onBlue);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, onBlue);
     ASSERT_EQ(ok->size(), 1u);
     EXPECT_EQ((*ok)[0], Rgb(0, 0, 255));
     FlushDeletes();
 
     popup = Open();
     ASSERT_NE(popup, nullptr);
-    MouseMove(popup, popup->ItemRect(0).center());
+    QTest::mouseMove(popup, popup->ItemRect(0).center());
     // A press outside leaves the popup open; the release outside ends it.
     const QPoint outside(popup->width() + 30, popup->height() + 30);
-    MousePress(popup, outside);
+    QTest::mousePress(popup, Qt::LeftButton, {}, outside);
     EXPECT_TRUE(popup->isVisible());
-    MouseRelease(popup, outside);
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, outside);
     ASSERT_EQ(cancel->size(), 1u);
     EXPECT_EQ((*cancel)[0], Rgb(0, 0, 255));
     EXPECT_EQ(picker->BackgroundColour(), Rgb(0, 0, 255));
@@ -283,7 +254,7 @@ TEST_F(ColourPickerTest, ClosingThePopupFromOutsideCancels)
     const Record cancel = Spy(picker, &CColourPicker::selEndCancel);
     QPointer<CColourGridPopup> popup = Open();
     ASSERT_TRUE(popup);
-    KeyClick(popup.data(), Qt::Key_Right);
+    QTest::keyClick(popup.data(), Qt::Key_Right);
     popup->close();
     ASSERT_EQ(cancel->size(), 1u);
     EXPECT_EQ((*cancel)[0], kRed);
@@ -316,11 +287,11 @@ TEST_F(ColourPickerTest, CustomBoxAsksTheColourDialog)
         CColourGridPopup* popup = Open();
         ASSERT_NE(popup, nullptr);
         // Hovering a cell first must not change what the dialog starts from.
-        MouseMove(popup, popup->ItemRect(0).center());
-        KeyClick(popup, Qt::Key_Left); // first cell -> default box
-        KeyClick(popup, Qt::Key_Left); // default box -> custom box
+        QTest::mouseMove(popup, popup->ItemRect(0).center());
+        QTest::keyClick(popup, Qt::Key_Left); // first cell -> default box
+        QTest::keyClick(popup, Qt::Key_Left); // default box -> custom box
         ASSERT_EQ(popup->CurrentItem(), kCustomItem);
-        KeyClick(popup, Qt::Key_Return);
+        QTest::keyClick(popup, Qt::Key_Return);
 
         EXPECT_EQ(dialogAsked, std::vector<unsigned>{kOrange});
         EXPECT_EQ(dialogOwner, host.get());
@@ -353,7 +324,7 @@ TEST_F(ColourPickerTest, PopupPaintsSwatchesAndMarksTheChosenCell)
     EXPECT_EQ(besideSwatch(image, 16), light); // chosen, not current
     EXPECT_EQ(besideSwatch(image, 15), face);
 
-    MouseMove(popup, popup->ItemRect(16).center());
+    QTest::mouseMove(popup, popup->ItemRect(16).center());
     ASSERT_EQ(popup->CurrentItem(), 16);
     image = popup->grab().toImage();
     EXPECT_EQ(besideSwatch(image, 16), face); // now current: raised, no longer lit
@@ -399,7 +370,7 @@ TEST_F(ColourPickerTest, PopupShowsBothBoxesWithTheirTextsOrLeavesThemOut)
     EXPECT_LT(popup->height(), fullHeight);
     EXPECT_EQ(popup->height(), 2 * popup->Layout().margin + 5 * popup->Layout().box);
     // Without boxes, Up from the first row wraps to the last cell.
-    KeyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Up);
     EXPECT_EQ(popup->CurrentItem(), 39);
     popup->Cancel();
 }
@@ -431,10 +402,10 @@ TEST_F(ColourPickerTest, SelectionModeOneSetsTheCaptionColour)
     CColourGridPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->InitialColour(), kRed);
-    KeyClick(popup, Qt::Key_Right); // nothing -> custom box
-    KeyClick(popup, Qt::Key_Right); // -> default box
-    KeyClick(popup, Qt::Key_Right); // -> first cell
-    KeyClick(popup, Qt::Key_Enter);
+    QTest::keyClick(popup, Qt::Key_Right); // nothing -> custom box
+    QTest::keyClick(popup, Qt::Key_Right); // -> default box
+    QTest::keyClick(popup, Qt::Key_Right); // -> first cell
+    QTest::keyClick(popup, Qt::Key_Enter);
     EXPECT_EQ(picker->CaptionColour(), Rgb(0, 0, 0));
     EXPECT_EQ(picker->CurrentColour(), Rgb(0, 0, 0));
     EXPECT_EQ(picker->BackgroundColour(), background);
@@ -444,8 +415,8 @@ TEST_F(ColourPickerTest, OtherKeysDoNotEndTheChoice)
 {
     CColourGridPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
-    KeyClick(popup, Qt::Key_A);
-    KeyClick(popup, Qt::Key_Tab);
+    QTest::keyClick(popup, Qt::Key_A);
+    QTest::keyClick(popup, Qt::Key_Tab);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(MessageNumbers(), std::vector<int>{CPK_DROPDOWN});
     popup->Cancel();
