@@ -13,6 +13,7 @@
 #include "editor/ui/Tagloom2View.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -172,7 +173,34 @@ QMenu* CMainFrame::BuildPopup(const std::vector<MenuEntry>& entries, const QStri
 {
     auto* menu = new QMenu(title, this);
     FillMenu(menu, entries);
+    const bool windowMenu = std::any_of(entries.begin(), entries.end(),
+                                        [](const MenuEntry& e) { return e.id == ID_WINDOW_CASCADE; });
+    if (windowMenu) AddWindowList(menu);
     return menu;
+}
+
+void CMainFrame::AddWindowList(QMenu* menu)
+{
+    // The open pages follow the window commands, numbered, the active one checked.
+    auto* separator = menu->addSeparator();
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, separator] {
+        const QList<QAction*> all = menu->actions();
+        for (qsizetype i = all.indexOf(separator) + 1; i < all.size(); ++i) {
+            menu->removeAction(all[i]);
+            all[i]->deleteLater();
+        }
+        int n = 0;
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            ++n;
+            QString title = sub->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* a = menu->addAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+            a->setCheckable(true);
+            a->setChecked(sub == mdi_->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+        }
+        separator->setVisible(n > 0);
+    });
 }
 
 void CMainFrame::BuildMenuBar(bool pageOpen)

@@ -63,6 +63,7 @@ private:
     void BuildMenuBar(bool pageOpen);
     void FillMenu(QMenu* menu, const std::vector<menus::MenuEntry>& entries);
     QMenu* BuildPopup(const std::vector<menus::MenuEntry>& entries, const QString& title);
+    void AddWindowList(QMenu* menu);
     void BuildToolBar();
     void BuildStatusBar();
     void UpdateStatusBar();

@@ -32,6 +32,28 @@ QIcon Glyph(const QString& text, const QColor& colour)
     return QIcon(pixmap);
 }
 
+// Two sheets for copy; a sheet on a clipboard for paste.
+QIcon Sheets(bool onBoard)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    if (onBoard) {
+        p.setBrush(QColor(190, 140, 70));
+        p.drawRoundedRect(4, 5, 20, 24, 2, 2);
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(9, 2, 10, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(14, 12, 15, 18);
+    } else {
+        p.setBrush(Qt::white);
+        p.drawRect(3, 3, 16, 20);
+        p.drawRect(12, 9, 16, 20);
+    }
+    return QIcon(pixmap);
+}
+
 QIcon Alignment(Qt::Alignment align)
 {
     QPixmap pixmap(32, 32);
@@ -55,8 +77,8 @@ QIcon ForCommand(int id)
     case ID_FILE_OPEN: return Themed("document-open", QStyle::SP_DialogOpenButton);
     case ID_FILE_SAVE: return Themed("document-save", QStyle::SP_DialogSaveButton);
     case ID_EDIT_CUT: return QIcon::fromTheme(QStringLiteral("edit-cut"), Glyph(QStringLiteral("✂"), Qt::black));
-    case ID_EDIT_COPY: return QIcon::fromTheme(QStringLiteral("edit-copy"), Glyph(QStringLiteral("⧉"), Qt::black));
-    case ID_EDIT_PASTE: return QIcon::fromTheme(QStringLiteral("edit-paste"), Glyph(QStringLiteral("📋"), Qt::black));
+    case ID_EDIT_COPY: return QIcon::fromTheme(QStringLiteral("edit-copy"), Sheets(false));
+    case ID_EDIT_PASTE: return QIcon::fromTheme(QStringLiteral("edit-paste"), Sheets(true));
     case ID_EDIT_UNDO: return Themed("edit-undo", QStyle::SP_ArrowBack);
     case ID_EDIT_REDO: return Themed("edit-redo", QStyle::SP_ArrowForward);
     case ID_TAG_LINE_BREAK: return Glyph(QStringLiteral("br"), QColor(0, 0, 160));
