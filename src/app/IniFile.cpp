@@ -21,6 +21,14 @@ std::string_view Trim(std::string_view s)
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// The value text after '=' as GetPrivateProfileString gives it.
+std::string ValueAsRead(std::string_view text)
+{
+    text = Trim(text);
+    if (text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front()) text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
 // Section and key names are compared by the ASCII letters only; a trail byte
 // of a double-byte name is never folded.
 bool SameName(std::string_view a, std::string_view b)
@@ -88,10 +96,7 @@ IniFile IniFile::Parse(std::string_view bytes)
             if (eq != std::string_view::npos) {
                 line.kind = Kind::Key;
                 line.name = std::string(Trim(body.substr(0, eq)));
-                std::string_view value = Trim(body.substr(eq + 1));
-                if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
-                    value = value.substr(1, value.size() - 2);
-                line.value = std::string(value);
+                line.value = ValueAsRead(body.substr(eq + 1));
             }
         }
         ini.lines_.push_back(std::move(line));
@@ -204,16 +209,16 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
     const std::ptrdiff_t existing = FindKey(section, key);
     if (existing >= 0) {
         Line& line = lines_[static_cast<std::size_t>(existing)];
-        if (line.value == value && !ReadsBackChanged(value)) return;
+        if (line.value == ValueAsRead(value)) return;
         line.text = line.name + "=" + std::string(value);
-        line.value = std::string(value);
+        line.value = ValueAsRead(value);
         return;
     }
     Line added;
     added.kind = Kind::Key;
     added.name = std::string(key);
     added.text = added.name + "=" + std::string(value);
-    added.value = std::string(value);
+    added.value = ValueAsRead(value);
 
     const std::ptrdiff_t header = FindSection(section);
     if (header < 0) {

@@ -43,7 +43,8 @@ public:
     int GetInt(std::string_view section, std::string_view key, int def) const;
 
     // Changes the key's line to "key=value" (the key keeps its spelling in the
-    // file; a line whose value already reads as `value` is left as it stands),
+    // file; a line whose value already reads as `value` reads is left as it
+    // stands; `value` is written as given, quotes included),
     // or adds it after the last key of its section, or adds the section at the
     // end of the file.
     void SetString(std::string_view section, std::string_view key, std::string_view value);

@@ -142,11 +142,16 @@ std::string FieldForFile(const std::string& utf8, Field kind)
     return EncodeWord(kind == Field::Password ? SettingsRecord::ShiftPassword(utf8) : utf8);
 }
 
+// A value of its own key. Blanks at its ends or enclosing quotes would be
+// taken off by the reader, so such a value goes in quotes, which the Windows
+// program reads the same way.
 std::string PlainForFile(const std::string& utf8)
 {
     std::string cp932;
-    if (RoundTripsThroughCp932(utf8, cp932) && !IniFile::ReadsBackChanged(cp932) && !DecodeWord(cp932)) return cp932;
-    return EncodeWord(utf8);
+    if (!RoundTripsThroughCp932(utf8, cp932) || cp932.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos
+        || DecodeWord(cp932))
+        return EncodeWord(utf8);
+    return IniFile::ReadsBackChanged(cp932) ? "\"" + cp932 + "\"" : cp932;
 }
 
 // File bytes to UTF-8: a file hand-edited as UTF-8 is taken as it is.

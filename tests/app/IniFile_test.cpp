@@ -78,11 +78,17 @@ TEST(IniFile, WriteChangesOnlyTheKeyItWrites)
     ini.SetInt("window", "WIN_MODE", 5);    // existing key: keeps its spelling, loses its spacing
     ini.SetString("WINDOW", "ODD", "x");    // same value: the line stays as it stands
     ini.SetString("WINDOW", "OTHER", "q");  // reads as q already
+    ini.SetString("WINDOW", "ODD", "\"x\""); // reads as x too
     ini.SetString("WINDOW", "NEW", "n");    // after the last key, before the blank line
     ini.SetString("FILE", "B", "2");        // at the end of a section followed by another
     ini.SetString("EDITOR", "FONT", "f");   // new section at the end
+    ini.SetString("EDITOR", "PAD", "\" p \""); // quotes keep the blanks
     EXPECT_EQ(ini.Serialize(), "; head\r\n[WINDOW]\r\nwin_mode=5\r\n  ODD  =  x  \r\nOTHER=\"q\"\r\nNEW=n\r\n\r\n"
-                               "; about FILE\r\n[FILE]\r\nA=1\r\nB=2\r\n[UNKNOWN]\r\nK=v\r\n[EDITOR]\r\nFONT=f\r\n");
+                               "; about FILE\r\n[FILE]\r\nA=1\r\nB=2\r\n[UNKNOWN]\r\nK=v\r\n[EDITOR]\r\nFONT=f\r\n"
+                               "PAD=\" p \"\r\n");
+    EXPECT_EQ(ini.Find("EDITOR", "PAD"), " p ");
+    ini.SetString("EDITOR", "PAD", "' p '"); // reads the same: the line stays
+    EXPECT_NE(ini.Serialize().find("PAD=\" p \"\r\n"), std::string::npos);
     EXPECT_EQ(ini.Find("EDITOR", "FONT"), "f");
     EXPECT_EQ(ini.GetInt("WINDOW", "WIN_MODE", 0), 5);
 }

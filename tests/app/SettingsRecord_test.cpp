@@ -397,9 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "=?utf-8?b?Zm9v?=", "  padded  ", "\"quoted\"", "'single'", "with ////kaigyou//// mark",
                     "\xef\x9d\x81 private use", std::string("nul\0inside", 10), "", "普通の値"));
 
-TEST_F(Settings, EncodedWordsCarryTheUtf8Bytes)
+TEST_F(Settings, ValuesWithoutRoomAreEncodedOrQuoted)
 {
     SettingsRecord r = Loaded();
+    r.RecentFiles[0] = " /tmp/a.html ";
+    r.RecentFiles[1] = "'x'";
     r.Editor.FONT = "=?UTF-8?B?Zm9vYmFy?=";
     r.PREVIEW_NAME = "café";
     r.Tools[0].Name = "a#KUGIRI#b";
@@ -407,6 +409,8 @@ TEST_F(Settings, EncodedWordsCarryTheUtf8Bytes)
     const std::string text = IniText();
     EXPECT_NE(text.find("FONT==?UTF-8?B?PT9VVEYtOD9CP1ptOXZZbUZ5Pz0=?=\r\n"), std::string::npos);
     EXPECT_NE(text.find("PREVIEW_NAME==?UTF-8?B?Y2Fmw6k=?=\r\n"), std::string::npos);
+    EXPECT_NE(text.find("RECENT_FILE_01=\" /tmp/a.html \"\r\n"), std::string::npos); // read the same by Windows
+    EXPECT_NE(text.find("RECENT_FILE_02=\"'x'\"\r\n"), std::string::npos);
     EXPECT_NE(text.find("TOOL_INFO_01=0#KUGIRI#=?UTF-8?B?YSNLVUdJUkkjYg==?=#KUGIRI#パス#KUGIRI#0#KUGIRI#"),
               std::string::npos);
 
