@@ -31,7 +31,8 @@ protected:
         static int nextId = 7000; // editor ids are never reused within a run
         id = nextId++;
         view.resize(800, 600);
-        ASSERT_NE(EdCtl_Create(id, &view, 0, 0, 800, 600), 0);
+        EdCtl_Create(id, &view, 0, 0, 800, 600);
+        ASSERT_NE(EdCtl_GetWindow(id), nullptr);
         commands = std::make_unique<SearchCommands>(&view, id, false, bookmarks);
     }
 
