@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "ftp/ListingParser.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -553,7 +554,14 @@ bool FtpSession::OpenDataConnection()
     if (!SendCommand("PASV") || ReadReply() != 227) return false;
     std::string text = replyText_;
     const std::size_t open = text.find('(');
-    if (open != std::string::npos) text.erase(0, open + 1);
+    if (open != std::string::npos) {
+        text.erase(0, open + 1);
+    } else {
+        // Some servers leave out the parentheses; the numbers then start at
+        // the first digit after the reply code.
+        const std::size_t digit = text.find_first_of("0123456789", std::min<std::size_t>(3, text.size()));
+        text.erase(0, digit == std::string::npos ? text.size() : digit);
+    }
     const std::size_t close = text.find(')');
     if (close != std::string::npos) text.erase(close);
     const std::vector<std::string> pieces = paths::SplitTrimmed(text, ',');

@@ -50,7 +50,7 @@ public:
     // operation fails with an error and a hostile server cannot exhaust memory.
     static constexpr std::size_t kMaxLineLength = 8192;         // one control or listing line
     static constexpr std::size_t kMaxReplyLength = 64 * 1024;   // all lines of one reply
-    static constexpr std::size_t kMaxListingEntries = 1000000;  // entries of one listing
+    static constexpr std::size_t kMaxListingEntries = 200000;   // entries of one listing
     static constexpr int kMaxRemoveDepth = 64;                  // nesting of a recursive removal
 
     FtpSession();

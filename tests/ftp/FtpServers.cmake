@@ -1,0 +1,58 @@
+# Real FTP servers for the ftp-server tests. Each server runs under a CTest
+# fixture (start and stop tests) on a free loopback port, with its state in a
+# temp folder of its own per build folder, so parallel runs never collide.
+# A server that fails to start fails its start test, and CTest then fails
+# every test that requires it.
+set(TAGLOOM2_FTP_SERVERS pyftpdlib vsftpd)
+string(MD5 _tagloom2_build_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${_tagloom2_build_hash}" 0 8 _tagloom2_build_hash)
+if(DEFINED ENV{TMPDIR})
+  set(_tagloom2_tmp "$ENV{TMPDIR}")
+else()
+  set(_tagloom2_tmp "/tmp")
+endif()
+set(TAGLOOM2_FTP_TOOLS ${CMAKE_SOURCE_DIR}/tools/ftp-servers)
+
+function(tagloom2_ftp_state_dir server out)
+  set(${out} "${_tagloom2_tmp}/tagloom2-ftp-${_tagloom2_build_hash}-${server}" PARENT_SCOPE)
+endfunction()
+
+function(tagloom2_add_ftp_server_fixtures)
+  foreach(server IN LISTS TAGLOOM2_FTP_SERVERS)
+    tagloom2_ftp_state_dir(${server} state)
+    add_test(NAME ftp_server_start_${server}
+             COMMAND bash ${TAGLOOM2_FTP_TOOLS}/start-${server}.sh ${state})
+    add_test(NAME ftp_server_stop_${server}
+             COMMAND bash ${TAGLOOM2_FTP_TOOLS}/stop.sh ${state})
+    set_tests_properties(ftp_server_start_${server} PROPERTIES
+      FIXTURES_SETUP ftp_${server} LABELS ftp-server TIMEOUT 60)
+    set_tests_properties(ftp_server_stop_${server} PROPERTIES
+      FIXTURES_CLEANUP ftp_${server} LABELS ftp-server TIMEOUT 60)
+  endforeach()
+endfunction()
+
+# One test executable per server from the same sources:
+#   tagloom2_add_ftp_server_tests(<prefix> <sources...>)
+# gives <prefix>_<server> for every server, label ftp-server.
+function(tagloom2_add_ftp_server_tests prefix)
+  foreach(server IN LISTS TAGLOOM2_FTP_SERVERS)
+    set(target ${prefix}_${server})
+    tagloom2_ftp_state_dir(${server} state)
+    add_executable(${target} ${ARGN}
+      ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/ftp/ScriptedFtpServer.cpp)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE tagloom2_test_support GTest::gtest_main)
+    add_dependencies(${target} setting_files)
+    if(TARGET tagloom2-ftp)
+      add_dependencies(${target} tagloom2-ftp)
+    endif()
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      TEST_PREFIX "${server}."
+      PROPERTIES LABELS ftp-server FIXTURES_REQUIRED ftp_${server}
+                 ENVIRONMENT "TAGLOOM2_FTP_STATE=${state};TAGLOOM2_FTP_SERVER=${server}"
+                 TIMEOUT 300
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  endforeach()
+endfunction()

@@ -1,0 +1,173 @@
+#include "ftp/ListingParser.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+// A fixed "now" in the middle of a year, so dates without a year are stable.
+std::time_t Now()
+{
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 15;
+    tm.tm_hour = 10;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::int64_t Local(int year, int month, int day, int hour, int minute)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::vector<std::string> FixtureLines()
+{
+    const std::string bytes = ReadFileBytes(TestDataPath("ftp/unix_listing.txt"));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    return lines;
+}
+
+struct ParseCase {
+    std::size_t line; // index in tests/data/ftp/unix_listing.txt
+    std::string name;
+    std::int64_t size;
+    bool directory;
+    std::int64_t time; // -1: "now"
+};
+
+class ParseListingLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseListingLineTest, ReadsNameSizeKindAndDate)
+{
+    const ParseCase& c = GetParam();
+    const std::vector<std::string> lines = FixtureLines();
+    ASSERT_LT(c.line, lines.size());
+    const FtpDirEntry entry = ParseListingLine(lines[c.line], Now());
+    EXPECT_EQ(entry.name, c.name);
+    EXPECT_EQ(entry.size, c.size);
+    EXPECT_EQ(entry.IsDirectory(), c.directory);
+    EXPECT_EQ(entry.attributes, c.directory ? kFtpAttrDirectory : 0);
+    EXPECT_EQ(entry.modificationTime, c.time == -1 ? static_cast<std::int64_t>(Now()) : c.time);
+    EXPECT_EQ(entry.creationTime, entry.modificationTime);
+    EXPECT_EQ(entry.accessTime, entry.modificationTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, ParseListingLineTest,
+    ::testing::Values(
+        // Runs of blanks collapse, also inside the name.
+        ParseCase{1, "public html", 4096, true, Local(2024, 1, 5, 12, 34)},
+        ParseCase{2, "index.html", 1532, false, Local(2009, 12, 31, 0, 0)},
+        // A link is a file whose name keeps the arrow and target.
+        ParseCase{3, "www -> public_html", 11, false, Local(2024, 3, 10, 8, 5)},
+        ParseCase{4, "big.iso", 3000000000LL, false, Local(2021, 7, 4, 0, 0)},
+        ParseCase{5, "old.txt", 7, false, -1},
+        ParseCase{6, "future.txt", 7, false, -1},
+        // MS-DOS style: not parsed into parts.
+        ParseCase{7, "01-05-20 12:34PM <DIR> dosdir", 0, false, 0},
+        // Names are bytes (here code page 932) and pass through unchanged.
+        ParseCase{8, "\x83\x65\x83\x58\x83\x67.txt", 9, false, Local(2024, 9, 9, 9, 9)}));
+
+TEST(ParseListingLine, NameIsCutToTheOldFieldLength)
+{
+    const std::string name(400, 'n');
+    const FtpDirEntry entry = ParseListingLine("-rw-r--r-- 1 a b 5 Jan 1 2020 " + name, Now());
+    EXPECT_EQ(entry.name, std::string(kFtpMaxNameLength, 'n'));
+}
+
+TEST(ParseListingLine, ShortOrEmptyLinesNeverFail)
+{
+    EXPECT_EQ(ParseListingLine("", Now()).name, "");
+    const FtpDirEntry d = ParseListingLine("drw", Now());
+    EXPECT_TRUE(d.IsDirectory());
+    EXPECT_EQ(d.name, "drw");
+    EXPECT_EQ(d.size, 0);
+}
+
+TEST(ParseListingDate, AcceptsBothFormsAndRejectsOthers)
+{
+    std::int64_t t = 0;
+    EXPECT_TRUE(ParseListingDate("jan", "5", "12:34", Now(), t));
+    EXPECT_EQ(t, Local(2024, 1, 5, 12, 34));
+    EXPECT_TRUE(ParseListingDate("December", "31", "2009", Now(), t));
+    EXPECT_EQ(t, Local(2009, 12, 31, 0, 0));
+    EXPECT_FALSE(ParseListingDate("Foo", "5", "12:34", Now(), t));
+    EXPECT_FALSE(ParseListingDate("Jan", "32", "12:34", Now(), t));
+    EXPECT_FALSE(ParseListingDate("Jan", "5", "25:00", Now(), t));
+    EXPECT_FALSE(ParseListingDate("Jan", "5", "20x9", Now(), t));
+}
+
+TEST(FormatEntryDate, UsesTheListsLayout)
+{
+    EXPECT_EQ(FormatEntryDate(Local(2009, 12, 31, 7, 5)), "2009/12/31  07:05");
+}
+
+TEST(RemoteAttrTable, StoresPermissionsOwnerAndNameByTheTableRules)
+{
+    RemoteAttrTable table;
+    for (const std::string& line : FixtureLines()) table.Store(line);
+    ASSERT_EQ(table.Count(), 9u);
+    EXPECT_EQ(table.At(1).permissions, "drwxr-xr-x");
+    EXPECT_EQ(table.At(1).owner, "web");
+    EXPECT_EQ(table.At(1).name, "public html");
+    EXPECT_EQ(table.At(3).name, "www -> public_html");
+    // Fewer than eight blanks: the line without its first character.
+    EXPECT_EQ(table.At(7).name, "1-05-20 12:34PM <DIR> dosdir");
+
+    std::string permissions;
+    std::string owner;
+    FtpDirEntry dir;
+    dir.name = "public html";
+    dir.attributes = kFtpAttrDirectory;
+    EXPECT_TRUE(table.Lookup(dir, permissions, owner));
+    EXPECT_EQ(permissions, "drwxr-xr-x");
+    EXPECT_EQ(owner, "web");
+    // The same name as a file does not match a directory row.
+    dir.attributes = 0;
+    EXPECT_FALSE(table.Lookup(dir, permissions, owner));
+    EXPECT_EQ(permissions, "");
+    EXPECT_EQ(owner, "");
+    // The MS-DOS line's entry keeps empty columns.
+    const FtpDirEntry dos = ParseListingLine(FixtureLines()[7], Now());
+    EXPECT_FALSE(table.Lookup(dos, permissions, owner));
+}
+
+TEST(RemoteAttrTable, FirstMatchingRowWinsAndCapacityHolds)
+{
+    RemoteAttrTable table;
+    table.Store("-rw-r--r-- 1 first g 1 Jan 1 2020 a.txt");
+    table.Store("-rwx------ 1 second g 1 Jan 1 2020 a.txt");
+    FtpDirEntry file;
+    file.name = "a.txt";
+    std::string permissions;
+    std::string owner;
+    ASSERT_TRUE(table.Lookup(file, permissions, owner));
+    EXPECT_EQ(owner, "first");
+
+    for (std::size_t i = table.Count(); i < RemoteAttrTable::kCapacity + 10; ++i)
+        table.Store("-rw-r--r-- 1 o g 1 Jan 1 2020 f" + std::to_string(i));
+    EXPECT_EQ(table.Count(), RemoteAttrTable::kCapacity);
+    file.name = "f" + std::to_string(RemoteAttrTable::kCapacity + 5);
+    EXPECT_FALSE(table.Lookup(file, permissions, owner));
+
+    table.Clear();
+    EXPECT_EQ(table.Count(), 0u);
+    file.name = "a.txt";
+    EXPECT_FALSE(table.Lookup(file, permissions, owner));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "support/ftp/FtpServerState.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+bool ReadFirstLine(const std::string& path, std::string& out)
+{
+    std::ifstream in(path);
+    if (!in) return false;
+    std::getline(in, out);
+    return true;
+}
+
+} // namespace
+
+FtpServerState FtpServerState::Load(std::string& why)
+{
+    FtpServerState state;
+    const char* folder = std::getenv("TAGLOOM2_FTP_STATE");
+    const char* name = std::getenv("TAGLOOM2_FTP_SERVER");
+    if (!folder || !name) {
+        why = "TAGLOOM2_FTP_STATE or TAGLOOM2_FTP_SERVER is not set";
+        return state;
+    }
+    const std::string base = std::string(folder) + "/";
+    std::string port;
+    if (!ReadFirstLine(base + "port", port) || !ReadFirstLine(base + "user", state.user)
+        || !ReadFirstLine(base + "password", state.password) || !ReadFirstLine(base + "home", state.home)) {
+        why = std::string("the ") + name + " server did not start (no state in " + base + ")";
+        return state;
+    }
+    state.port = std::atoi(port.c_str());
+    state.name = name;
+    return state;
+}
