@@ -77,14 +77,19 @@ int main(int argc, char** argv)
     const std::string page = MakePage(megabytes * 1024 * 1024);
     const std::string word = "class";
     const std::string replacement = "klass";
-    const int runs = 5;
+    const int runs = 15;
     std::printf("page: %zu bytes, search word \"%s\", best of %d runs\n\n", page.size(), word.c_str(), runs);
 
+    // Alternating runs, so that both loops see the same machine load.
     std::size_t plainCount = 0;
     std::string plainResult;
-    const double plainMs = BestMs(runs, [&] { plainResult = PlainReplaceAll(page, word, replacement, plainCount); });
     search::ReplaceAllResult ours;
-    const double oursMs = BestMs(runs, [&] { ours = search::ReplaceAll(page, word, replacement); });
+    double plainMs = 1e30;
+    double oursMs = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        plainMs = std::min(plainMs, BestMs(1, [&] { plainResult = PlainReplaceAll(page, word, replacement, plainCount); }));
+        oursMs = std::min(oursMs, BestMs(1, [&] { ours = search::ReplaceAll(page, word, replacement); }));
+    }
     std::printf("replace all (core)\n");
     std::printf("  plain std::string loop   %8.2f ms  %zu replacements\n", plainMs, plainCount);
     std::printf("  search::ReplaceAll       %8.2f ms  %zu replacements  ratio %.2f\n", oursMs, ours.count,
@@ -125,8 +130,8 @@ int main(int argc, char** argv)
     SearchCommands commands(&view, id, false, bookmarks);
 
     double setMs = BestMs(1, [&] { EdCtl_SetText(id, page); });
-    double getMs = BestMs(runs, [&] { (void)EdCtl_GetText(id); });
-    const double editorFindMs = BestMs(runs, [&] {
+    double getMs = BestMs(3, [&] { (void)EdCtl_GetText(id); });
+    const double editorFindMs = BestMs(3, [&] {
         EdCtl_SetSelectionOffsets(id, 1, 1);
         commands.OnFindReplace(search::FR_FINDNEXT | search::FR_DOWN, needle, "");
     });
