@@ -1,5 +1,7 @@
 #include "preview/PreviewFile.h"
 
+#include "editor/Cp932.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +54,17 @@ std::string WritePreviewFile(const std::string& path, const std::string& cp932Te
     }
     if (::close(fd) != 0) return Failure(path, errno);
     return {};
+}
+
+bool DeclaresCharset(std::string_view page)
+{
+    if (page.substr(0, 3) == "\xEF\xBB\xBF" || page.substr(0, 2) == "\xFF\xFE" || page.substr(0, 2) == "\xFE\xFF")
+        return true;
+    std::string head(page.substr(0, 8192));
+    cp932::LowerAsciiInPlace(head);
+    const size_t body = head.find("<body");
+    const size_t charset = head.find("charset");
+    return charset != std::string::npos && (body == std::string::npos || charset < body);
 }
 
 } // namespace preview

@@ -4,6 +4,7 @@
 // Any thread; no Qt.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace preview {
 
@@ -13,5 +14,12 @@ namespace preview {
 // the reason. A failed write leaves no half-written file claimed as done: the
 // caller must not refresh the browser.
 std::string WritePreviewFile(const std::string& path, const std::string& cp932Text);
+
+// True when the start of a page tells its own character code: a byte-order
+// mark, or "charset" before the body begins (a meta element or its
+// http-equiv form). Such a page is loaded as it stands; any other page is
+// handed to the browser as Shift_JIS, because the browser's own guess would
+// take a page of a few half-width katakana for Western text.
+bool DeclaresCharset(std::string_view pageStart);
 
 } // namespace preview

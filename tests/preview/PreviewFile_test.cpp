@@ -34,3 +34,22 @@ TEST(PreviewFile, FailuresAreReportedNotFatal)
     // /dev/full opens but every write fails with "no space left".
     EXPECT_NE(WritePreviewFile("/dev/full", "<p>x</p>"), "");
 }
+
+TEST(PreviewFile, DeclaresCharsetLooksAtMarksAndTheHeadOnly)
+{
+    struct Case {
+        std::string page;
+        bool declared;
+    } cases[] = {
+        {"<html><head><title>a</title></head><body>x</body></html>", false},
+        {"<html><head><meta charset=\"utf-8\"></head><body>x</body></html>", true},
+        {"<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=EUC-JP\"></HEAD>", true},
+        {"<html><body><p>the word charset in the text</p></body></html>", false},
+        {"\xEF\xBB\xBF<html><body>x</body></html>", true},
+        {"\xFF\xFE<\0h\0", true},
+        {"", false},
+        // "イ" is 0x83 0x43: its trail byte is 'C' and must not be lowered into a match.
+        {"<title>\x83\x43harset</title><body>", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(preview::DeclaresCharset(c.page), c.declared) << c.page;
+}
