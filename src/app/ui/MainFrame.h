@@ -18,6 +18,7 @@ class QMdiSubWindow;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QUrl;
 namespace menus {
 struct MenuEntry;
 }
@@ -40,6 +41,8 @@ public:
     void ScheduleCommandUpdate();
     void UpdateCommands();
     QAction* Action(int id) const;
+    // Each dropped file opens as its own page, in the order given.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
     QMenu* ContextMenu(const QString& name); // "エディタ右クリックメニュー", ...
     void ShowContextMenu(const QString& name, const QPoint& globalPos);
 

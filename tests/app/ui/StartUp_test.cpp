@@ -6,7 +6,10 @@
 #include "editor/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
+#include "app/ui/AboutDialog.h"
+
 #include <QApplication>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <sys/stat.h>
@@ -122,4 +125,86 @@ TEST_F(StartUp, TheSettingsFileIsWrittenOnceAtTheEndReadableByItsOwnerOnly)
     EXPECT_NE(ini.find("CHARA_CODE=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("BR_MODE=2\r\n"), std::string::npos);
     EXPECT_NE(ini.find("WINDOW_SIZE_X="), std::string::npos);
+}
+
+TEST_F(StartUp, SaveCodeEntriesFollowWhatTheConverterCanDo)
+{
+    struct Case {
+        int nkfState;
+        bool euc, jis, unicode;
+    } cases[] = {{1, true, true, true}, {2, true, true, false}, {0, false, false, false}};
+    for (const Case& c : cases) {
+        WriteIni("[FILE]\nCHARA_CODE=3\n");
+        Start({}, c.nkfState);
+        Frame().UpdateCommands();
+        EXPECT_EQ(Frame().Action(ID_CODE_EUC)->isEnabled(), c.euc) << c.nkfState;
+        EXPECT_EQ(Frame().Action(ID_CODE_JIS)->isEnabled(), c.jis) << c.nkfState;
+        EXPECT_EQ(Frame().Action(ID_CODE_UNICODE)->isEnabled(), c.unicode) << c.nkfState;
+        EXPECT_EQ(app->Settings().CHARA_CODE, c.unicode ? 3 : 0) << c.nkfState;
+        EXPECT_EQ(Frame().Action(ID_FILE_RELOAD_SJIS)->isEnabled(), c.nkfState != 0);
+        EXPECT_TRUE(Frame().Action(ID_CODE_SJIS)->isEnabled());
+        for (CTagloom2View* v : Frame().Views()) v->Modified = false;
+        Shutdown();
+    }
+}
+
+TEST_F(StartUp, GeckoNeedsItsEngineAndTurnsRealTimeOff)
+{
+    Start();
+    app->Settings().GeckoAvailable = false;
+    Frame().DispatchCommand(ID_NEWWIN_ENGINE_GECKO);
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Gecko がインストールされていません"});
+    EXPECT_EQ(app->Settings().GECKO, 0);
+    app->Settings().GeckoAvailable = true;
+    Frame().DispatchCommand(ID_NEWWIN_ENGINE_GECKO);
+    Frame().UpdateCommands();
+    EXPECT_EQ(app->Settings().GECKO, 1);
+    EXPECT_EQ(app->Settings().REALTIME, 0);
+    EXPECT_FALSE(Frame().Action(ID_NEWWIN_REALTIME)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_NEWWIN_ENGINE_GECKO)->isChecked());
+}
+
+TEST_F(StartUp, WindowModeAndLookCommandsChangeTheSettingsForNewPages)
+{
+    Start();
+    Frame().DispatchCommand(ID_NEWWIN_VSPLIT);
+    EXPECT_EQ(app->Settings().WIN_MODE, 1);
+    EXPECT_EQ(Frame().Views().front()->Page.Kind, 0); // open pages stay as they are
+    Frame().DispatchCommand(ID_FILE_NEW);
+    EXPECT_EQ(Frame().Views().back()->Page.Kind, 1);
+    Frame().DispatchCommand(ID_LOOK_WINDOWSXP);
+    EXPECT_EQ(app->Settings().MENUSTYLE, 3);
+    EXPECT_EQ(Frame().LookCommand, ID_LOOK_WINDOWSXP);
+    Frame().UpdateCommands();
+    EXPECT_TRUE(Frame().Action(ID_LOOK_WINDOWSXP)->isChecked());
+    EXPECT_FALSE(Frame().Action(ID_LOOK_OFFICE2003)->isChecked());
+}
+
+TEST_F(StartUp, CommandsOfLaterWorkAreShownDisabled)
+{
+    Start();
+    Frame().UpdateCommands();
+    EXPECT_FALSE(Frame().Action(ID_FILE_SAVE_ALL)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_VIEW_FOLDER_TREE)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+}
+
+TEST_F(StartUp, DroppedFilesOpenAsPages)
+{
+    Start();
+    WriteFileBytes(dir.File("dropped.html"), "d\n");
+    Frame().OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString(dir.File("dropped.html"))),
+                              QUrl(QStringLiteral("https://example.org/not-a-file.html"))});
+    ASSERT_EQ(Frame().Views().size(), 2);
+    EXPECT_EQ(Frame().Views().back()->Page.FilePath, dir.File("dropped.html"));
+}
+
+TEST_F(StartUp, TheAboutBoxShowsTheCompiledVersion)
+{
+    Start();
+    EXPECT_EQ(app->Settings().GetVersionText(), "13.0");
+    AboutDialog about(app->Settings().GetVersionText());
+    EXPECT_EQ(about.VersionLine(), QStringLiteral("Tagloom Version 13.0"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Tagloomのﾊﾞｰｼﾞｮﾝ情報"));
 }
