@@ -200,21 +200,21 @@ void PageEditBridge::GetDocumentSource(SourceCallback done)
 
 void PageEditBridge::Copy(DoneCallback done)
 {
-    QPointer<PageEditBridge> self(this);
-    ExecCommand(IDM_COPY, 3, 0, [self, done](bool ok) {
-        if (!self) return;
-        if (ok) return self->Finish(done, true);
-        self->CopyByHand(false, done);
-    });
+    CopyOrCut(false, std::move(done));
 }
 
 void PageEditBridge::Cut(DoneCallback done)
 {
+    CopyOrCut(true, std::move(done));
+}
+
+void PageEditBridge::CopyOrCut(bool cut, DoneCallback done)
+{
     QPointer<PageEditBridge> self(this);
-    ExecCommand(IDM_CUT, 3, 0, [self, done](bool ok) {
+    ExecCommand(cut ? IDM_CUT : IDM_COPY, 3, 0, [self, cut, done](bool ok) {
         if (!self) return;
         if (ok) return self->Finish(done, true);
-        self->CopyByHand(true, done);
+        self->CopyByHand(cut, done);
     });
 }
 

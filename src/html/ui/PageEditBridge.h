@@ -101,6 +101,7 @@ public:
 
 private:
     void RunCommand(int idm, const QString& value, bool hasValue, int required, DoneCallback done);
+    void CopyOrCut(bool cut, DoneCallback done);
     void CopyByHand(bool cut, DoneCallback done);
     void Finish(const DoneCallback& done, bool ok);
 

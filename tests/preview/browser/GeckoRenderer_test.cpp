@@ -11,18 +11,9 @@
 #include <functional>
 #include <sys/stat.h>
 
-namespace {
+bool WaitUntil(const std::function<bool()>& done, int ms); // WebBrowser2_test.cpp
 
-bool WaitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+namespace {
 
 // Puts PATH back when the test ends.
 class PathGuard {

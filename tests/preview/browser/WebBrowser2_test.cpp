@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
+// Runs the event loop until `done` holds or `ms` pass; shared with the other
+// tests of this program.
+bool WaitUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer t;
     t.start();
@@ -25,6 +25,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
     return true;
 }
 
+namespace {
+
+constexpr int kLoadMs = 20000;
+
 QVariant Eval(CWebBrowser2& b, const QString& script)
 {
     bool answered = false;
@@ -33,7 +37,7 @@ QVariant Eval(CWebBrowser2& b, const QString& script)
         value = v;
         answered = true;
     });
-    EXPECT_TRUE(WaitUntil([&] { return answered; })) << script.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return answered; }, kLoadMs)) << script.toStdString();
     return value;
 }
 
@@ -52,7 +56,7 @@ struct Browser {
             ok = r;
         });
         view->Navigate2(path);
-        const bool in = WaitUntil([&] { return finished; });
+        const bool in = WaitUntil([&] { return finished; }, kLoadMs);
         QObject::disconnect(c);
         return in && ok;
     }
@@ -113,7 +117,7 @@ TEST(WebBrowser2, ImageInASubfolderResolvesBesideThePage)
 {
     Browser b;
     ASSERT_TRUE(b.Load(TestDataPath("preview/sjis_nocharset.html")));
-    ASSERT_TRUE(WaitUntil([&] { return Eval(*b.view, "document.getElementById('dot').complete").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Eval(*b.view, "document.getElementById('dot').complete").toBool(); }, kLoadMs));
     EXPECT_EQ(Eval(*b.view, "document.getElementById('dot').naturalWidth").toInt(), 7);
 }
 
@@ -141,7 +145,7 @@ TEST(WebBrowser2, RefreshRereadsTheFileAndKeepsTheScrollPosition)
     // Asked again while the first one runs: folded into one more reload.
     b.view->Refresh();
     b.view->Refresh();
-    ASSERT_TRUE(WaitUntil([&] { return refreshes == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return refreshes == 2; }, kLoadMs));
     EXPECT_EQ(Eval(*b.view, "document.getElementById('m').textContent").toString(), "second");
     EXPECT_TRUE(WaitUntil([&] { return Eval(*b.view, "window.scrollY").toInt() == 1234; }, 3000))
         << "scrollY is " << Eval(*b.view, "window.scrollY").toInt();
@@ -161,7 +165,7 @@ TEST(WebBrowser2, OfflineBlocksHttpButNotFileOrDataPictures)
                              "/x.png\"><img id=data src=\"" + dataUrl.toStdString() + "\"></body></html>");
     auto width = [](Browser& b, const char* id) {
         const QString img = QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id));
-        WaitUntil([&] { return Eval(*b.view, img + ".complete").toBool(); });
+        WaitUntil([&] { return Eval(*b.view, img + ".complete").toBool(); }, kLoadMs);
         return Eval(*b.view, img + ".naturalWidth").toInt();
     };
 
