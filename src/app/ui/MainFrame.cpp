@@ -4,6 +4,7 @@
 #include "app/MenuResources.h"
 #include "app/SettingsRecord.h"
 #include "app/ui/CustomizeDialog.h"
+#include "app/ui/GeneralOptionsDialog.h"
 #include "app/ui/Looks.h"
 #include "app/ui/OfflineState.h"
 #include "app/ui/Tagloom2App.h"
@@ -92,7 +93,7 @@ bool CMainFrame::Create()
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
-    if (settings_->TOPMOST) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (settings_->TOPMOST == 1) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     UpdateCommands();
     return true;
 }
@@ -300,8 +301,7 @@ CTagloom2View* CMainFrame::CreatePage()
     mdi_->setActiveSubWindow(child);
     view->ShowCaptionInMainFrame();
     // Every new page applies the window settings again.
-    setWindowFlag(Qt::WindowStaysOnTopHint, settings_->TOPMOST != 0);
-    show();
+    ApplyTopMost();
     resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
     ScheduleCommandUpdate();
     return view;
@@ -402,6 +402,14 @@ bool CMainFrame::OnCommand(int id)
     case ID_NEWWIN_ALT_R: s.REALTIME = 0; return true;
     case ID_VIEW_OFFLINE: ToggleOffline(); return true;
     case ID_VIEW_CUSTOMIZE: ShowCustomizeDialog(); return true;
+    case ID_GENERAL_OPTIONS: {
+        GeneralOptionsDialog dialog(s, this);
+        if (ExecDialog(dialog) == QDialog::Accepted) {
+            dialog.Store(s);
+            ApplyTopMost();
+        }
+        return true;
+    }
     case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
@@ -454,6 +462,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_VIEW_TOOLBAR: return radio(toolBar_ && toolBar_->isVisible());
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
+    case ID_GENERAL_OPTIONS:
     case ID_APP_EXIT: return true;
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
@@ -471,6 +480,17 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         return false; // the application object carries the command
     }
     return false;
+}
+
+void CMainFrame::ApplyTopMost()
+{
+    const bool onTop = settings_->TOPMOST == 1;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    // Changing the flag re-creates the native window: keep its place and size.
+    const QRect geometry = this->geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    setGeometry(geometry);
+    show();
 }
 
 void CMainFrame::OpenHelpLink(int id)

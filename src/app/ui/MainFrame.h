@@ -7,7 +7,9 @@
 #pragma once
 #include "app/ui/CommandTarget.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 class CTagloom2App;
@@ -48,6 +50,10 @@ public:
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
+
+    // Runs a modal dialog; tests replace it so that no test waits on one.
+    std::function<int(QDialog&)> ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
+    void ApplyTopMost();
 
     int LookCommand = 0;
     int WindowModeCommand = 0;

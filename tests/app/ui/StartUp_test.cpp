@@ -7,6 +7,9 @@
 #include "support/ui/AppFixture.h"
 
 #include "app/ui/AboutDialog.h"
+#include "app/ui/GeneralOptionsDialog.h"
+
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QUrl>
@@ -207,4 +210,31 @@ TEST_F(StartUp, TheAboutBoxShowsTheCompiledVersion)
     AboutDialog about(app->Settings().GetVersionText());
     EXPECT_EQ(about.VersionLine(), QStringLiteral("Tagloom Version 13.0"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Tagloomのﾊﾞｰｼﾞｮﾝ情報"));
+}
+
+TEST_F(StartUp, GeneralOptionsApplyOnOkOnly)
+{
+    Start();
+    auto tick = [this](bool accept) {
+        Frame().ExecDialog = [accept](QDialog& d) {
+            auto& options = dynamic_cast<GeneralOptionsDialog&>(d);
+            EXPECT_EQ(options.windowTitle(), QStringLiteral("総合オプション"));
+            options.TopMost->setChecked(true);
+            options.NoNewDialog->setChecked(false);
+            options.LowerCase->setChecked(true);
+            options.AutoIndent->setChecked(false);
+            return accept ? QDialog::Accepted : QDialog::Rejected;
+        };
+        Frame().DispatchCommand(ID_GENERAL_OPTIONS);
+    };
+    tick(false);
+    EXPECT_EQ(app->Settings().TOPMOST, 0);
+    EXPECT_FALSE(Frame().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    tick(true);
+    EXPECT_EQ(app->Settings().TOPMOST, 1);
+    EXPECT_EQ(app->Settings().NEW_MODE, 0);
+    EXPECT_EQ(app->Settings().IS_SMALL, 1);
+    EXPECT_EQ(app->Settings().AUTINDENT, 0);
+    EXPECT_TRUE(Frame().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Frame().isVisible());
 }

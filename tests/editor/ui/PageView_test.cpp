@@ -209,3 +209,37 @@ TEST_F(PageView, RightAndDownInTheSplitLayoutsStepOverDoubleByteCharacters)
     QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(caret(), 8); // same column on "xyz"
 }
+
+TEST_F(PageView, AutoIndentCopiesOnlyTabsAndBlanksAndCanBeSwitchedOff)
+{
+    struct Case {
+        const char* ini;
+        std::string line;
+        int caret;
+        std::string expected;
+    } cases[] = {
+        {"", "  ", 3, "  \r\n  \r\n"},                                  // a line of blanks keeps them
+        {"", "\x81\x40x", 4, "\x81\x40x\r\n\r\n"},                      // a full-width blank is no indentation
+        {"", "\t\tab", 3, "\t\t\r\n\t\tab\r\n"},                        // the whole run, even with the caret inside
+        {"[TAG]\nAUTINDENT=0\n", "\tab", 4, "\tab\r\n\r\n"},            // off: the plain editor's Enter
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.ini);
+        CTagloom2View* view = OpenPage("indent.html", c.line + "\r\n");
+        const int id = view->Page.EditorId;
+        EdCtl_SetSelectionOffsets(id, c.caret, c.caret);
+        QTest::keyClick(EdCtl_GetWindow(id), Qt::Key_Return);
+        EXPECT_EQ(EdCtl_GetText(id), c.expected) << c.line;
+        view->Modified = false;
+        Shutdown();
+    }
+}
+
+TEST_F(PageView, LowerCaseOptionLowersOnlyAsciiLetters)
+{
+    WriteIni("[TAG]\nIS_SMALL=1\n");
+    CTagloom2View* view = OpenPage("p.html", "\r\n");
+    EdCtl_SetSelectionOffsets(view->Page.EditorId, 1, 1);
+    view->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41", "</DIV>"); // ア has the trail byte 'A'
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), "<div align=\"center\">\x83\x41</div>\r\n");
+}
