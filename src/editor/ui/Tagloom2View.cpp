@@ -57,6 +57,7 @@ bool CTagloom2View::OnInitialUpdate()
     UseGecko = settings_.GECKO == 1;
 
     if (kind == kFtpKind) {
+        Search = std::make_unique<SearchCommands>(this, -1, true, Commands.Bookmarks);
         Page.Initialise(kFtpKind, -1, openMode, "");
         Commands.Initialise(kFtpKind, -1, nullptr);
         Inserter.Initialise(&settings_, kFtpKind, -1);
@@ -80,6 +81,7 @@ bool CTagloom2View::OnInitialUpdate()
     UpdateCaptions();
     Initialised = true;
     Commands.Initialise(Page.Kind, id, nullptr);
+    Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
     Inserter.Initialise(&settings_, Page.Kind, id);
     Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
     if (Page.Kind != kTabKind) RefreshPreview();
@@ -277,9 +279,35 @@ void CTagloom2View::ReloadAsSjis()
     RefreshPreview();
 }
 
+bool CTagloom2View::OnSearchCommand(int id)
+{
+    if (!Search) return false;
+    if (id >= ID_BOOKMARK_SET1 && id <= ID_BOOKMARK_SET5) Search->OnSetBookmark(id - ID_BOOKMARK_SET1, ViewMode);
+    else if (id >= ID_BOOKMARK_GO1 && id <= ID_BOOKMARK_GO5) Search->OnGoToBookmark(id - ID_BOOKMARK_GO1, ViewMode);
+    else if (id == ID_EDIT_FIND) Search->OnFind(ViewMode);
+    else if (id == ID_EDIT_REPLACE) {
+        if (Search->ReplaceEnabled(ViewMode)) Search->OnReplace();
+    } else if (id == ID_EDIT_JUMP) Search->OnJump(ViewMode);
+    else return false;
+    return true;
+}
+
+bool CTagloom2View::OnUpdateSearchCommand(int id, CommandState& state)
+{
+    if (!Search) return false;
+    if (id >= ID_BOOKMARK_GO1 && id <= ID_BOOKMARK_GO5)
+        state.enabled = Search->GoToBookmarkEnabled(id - ID_BOOKMARK_GO1, ViewMode);
+    else if ((id >= ID_BOOKMARK_SET1 && id <= ID_BOOKMARK_SET5) || id == ID_EDIT_REPLACE || id == ID_EDIT_JUMP)
+        state.enabled = Search->ReplaceEnabled(ViewMode);
+    else if (id == ID_EDIT_FIND) state.enabled = Search->FindEnabled(ViewMode);
+    else return false;
+    return true;
+}
+
 bool CTagloom2View::OnCommand(int id)
 {
     if (Commands.Run(id, ViewMode)) return true;
+    if (OnSearchCommand(id)) return true;
     switch (id) {
     case ID_FILE_SAVE:
         if (Page.Kind != kFtpKind && ViewMode == 0) Save();
@@ -299,6 +327,7 @@ bool CTagloom2View::OnCommand(int id)
 
 bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
 {
+    if (OnUpdateSearchCommand(id, state)) return true;
     const bool editing = Page.Kind != kFtpKind;
     switch (id) {
     case ID_EDIT_UNDO:

@@ -7,6 +7,7 @@
 #include "app/ui/CommandTarget.h"
 #include "editor/ui/EditCommandRouter.h"
 #include "editor/ui/EditPage.h"
+#include "editor/ui/SearchCommands.h"
 #include "html/ui/TagInserter.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ public:
     EditPage Page;
     EditCommandRouter Commands;
     TagInserter Inserter;
+    std::unique_ptr<SearchCommands> Search;
 
 signals:
     void captionChanged(const QString& caption);
@@ -64,6 +66,8 @@ private:
     bool MoveCaretRight();
     bool MoveCaretDown();
     bool AutoIndentEnter();
+    bool OnSearchCommand(int id);
+    bool OnUpdateSearchCommand(int id, CommandState& state);
     void SetTitle(const QString& title);
     void UpdateCaptions();
 

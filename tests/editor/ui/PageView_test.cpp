@@ -243,3 +243,23 @@ TEST_F(PageView, LowerCaseOptionLowersOnlyAsciiLetters)
     view->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41", "</DIV>"); // ア has the trail byte 'A'
     EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), "<div align=\"center\">\x83\x41</div>\r\n");
 }
+
+TEST_F(PageView, SearchAndBookmarkCommandsReachTheEditorThroughTheMenus)
+{
+    CTagloom2View* view = OpenPage("p.html", "one\r\ntwo\r\nthree\r\n");
+    const int id = view->Page.EditorId;
+    EdCtl_SetSelectionOffsets(id, 6, 6); // line 2
+    Frame().DispatchCommand(ID_BOOKMARK_SET3);
+    EXPECT_TRUE(EdCtl_IsLineMarked(id, 2));
+    Frame().UpdateCommands();
+    EXPECT_TRUE(Frame().Action(ID_BOOKMARK_GO3)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_BOOKMARK_GO1)->isEnabled());
+    EdCtl_SetSelectionOffsets(id, 1, 1);
+    Frame().DispatchCommand(ID_BOOKMARK_GO3);
+    EXPECT_EQ(EdCtl_GetCaretLine(id), 2);
+    view->Search->askJumpLine = [] { return std::optional<QString>(QStringLiteral("3")); };
+    Frame().DispatchCommand(ID_EDIT_JUMP);
+    EXPECT_EQ(EdCtl_GetCaretLine(id), 3);
+    Frame().DispatchCommand(ID_EDIT_FIND);
+    EXPECT_EQ(view->Search->DialogKind(), SearchCommands::kFindDialog);
+}
