@@ -83,6 +83,15 @@ CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent)
     connect(&state, &OfflineState::changed, this, &CWebBrowser2::SetOffline);
 
     connect(this, &QWebEngineView::loadFinished, this, &CWebBrowser2::OnLoadFinished);
+    // A crashed page answers no pending script; a refresh waiting for one
+    // must not block every later refresh.
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        ++generation_;
+        queryingScroll_ = false;
+        reloading_ = false;
+        refreshAgain_ = false;
+        savedScroll_.reset();
+    });
 }
 
 CWebBrowser2::~CWebBrowser2()

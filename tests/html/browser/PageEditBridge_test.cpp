@@ -233,3 +233,17 @@ TEST(PageEditBridgeWithoutBrowser, EveryOperationFails)
     bridge.GetDocumentSource([&](bool ok, const std::string&) { EXPECT_FALSE(ok); ++answers; });
     EXPECT_EQ(answers, 4);
 }
+
+TEST_F(PageEditing, PasteIsTheBrowsersOwnPasteOverTheSelection)
+{
+    ASSERT_TRUE(DesignMode(true));
+    QGuiApplication::clipboard()->setText("planet");
+    view_->activateWindow();
+    view_->setFocus();
+    Select("t", 6, 11);
+    int flags = 0;
+    bridge_.QueryStatus(IDM_PASTE, [&](int f) { flags = f; });
+    EXPECT_EQ(flags, kCommandSupported | kCommandEnabled);
+    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_PASTE, 3, 0, done); }));
+    EXPECT_TRUE(WaitUntil([&] { return Source().find("hello planet</p>") != std::string::npos; }, 3000)) << Source();
+}
