@@ -207,12 +207,21 @@ void CMainFrame::AddWindowList(QMenu* menu)
 void CMainFrame::BuildMenuBar(bool pageOpen)
 {
     menuShowsPage_ = pageOpen;
-    auto* bar = new QMenuBar(this);
+    // The one menu bar is refilled rather than replaced: a maximised page
+    // window keeps its window buttons in it.
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* old : menuBarPopups_) old->deleteLater();
+    menuBarPopups_.clear();
     for (const MenuEntry& e : pageOpen ? MenuBar129() : MenuBar128()) {
-        if (!e.popup.empty()) bar->addMenu(BuildPopup(e.popup, Q(e.text)));
-        else if (QAction* a = Action(e.id)) bar->addAction(a);
+        if (!e.popup.empty()) {
+            QMenu* popup = BuildPopup(e.popup, Q(e.text));
+            menuBarPopups_ << popup;
+            bar->addMenu(popup);
+        } else if (QAction* a = Action(e.id)) {
+            bar->addAction(a);
+        }
     }
-    setMenuBar(bar); // the old bar and its popups go with it
 }
 
 QMenu* CMainFrame::ContextMenu(const QString& name)

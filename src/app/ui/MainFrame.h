@@ -87,6 +87,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<QString, QMenu*> contextMenus_;
+    QList<QMenu*> menuBarPopups_;
     bool menuShowsPage_ = false;
     bool updatePending_ = false;
     QLabel* caretIndicator_ = nullptr;

@@ -13,18 +13,23 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 
+#include "html/ui/PageEditBridge.h"
+#include "preview/PaneLayout.h"
+#include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/PagePanes.h"
+#include "preview/ui/WebBrowser2.h"
+
 #include <QCursor>
-#include <QLabel>
-#include <QSplitter>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 constexpr int kTabKind = 0;
 constexpr int kVerticalSplit = 1;
 constexpr int kHorizontalSplit = 2;
 constexpr int kFtpKind = 3;
+// Real-time refresh waits this long after the first keystroke of a burst.
+constexpr int kRealTimeRefreshMs = 120;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace
@@ -54,6 +59,10 @@ bool CTagloom2View::OnInitialUpdate()
     const int openMode = app_->PendingOpen;
     const std::string path = app_->PendingPath;
     const int kind = openMode == FtpPage ? kFtpKind : settings_.WIN_MODE;
+    // Every page looks for the second engine again, so one installed while
+    // the program runs is found; without it pages use WebEngine.
+    settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable();
+    if (!settings_.GeckoAvailable) settings_.GECKO = 0;
     UseGecko = settings_.GECKO == 1;
 
     if (kind == kFtpKind) {
@@ -64,10 +73,14 @@ bool CTagloom2View::OnInitialUpdate()
         return true;
     }
 
-    const int id = ++settings_.EditorIdCounter;
+    const int id = settings_.NewEditorId();
     EdCtl_Create(id, this, 0, 0, 0, 0);
     editor_ = EdCtl_GetWindow(id);
     RealTime = settings_.REALTIME == 1;
+    realTimeRefresh_ = new QTimer(this);
+    realTimeRefresh_->setSingleShot(true);
+    realTimeRefresh_->setInterval(kRealTimeRefreshMs);
+    connect(realTimeRefresh_, &QTimer::timeout, this, [this] { RefreshPreview(true); });
     BuildLayout(kind >= kTabKind && kind <= kHorizontalSplit ? kind : kTabKind);
     EdCtl_SetFont(id, settings_.Editor.FONT, settings_.Editor.SIZE, 1);
     EdCtl_SetMetric(id, 2, settings_.Editor.GYONO ? 50 : 0, 0);
@@ -80,11 +93,13 @@ bool CTagloom2View::OnInitialUpdate()
     Modified = false;
     UpdateCaptions();
     Initialised = true;
-    Commands.Initialise(Page.Kind, id, nullptr);
+    Commands.Initialise(Page.Kind, id, [this](int idm) { RunBrowserCommand(idm); });
     Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
+    Search->pageEditFind = [this] { ShowPageFindBar(); };
     Inserter.Initialise(&settings_, Page.Kind, id);
     Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
-    if (Page.Kind != kTabKind) RefreshPreview();
+    // Page initialisation wrote the preview file; the browser loads it now.
+    Panes->ShowPreview(Page.TempPath, false);
     EdCtl_SetFocus(id);
     return true;
 }
@@ -92,56 +107,113 @@ bool CTagloom2View::OnInitialUpdate()
 void CTagloom2View::BuildLayout(int kind)
 {
     Page.Kind = kind;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    previewPane_ = new QLabel(this);
-    pageEditPane_ = new QLabel(this);
-    if (kind == kTabKind) {
-        tabs_ = new QTabBar(this);
-        tabs_->addTab(QStringLiteral("ソース編集"));
-        tabs_->addTab(QStringLiteral("プレビュー"));
-        tabs_->addTab(QStringLiteral("ページ編集"));
-        tabs_->setShape(QTabBar::RoundedNorth);
-        stack_ = new QStackedWidget(this);
-        stack_->addWidget(editor_);
-        stack_->addWidget(previewPane_);
-        stack_->addWidget(pageEditPane_);
-        layout->addWidget(tabs_);
-        layout->addWidget(stack_, 1);
-        connect(tabs_, &QTabBar::currentChanged, this, &CTagloom2View::SetViewMode);
-        return;
-    }
-    split_ = new QSplitter(kind == kVerticalSplit ? Qt::Horizontal : Qt::Vertical, this);
-    split_->addWidget(editor_);
-    split_->addWidget(previewPane_);
-    split_->setChildrenCollapsible(false);
-    pageEditPane_->hide();
-    layout->addWidget(split_, 1);
+    Panes = new PagePanes(this);
+    Panes->Build(static_cast<preview::LayoutKind>(kind), editor_, UseGecko, RealTime);
+    Panes->ApplyTabLooks(settings_.TABSTYLE, settings_.TABCOLOR, settings_.TABICONS);
+    Bridge = new PageEditBridge(Panes->EditBrowser, this);
+    connect(Panes, &PagePanes::tabChanged, this, &CTagloom2View::OnTabChanged);
+    Panes->Place();
+}
+
+void CTagloom2View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (Panes) Panes->Place();
 }
 
 void CTagloom2View::SetViewMode(int mode)
 {
-    if (mode < 0 || mode > 2 || Page.Kind != kTabKind) return;
-    ViewMode = mode;
-    if (tabs_->currentIndex() != mode) tabs_->setCurrentIndex(mode);
-    stack_->setCurrentIndex(mode);
-    if (mode == 1) RefreshPreview();
-    if (mode == 0) EdCtl_SetFocus(Page.EditorId);
+    if (mode < 0 || mode > 2 || Page.Kind != kTabKind || mode == ViewMode) return;
+    OnTabChanged(mode);
+}
+
+void CTagloom2View::OnTabChanged(int tab)
+{
+    if (tabSwitchPending_ || tab == ViewMode) {
+        Panes->ShowMode(ViewMode); // keep the tab row in step while a switch is under way
+        return;
+    }
+    const preview::TabSwitchPlan plan = preview::PlanTabSwitch(ViewMode, tab);
+    if (plan.takeSourceFromEditBrowser) {
+        // The browser hands its document over asynchronously; the switch
+        // finishes when the source is back in the editor.
+        tabSwitchPending_ = true;
+        Bridge->GetDocumentSource([this, tab](bool ok, const std::string& source) {
+            if (ok) {
+                EdCtl_SelectAll(Page.EditorId);
+                EdCtl_ReplaceSelection(Page.EditorId, source);
+            }
+            RefreshPreview();
+            tabSwitchPending_ = false;
+            FinishTabSwitch(tab);
+        });
+        return;
+    }
+    if (plan.writePreview) RefreshPreview();
+    if (plan.navigateEditBrowser) Panes->NavigateEditBrowser(Page.TempPath);
+    FinishTabSwitch(tab);
+}
+
+void CTagloom2View::FinishTabSwitch(int tab)
+{
+    if (ViewMode == 2 && tab != 2) Bridge->SetDesignMode(false);
+    ViewMode = tab;
+    Panes->ShowMode(tab);
+    if (pageFindBar_) pageFindBar_->hide();
+    if (tab == 0) {
+        EdCtl_SetFocus(Page.EditorId);
+    } else if (tab == 1) {
+        Panes->IeBrowser->setFocus();
+        if (!Panes->UseGecko) Panes->IeBrowser->Refresh();
+    } else {
+        Panes->EditBrowser->setFocus();
+        Bridge->SetDesignMode(true);
+    }
     emit stateChanged();
 }
 
-void CTagloom2View::RefreshPreview()
+void CTagloom2View::RefreshPreview(bool refreshOnly)
 {
-    if (Page.Kind == kFtpKind) return;
-    Page.WritePreview();
+    if (Page.Kind == kFtpKind || !Panes) return;
+    if (Page.WritePreview()) Panes->ShowPreview(Page.TempPath, refreshOnly);
+}
+
+void CTagloom2View::RunBrowserCommand(int idm)
+{
+    if (idm == IDM_COPY) Bridge->Copy();
+    else if (idm == IDM_CUT) Bridge->Cut();
+    else Bridge->ExecCommand(idm, 3, 0);
+}
+
+void CTagloom2View::ShowPageFindBar()
+{
+    // The page-editing tab searches with the browser's own find.
+    if (!pageFindBar_) {
+        pageFindBar_ = new QLineEdit(this);
+        pageFindBar_->setPlaceholderText(QStringLiteral("検索"));
+        pageFindBar_->setClearButtonEnabled(true);
+        connect(pageFindBar_, &QLineEdit::returnPressed, this,
+                [this] { Panes->EditBrowser->findText(pageFindBar_->text()); });
+        connect(pageFindBar_, &QLineEdit::textChanged, this,
+                [this](const QString& text) { Panes->EditBrowser->findText(text); });
+    }
+    const QRect area = Panes->EditBrowser->geometry();
+    pageFindBar_->setGeometry(area.right() - 260, area.top() + 4, 250, pageFindBar_->sizeHint().height());
+    pageFindBar_->show();
+    pageFindBar_->raise();
+    pageFindBar_->setFocus();
+    pageFindBar_->selectAll();
 }
 
 void CTagloom2View::OnEditorMessage(int message)
 {
     if (message == edctl::kMsgTextChanged) {
-        if (!UseGecko && (Page.Kind == kVerticalSplit || Page.Kind == kHorizontalSplit) && RealTime && Initialised)
-            RefreshPreview();
+        // Real-time refresh: a burst of keystrokes is folded into one write
+        // and reload, and the last one always follows the latest text.
+        if (preview::RefreshOnEditorChange(static_cast<preview::LayoutKind>(Page.Kind), UseGecko, RealTime,
+                                           Initialised)
+            && !realTimeRefresh_->isActive())
+            realTimeRefresh_->start();
         if (!Initialised) return;
         if (!Modified) {
             Modified = true;
@@ -304,6 +376,58 @@ bool CTagloom2View::OnUpdateSearchCommand(int id, CommandState& state)
     return true;
 }
 
+bool CTagloom2View::OnPreviewCommand(int id)
+{
+    if (!Panes) return false;
+    const bool split = Page.Kind == kVerticalSplit || Page.Kind == kHorizontalSplit;
+    switch (id) {
+    case ID_PREVIEW_REFRESH:
+        if (split) RefreshPreview(true);
+        return true;
+    case ID_PAGE_ENGINE_IE:
+        UseGecko = false;
+        Panes->ShowEngine(false);
+        RefreshPreview();
+        return true;
+    case ID_PAGE_ENGINE_GECKO:
+        if (!settings_.GeckoAvailable) {
+            app_->UserPrompt().Message("Gecko がインストールされていません", PromptIcon::Warning);
+            return true;
+        }
+        RealTime = false; // the second engine refreshes on Alt+R only
+        Panes->RealTime = false;
+        UseGecko = true;
+        Panes->ShowEngine(true);
+        RefreshPreview();
+        return true;
+    case ID_PAGE_REALTIME:
+    case ID_PAGE_ALT_R:
+        RealTime = id == ID_PAGE_REALTIME;
+        Panes->RealTime = RealTime;
+        RefreshPreview();
+        return true;
+    default: return false;
+    }
+}
+
+bool CTagloom2View::OnUpdatePreviewCommand(int id, CommandState& state)
+{
+    const preview::EngineMenuState menu =
+        preview::EngineMenu(static_cast<preview::LayoutKind>(Page.Kind), ViewMode, UseGecko, RealTime);
+    state.checkable = true;
+    switch (id) {
+    case ID_PAGE_ENGINE_IE: state.enabled = menu.ieEnabled; state.checked = menu.ieChecked; return true;
+    case ID_PAGE_ENGINE_GECKO: state.enabled = menu.geckoEnabled; state.checked = menu.geckoChecked; return true;
+    case ID_PAGE_REALTIME: state.enabled = menu.realTimeEnabled; state.checked = menu.realTimeChecked; return true;
+    case ID_PAGE_ALT_R: state.enabled = menu.altREnabled; state.checked = menu.altRChecked; return true;
+    case ID_PREVIEW_REFRESH:
+        state.checkable = false;
+        state.enabled = Page.Kind == kVerticalSplit || Page.Kind == kHorizontalSplit;
+        return true;
+    default: state.checkable = false; return false;
+    }
+}
+
 bool CTagloom2View::OnCommand(int id)
 {
     if (Commands.Run(id, ViewMode)) return true;
@@ -319,9 +443,11 @@ bool CTagloom2View::OnCommand(int id)
         if (ReloadAsSjisEnabled(true, Page.Kind == kFtpKind, ViewMode, settings_.NkfState) || Page.Kind == kFtpKind)
             ReloadAsSjis();
         return true;
-    case ID_TAG_LINE_BREAK: Inserter.LineBreak(ViewMode); return true;
-    case ID_PREVIEW_REFRESH: RefreshPreview(); return true;
-    default: return false;
+    case ID_TAG_LINE_BREAK:
+        if (ViewMode == 2) Bridge->ExecCommand(IDM_LINEBREAKNORMAL, 3, 0);
+        else Inserter.LineBreak(ViewMode);
+        return true;
+    default: return OnPreviewCommand(id);
     }
 }
 
@@ -343,8 +469,7 @@ bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
         state.enabled = ReloadAsSjisEnabled(true, !editing, ViewMode, settings_.NkfState);
         return true;
     case ID_TAG_LINE_BREAK: state.enabled = editing && ViewMode != 1; return true;
-    case ID_PREVIEW_REFRESH: state.enabled = editing; return true;
-    default: return false;
+    default: return OnUpdatePreviewCommand(id, state);
     }
 }
 

@@ -15,9 +15,10 @@
 
 class CTagloom2App;
 class SettingsRecord;
-class QTabBar;
-class QStackedWidget;
-class QSplitter;
+class PagePanes;
+class PageEditBridge;
+class QLineEdit;
+class QTimer;
 
 class CTagloom2View : public QWidget, public CommandTarget {
     Q_OBJECT
@@ -33,10 +34,15 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     bool CanClosePage();
+    PagePanes* Panes = nullptr;
+    PageEditBridge* Bridge = nullptr;
+
     bool Save();
     bool SaveAs();
     void SetViewMode(int mode);
-    void RefreshPreview();
+    // Writes the preview file and shows it; `refreshOnly` reloads the
+    // preview in place. Nothing is shown when the file cannot be written.
+    void RefreshPreview(bool refreshOnly = false);
     void ReloadAsSjis();
 
     void ShowCaptionInMainFrame();
@@ -55,6 +61,9 @@ public:
     TagInserter Inserter;
     std::unique_ptr<SearchCommands> Search;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void captionChanged(const QString& caption);
     void stateChanged();
@@ -67,16 +76,20 @@ private:
     bool MoveCaretDown();
     bool AutoIndentEnter();
     bool OnSearchCommand(int id);
+    bool OnPreviewCommand(int id);
+    bool OnUpdatePreviewCommand(int id, CommandState& state);
+    void OnTabChanged(int tab);
+    void FinishTabSwitch(int tab);
+    void RunBrowserCommand(int idm);
+    void ShowPageFindBar();
     bool OnUpdateSearchCommand(int id, CommandState& state);
     void SetTitle(const QString& title);
     void UpdateCaptions();
 
     CTagloom2App* app_;
     SettingsRecord& settings_;
-    QTabBar* tabs_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
-    QSplitter* split_ = nullptr;
     QWidget* editor_ = nullptr;
-    QWidget* previewPane_ = nullptr;
-    QWidget* pageEditPane_ = nullptr;
+    QTimer* realTimeRefresh_ = nullptr;
+    QLineEdit* pageFindBar_ = nullptr;
+    bool tabSwitchPending_ = false;
 };

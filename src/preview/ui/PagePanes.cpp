@@ -1,0 +1,205 @@
+#include "preview/ui/PagePanes.h"
+
+#include "app/ui/OfflineState.h"
+#include "controls/ui/SplitBar.h"
+#include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/WebBrowser2.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTabBar>
+
+using namespace preview;
+
+namespace {
+void SetRect(QWidget* w, const PaneRect& r)
+{
+    if (w) w->setGeometry(r.x, r.y, r.w, r.h);
+}
+
+// The three tab pictures: source, preview, page editing.
+QIcon TabIcon(int tab)
+{
+    QPixmap pixmap(17, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 50, 50), 1));
+    if (tab == 0) { // a sheet with lines
+        p.setBrush(Qt::white);
+        p.drawRect(3, 1, 10, 13);
+        for (int y = 4; y <= 11; y += 3) p.drawLine(5, y, 11, y);
+    } else if (tab == 1) { // an eye
+        p.setBrush(QColor(220, 235, 255));
+        p.drawEllipse(1, 4, 15, 8);
+        p.setBrush(QColor(30, 80, 160));
+        p.drawEllipse(6, 5, 5, 6);
+    } else { // a pencil over a sheet
+        p.setBrush(Qt::white);
+        p.drawRect(2, 2, 9, 12);
+        p.setPen(QPen(QColor(200, 120, 0), 3));
+        p.drawLine(7, 13, 15, 4);
+    }
+    return QIcon(pixmap);
+}
+} // namespace
+
+PagePanes::PagePanes(QWidget* view) : QObject(view), view_(view) {}
+
+void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool realTime)
+{
+    Kind = kind;
+    Editor = editor;
+    RealTime = realTime;
+    const bool offline = OfflineState::Instance().IsOffline();
+
+    IeBrowser = new CWebBrowser2(view_);
+    IeBrowser->SetOffline(offline);
+    GeckoBrowser = new GeckoView(view_);
+    Gecko = new GeckoRenderer(this);
+    Gecko->SetOffline(offline);
+    connect(Gecko, &GeckoRenderer::rendered, GeckoBrowser, &GeckoView::SetImage);
+    connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool off) {
+        IeBrowser->SetOffline(off);
+        if (EditBrowser) EditBrowser->SetOffline(off);
+        Gecko->SetOffline(off);
+    });
+
+    if (kind == kLayoutTab) {
+        EditBrowser = new CWebBrowser2(view_);
+        EditBrowser->SetOffline(offline);
+        TabControl = new QTabBar(view_);
+        TabControl->addTab(QStringLiteral("ソース編集"));
+        TabControl->addTab(QStringLiteral("プレビュー"));
+        TabControl->addTab(QStringLiteral("ページ編集"));
+        TabControl->setDrawBase(true);
+        TabControl->setExpanding(false);
+        connect(TabControl, &QTabBar::currentChanged, this, &PagePanes::tabChanged);
+    } else if (kind == kLayoutVSplit) {
+        VSplitter = new CSplitBarV(view_);
+        VSplitter->AttachToControl(view_, kCtlVSplitter);
+        VSplitter->SetMinimums(kSplitMinimum, kSplitMinimum);
+        connect(VSplitter, &SplitBarBase::moved, this, [this](int d) { OnSplitterMoved(kCtlVSplitter, d); });
+    } else if (kind == kLayoutHSplit) {
+        HSplitter = new CSplitBarH(view_);
+        HSplitter->AttachToControl(view_, kCtlHSplitter);
+        HSplitter->SetMinimums(kSplitMinimum, kSplitMinimum);
+        connect(HSplitter, &SplitBarBase::moved, this, [this](int d) { OnSplitterMoved(kCtlHSplitter, d); });
+    }
+    UseGecko = useGecko;
+    ShowMode(0);
+}
+
+void PagePanes::ApplyTabLooks(int style, int colour, int icons)
+{
+    if (!TabControl) return;
+    // Five drawing styles, the second without pictures; three colourings.
+    const bool pictures = icons == 1 && style != 1;
+    for (int i = 0; i < 3; ++i) TabControl->setTabIcon(i, pictures ? TabIcon(i) : QIcon());
+    TabControl->setShape(style == 2 || style == 3 ? QTabBar::TriangularNorth : QTabBar::RoundedNorth);
+    QString sheet;
+    if (style == 1) sheet += QStringLiteral("QTabBar::tab { border: 1px solid palette(mid); padding: 3px 12px; }");
+    if (style == 4) sheet += QStringLiteral("QTabBar::tab { border-top-left-radius: 6px; border-top-right-radius: 6px; "
+                                            "border: 1px solid palette(mid); padding: 3px 12px; }");
+    if (colour == 1 || colour == 2) {
+        const char* const autoColours[] = {"#cfe0f7", "#d9ecc6", "#f7e0c6"};
+        const char* const fixedColours[] = {"rgb(121,210,231)", "rgb(190,218,153)", "rgb(255,170,100)"};
+        const char* const* colours = colour == 2 ? fixedColours : autoColours;
+        sheet += QStringLiteral("QTabBar::tab:first { background: %1; } QTabBar::tab:middle { background: %2; } "
+                                "QTabBar::tab:last { background: %3; } QTabBar::tab:selected { font-weight: bold; }")
+                     .arg(QLatin1String(colours[0]), QLatin1String(colours[1]), QLatin1String(colours[2]));
+        if (style != 1 && style != 4) sheet += QStringLiteral("QTabBar::tab { padding: 3px 12px; }");
+    }
+    TabControl->setStyleSheet(sheet);
+}
+
+void PagePanes::OnSplitterMoved(int controlId, int delta)
+{
+    AddSplitterMove(pendingMoves_, controlId, delta);
+    Place();
+    emit splitterMoved();
+}
+
+QWidget* PagePanes::CurrentPreview() const
+{
+    return UseGecko ? static_cast<QWidget*>(GeckoBrowser) : static_cast<QWidget*>(IeBrowser);
+}
+
+void PagePanes::Place()
+{
+    const int w = view_->width();
+    const int h = view_->height();
+    // The bars start in the middle of the view as it is first shown; sizes
+    // before that are the window system's provisional ones.
+    if (!positionsSet_ && w > 0 && h > 0) {
+        InitSplitPositions(Positions, Kind, w, h);
+        positionsSet_ = view_->isVisible();
+    }
+    const PanePlacement placed = PlacePanes(Kind, w, h, pendingMoves_, Positions);
+    pendingMoves_ = {};
+    if (TabControl) {
+        const int tabHeight = TabControl->sizeHint().height();
+        TabControl->setGeometry(placed.tabControl.x, placed.tabControl.y, placed.tabControl.w, tabHeight);
+        // The panes sit just under the tab row.
+        PaneRect pane = placed.editor;
+        const int shift = tabHeight + 2 - pane.y;
+        pane.y += shift;
+        pane.h = std::max(0, pane.h - shift);
+        SetRect(Editor, pane);
+        SetRect(IeBrowser, pane);
+        SetRect(GeckoBrowser, pane);
+        SetRect(EditBrowser, pane);
+    } else {
+        SetRect(Editor, placed.editor);
+        SetRect(IeBrowser, placed.browser);
+        SetRect(GeckoBrowser, placed.browser);
+        SetRect(VSplitter, placed.vSplitter);
+        SetRect(HSplitter, placed.hSplitter);
+    }
+}
+
+void PagePanes::ShowMode(int viewMode)
+{
+    viewMode_ = viewMode;
+    const PaneVisibility v = VisiblePanes(Kind, viewMode, UseGecko);
+    auto show = [](QWidget* w, bool on) {
+        if (w) w->setVisible(on);
+    };
+    show(TabControl, v.tabControl);
+    show(Editor, v.editor);
+    show(IeBrowser, v.ieBrowser);
+    show(GeckoBrowser, v.geckoBrowser);
+    show(EditBrowser, v.editBrowser);
+    show(VSplitter, v.vSplitter);
+    show(HSplitter, v.hSplitter);
+    if (TabControl && TabControl->currentIndex() != viewMode) {
+        const QSignalBlocker block(TabControl);
+        TabControl->setCurrentIndex(viewMode);
+    }
+}
+
+void PagePanes::ShowEngine(bool useGecko)
+{
+    UseGecko = useGecko;
+    ShowMode(viewMode_);
+    Place();
+}
+
+void PagePanes::ShowPreview(const std::string& previewPath, bool refreshOnly)
+{
+    lastPreviewPath_ = previewPath;
+    if (UseGecko) {
+        Gecko->Render(QString::fromStdString(previewPath), std::max(GeckoBrowser->viewport()->width(), 320));
+        return;
+    }
+    if (refreshOnly && IeBrowser->url().isLocalFile()
+        && IeBrowser->url().toLocalFile() == QString::fromStdString(previewPath))
+        IeBrowser->Refresh();
+    else
+        IeBrowser->Navigate2(previewPath);
+}
+
+void PagePanes::NavigateEditBrowser(const std::string& previewPath)
+{
+    if (EditBrowser) EditBrowser->Navigate2(previewPath);
+}

@@ -1,0 +1,74 @@
+// The panes of one editing page: the source editor, the preview browser of
+// the page's engine (Qt WebEngine, or the picture of the second engine), the
+// page-editing browser, the tab bar of tab mode and the splitter bar of the
+// split modes. Places them as the window mode says and shows the preview
+// file. Owned by the page view; interface thread only.
+#pragma once
+#include "preview/PaneLayout.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <string>
+
+class CWebBrowser2;
+class GeckoRenderer;
+class GeckoView;
+class QTabBar;
+class QWidget;
+class CSplitBarV;
+class CSplitBarH;
+class SplitBarBase;
+
+class PagePanes : public QObject {
+    Q_OBJECT
+public:
+    explicit PagePanes(QWidget* view);
+
+    // Creates the panes of `kind` around `editor`. Tab looks come from the
+    // settings' TABSTYLE, TABCOLOR and TABICONS.
+    void Build(preview::LayoutKind kind, QWidget* editor, bool useGecko, bool realTime);
+    void ApplyTabLooks(int style, int colour, int icons);
+
+    // Places every pane for the view's current size (after a size change or
+    // a splitter move).
+    void Place();
+
+    // Shows the pane of `viewMode` (tab mode) or both panes (split modes).
+    void ShowMode(int viewMode);
+    void ShowEngine(bool useGecko);
+
+    // Loads the preview file in the page's engine; `refreshOnly` reloads the
+    // WebEngine preview in place (keeping its scroll position).
+    void ShowPreview(const std::string& previewPath, bool refreshOnly);
+    void NavigateEditBrowser(const std::string& previewPath);
+
+    preview::LayoutKind Kind = preview::kLayoutTab;
+    bool UseGecko = false;
+    bool RealTime = true;
+
+    QTabBar* TabControl = nullptr;
+    CWebBrowser2* IeBrowser = nullptr;
+    CWebBrowser2* EditBrowser = nullptr;
+    GeckoView* GeckoBrowser = nullptr;
+    GeckoRenderer* Gecko = nullptr;
+    CSplitBarV* VSplitter = nullptr;
+    CSplitBarH* HSplitter = nullptr;
+    QWidget* Editor = nullptr;
+
+    preview::SplitPositions Positions;
+
+signals:
+    void tabChanged(int tab);
+    void splitterMoved();
+
+private:
+    void OnSplitterMoved(int controlId, int delta);
+    QWidget* CurrentPreview() const;
+
+    QWidget* view_;
+    preview::SplitterMoves pendingMoves_;
+    bool positionsSet_ = false;
+    int viewMode_ = 0;
+    std::string lastPreviewPath_;
+};
