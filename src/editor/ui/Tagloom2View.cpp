@@ -96,7 +96,7 @@ bool CTagloom2View::OnInitialUpdate()
     Commands.Initialise(Page.Kind, id, [this](int idm) { RunBrowserCommand(idm); });
     Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
     Search->pageEditFind = [this] { ShowPageFindBar(); };
-    Inserter.Initialise(&settings_, Page.Kind, id);
+    Inserter.Initialise(&settings_, Page.Kind, id, Bridge);
     Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
     // Page initialisation wrote the preview file; the browser loads it now.
     Panes->ShowPreview(Page.TempPath, false);
@@ -443,11 +443,7 @@ bool CTagloom2View::OnCommand(int id)
         if (ReloadAsSjisEnabled(true, Page.Kind == kFtpKind, ViewMode, settings_.NkfState) || Page.Kind == kFtpKind)
             ReloadAsSjis();
         return true;
-    case ID_TAG_LINE_BREAK:
-        if (ViewMode == 2) Bridge->ExecCommand(IDM_LINEBREAKNORMAL, 3, 0);
-        else Inserter.LineBreak(ViewMode);
-        return true;
-    default: return OnPreviewCommand(id);
+    default: return Inserter.RunCommand(id, ViewMode) || OnPreviewCommand(id);
     }
 }
 
@@ -468,8 +464,7 @@ bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
     case ID_FILE_RELOAD_SJIS:
         state.enabled = ReloadAsSjisEnabled(true, !editing, ViewMode, settings_.NkfState);
         return true;
-    case ID_TAG_LINE_BREAK: state.enabled = editing && ViewMode != 1; return true;
-    default: return OnUpdatePreviewCommand(id, state);
+    default: return Inserter.UpdateCommand(id, ViewMode, state.enabled) || OnUpdatePreviewCommand(id, state);
     }
 }
 

@@ -3,14 +3,20 @@
 #include "app/SettingsRecord.h"
 #include "editor/Cp932.h"
 #include "editor/ui/EdCtl.h"
+#include "app/CommandIds.h"
+#include "html/TagTable.h"
+#include "html/ui/PageEditBridge.h"
+
+#include <ctime>
 
 namespace {
 constexpr int kFtpKind = 3;
 }
 
-void TagInserter::Initialise(SettingsRecord* settings, int kind, int editorId)
+void TagInserter::Initialise(SettingsRecord* settings, int kind, int editorId, PageEditBridge* bridge)
 {
     settings_ = settings;
+    bridge_ = bridge;
     kind_ = kind;
     editorId_ = editorId;
 }
@@ -45,6 +51,34 @@ void TagInserter::InsertTab()
 
 void TagInserter::LineBreak(int viewMode)
 {
-    if (viewMode != 0) return;
-    InsertTags("<br>", "");
+    RunCommand(ID_TAG_LINE_BREAK, viewMode);
+}
+
+bool TagInserter::RunCommand(int id, int viewMode)
+{
+    const tagtable::TagCommand* c = tagtable::Find(id);
+    if (!c) return false;
+    if (!tagtable::Enabled(id, viewMode, kind_ == kFtpKind)) return true;
+    std::string start(c->start);
+    if (id == ID_TAG_DATE) {
+        char text[64];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(text, sizeof text, std::string(tagtable::DateFormat()).c_str(), std::localtime(&now));
+        start = text;
+    }
+    if (viewMode == 0) {
+        InsertTags(start, std::string(c->end));
+    } else if (bridge_ && c->pageEdit == tagtable::PageEdit::Command) {
+        bridge_->ExecCommand(c->idm, 3, 0);
+    } else if (bridge_ && c->pageEdit == tagtable::PageEdit::PasteStart) {
+        bridge_->PasteHtmlCp932(start);
+    }
+    return true;
+}
+
+bool TagInserter::UpdateCommand(int id, int viewMode, bool& enabled) const
+{
+    if (!tagtable::Find(id)) return false;
+    enabled = tagtable::Enabled(id, viewMode, kind_ == kFtpKind);
+    return true;
 }
