@@ -31,6 +31,9 @@ function(tagloom2_add_ftp_server_fixtures)
   endforeach()
 endfunction()
 
+# Tests of one server take turns (RESOURCE_LOCK): pyftpdlib, a single-threaded
+# server, now and then let a data connection of one session stall for the
+# whole time-out while another session was busy.
 # One test executable per server from the same sources:
 #   tagloom2_add_ftp_server_tests(<prefix> <sources...>)
 # gives <prefix>_<server> for every server, label ftp-server.
@@ -43,6 +46,8 @@ function(tagloom2_add_ftp_server_tests prefix)
       ${CMAKE_SOURCE_DIR}/tests/support/ftp/ScriptedFtpServer.cpp)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE tagloom2_test_support GTest::gtest_main)
+    target_compile_definitions(${target} PRIVATE
+      TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}")
     add_dependencies(${target} setting_files)
     if(TARGET tagloom2-ftp)
       add_dependencies(${target} tagloom2-ftp)
@@ -50,9 +55,8 @@ function(tagloom2_add_ftp_server_tests prefix)
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       TEST_PREFIX "${server}."
-      PROPERTIES LABELS ftp-server FIXTURES_REQUIRED ftp_${server}
-                 ENVIRONMENT "TAGLOOM2_FTP_STATE=${state};TAGLOOM2_FTP_SERVER=${server}"
-                 TIMEOUT 300
+      PROPERTIES LABELS ftp-server FIXTURES_REQUIRED ftp_${server} TIMEOUT 300
+                 RESOURCE_LOCK ftp_server_${server}
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endforeach()
 endfunction()

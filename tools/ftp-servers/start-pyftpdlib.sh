@@ -12,6 +12,7 @@ echo "secret-$RANDOM" > "$state/password"
 port=$(free_port)
 echo "$port" > "$state/port"
 echo "$state/root/" > "$state/home"
+echo "/" > "$state/remote"
 "$PYTHON" -c '
 import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer

@@ -20,6 +20,7 @@ echo "anonymous" > "$state/user"
 port=$(free_port)
 echo "$port" > "$state/port"
 echo "$state/root/pub/" > "$state/home"
+echo "/pub" > "$state/remote"
 cat > "$state/vsftpd.conf" <<CONF
 listen=YES
 listen_ipv6=NO

@@ -1,6 +1,5 @@
 #include "support/ftp/FtpServerState.h"
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -18,16 +17,12 @@ bool ReadFirstLine(const std::string& path, std::string& out)
 FtpServerState FtpServerState::Load(std::string& why)
 {
     FtpServerState state;
-    const char* folder = std::getenv("TAGLOOM2_FTP_STATE");
-    const char* name = std::getenv("TAGLOOM2_FTP_SERVER");
-    if (!folder || !name) {
-        why = "TAGLOOM2_FTP_STATE or TAGLOOM2_FTP_SERVER is not set";
-        return state;
-    }
+    const char* folder = TAGLOOM2_FTP_STATE;
+    const char* name = TAGLOOM2_FTP_SERVER;
     const std::string base = std::string(folder) + "/";
     std::string port;
     if (!ReadFirstLine(base + "port", port) || !ReadFirstLine(base + "user", state.user)
-        || !ReadFirstLine(base + "password", state.password) || !ReadFirstLine(base + "home", state.home)) {
+        || !ReadFirstLine(base + "password", state.password) || !ReadFirstLine(base + "home", state.home) || !ReadFirstLine(base + "remote", state.remote)) {
         why = std::string("the ") + name + " server did not start (no state in " + base + ")";
         return state;
     }

@@ -1,6 +1,6 @@
 // The real FTP server a test group runs against, as the start script left it
-// in the state folder named by TAGLOOM2_FTP_STATE: port, user, password and
-// the local folder the login lands in. A server that did not start makes
+// in its state folder (TAGLOOM2_FTP_STATE, compiled into each server's test
+// executable): port, user, password and the writable folder. A server that did not start makes
 // Load() fail the test.
 #pragma once
 #include <string>
@@ -10,7 +10,8 @@ struct FtpServerState {
     int port = 0;
     std::string user;     // "anonymous" means an anonymous login
     std::string password;
-    std::string home;     // local path of the login folder, ends in "/"
+    std::string home;     // local path of the writable folder, ends in "/"
+    std::string remote;   // the same folder as the server names it
 
     // Empty name and port 0 when the state cannot be read; `why` says why.
     static FtpServerState Load(std::string& why);

@@ -1,0 +1,251 @@
+// The session against a real FTP server (pyftpdlib or vsftpd, one executable
+// each), in passive and active mode. Every test works in a remote folder of
+// its own, since CTest runs tests side by side against the same server.
+#include "ftp/FtpSession.h"
+
+#include "app/Paths.h"
+#include "support/TempFolder.h"
+#include "support/ftp/FtpServerState.h"
+#include "support/ftp/RecordingListener.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(random() & 0xFF);
+    return out;
+}
+
+// FNV-1a 64: the checksum the transferred files are compared by.
+std::uint64_t Checksum(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ULL;
+    return hash;
+}
+
+class RealServer : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        server = FtpServerState::Load(why);
+        ASSERT_NE(server.port, 0) << why;
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder = "t_" + name;
+        session.SetListener(&listener);
+        ASSERT_TRUE(LogIn(session)) << "cannot log in to " << server.name;
+        ASSERT_TRUE(session.ChangeDir(server.remote));
+        session.RemoveDir(folder, true); // left over from an earlier run
+        ASSERT_TRUE(session.MakeDir(folder));
+        ASSERT_TRUE(session.ChangeDir(folder));
+        local = server.home + folder + "/";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::string log;
+            for (const auto& [kind, text] : listener.reports)
+                if (const auto line = FormatFtpLogLine(kind, text)) log += line->text + "\n";
+            std::cerr << "protocol log since the test folder was made:\n" << log;
+        }
+        if (session.IsConnected() && session.ChangeDir(server.remote)) session.RemoveDir(folder, true);
+        session.Logout();
+    }
+
+    bool LogIn(FtpSession& s) { return s.Login("127.0.0.1", server.LoginUser(), server.password, server.port, GetParam()); }
+
+    std::set<std::string> ListedNames()
+    {
+        std::set<std::string> names;
+        if (session.List())
+            for (const FtpDirEntry& e : session.Entries()) names.insert(e.name);
+        return names;
+    }
+
+    FtpServerState server;
+    RecordingListener listener;
+    FtpSession session;
+    std::string folder;
+    std::string local; // the test folder on the server's disk
+    TempFolder temp;
+};
+
+TEST_P(RealServer, WrongLoginFailsAndLeavesTheSessionClosed)
+{
+    RecordingListener other;
+    FtpSession s;
+    s.SetListener(&other);
+    EXPECT_FALSE(s.Login("127.0.0.1", "no-such-user", "wrong password", server.port, GetParam()));
+    EXPECT_FALSE(s.IsConnected());
+    EXPECT_THAT(other.Errors(), ElementsAre("ログインに失敗しました"));
+    EXPECT_EQ(other.Of(FtpLogKind::Command).front(), "USER no-such-user");
+    EXPECT_EQ(other.connected, 0);
+}
+
+TEST_P(RealServer, BinaryFilesGoUpAndComeBackUnchanged)
+{
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{1234567}}) {
+        const std::string content = RandomBytes(size, static_cast<unsigned>(size));
+        const std::string name = "file " + std::to_string(size) + ".bin";
+        WriteFileBytes(temp.File("up.bin"), content);
+        std::uint64_t last = 0;
+        int calls = 0;
+        ASSERT_TRUE(session.Upload(temp.File("up.bin"), name, true, 0, [&](std::uint64_t n) {
+            last = n;
+            ++calls;
+        })) << size;
+        EXPECT_EQ(last, size);
+        EXPECT_EQ(calls, static_cast<int>(size / 4096 + 1 + (size % 4096 ? 1 : 0)));
+        EXPECT_EQ(Checksum(ReadFileBytes(local + name)), Checksum(content)) << size;
+
+        const std::string back = temp.File("down/" + std::to_string(size) + ".bin");
+        ASSERT_TRUE(session.Download(name, back, true, true, nullptr)) << size;
+        const std::string got = ReadFileBytes(back);
+        EXPECT_EQ(got.size(), size);
+        EXPECT_EQ(Checksum(got), Checksum(content)) << size;
+    }
+    EXPECT_THAT(listener.Errors(), IsEmpty());
+}
+
+TEST_P(RealServer, ListingShowsFilesAndFolders)
+{
+    WriteFileBytes(temp.File("a"), RandomBytes(1532, 1));
+    ASSERT_TRUE(session.Upload(temp.File("a"), "index.html", true, 0, nullptr));
+    ASSERT_TRUE(session.Upload(temp.File("a"), "with blank.txt", true, 0, nullptr));
+    ASSERT_TRUE(session.MakeDir("sub dir"));
+    ASSERT_TRUE(session.List());
+    std::map<std::string, FtpDirEntry> byName;
+    for (const FtpDirEntry& e : session.Entries()) byName[e.name] = e;
+    ASSERT_EQ(byName.count("index.html"), 1u);
+    EXPECT_EQ(byName["index.html"].size, 1532);
+    EXPECT_FALSE(byName["index.html"].IsDirectory());
+    EXPECT_NEAR(static_cast<double>(byName["index.html"].modificationTime), static_cast<double>(std::time(nullptr)),
+                120.0);
+    ASSERT_EQ(byName.count("with blank.txt"), 1u);
+    ASSERT_EQ(byName.count("sub dir"), 1u);
+    EXPECT_TRUE(byName["sub dir"].IsDirectory());
+    EXPECT_EQ(listener.Of(FtpLogKind::ListingLine).size(), session.Entries().size());
+
+    // An empty folder lists nothing, and says so.
+    ASSERT_TRUE(session.ChangeDir("sub dir"));
+    listener.reports.clear();
+    EXPECT_FALSE(session.List());
+    EXPECT_TRUE(session.LastListWasEmpty());
+    EXPECT_THAT(listener.Errors(), ElementsAre("ファイルがありません"));
+}
+
+TEST_P(RealServer, ResumedUploadCompletesTheRemoteFile)
+{
+    const std::string content = RandomBytes(300000, 7);
+    WriteFileBytes(temp.File("head"), content.substr(0, 100000));
+    WriteFileBytes(temp.File("whole"), content);
+    ASSERT_TRUE(session.Upload(temp.File("head"), "r.bin", true, 0, nullptr));
+    std::vector<std::uint64_t> progress;
+    ASSERT_TRUE(session.Upload(temp.File("whole"), "r.bin", true, 100000,
+                               [&](std::uint64_t n) { progress.push_back(n); }));
+    EXPECT_THAT(listener.Of(FtpLogKind::Command), Contains("REST 100000"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 100000u + 4096u);
+    EXPECT_EQ(progress.back(), 300000u);
+    EXPECT_EQ(Checksum(ReadFileBytes(local + "r.bin")), Checksum(content));
+}
+
+TEST_P(RealServer, DirectoryCommandsAndRecursiveRemoval)
+{
+    std::string dir;
+    ASSERT_TRUE(session.GetCurrentDir(dir));
+    EXPECT_EQ(dir, (server.remote == "/" ? "" : server.remote) + "/" + folder);
+
+    WriteFileBytes(temp.File("f"), "content");
+    ASSERT_TRUE(session.MakeDir("tree"));
+    ASSERT_TRUE(session.ChangeDir("tree"));
+    ASSERT_TRUE(session.Upload(temp.File("f"), "top.txt", true, 0, nullptr));
+    ASSERT_TRUE(session.Upload(temp.File("f"), ".hidden", true, 0, nullptr));
+    ASSERT_TRUE(session.MakeDir("empty"));
+    ASSERT_TRUE(session.MakeDir("deep"));
+    ASSERT_TRUE(session.ChangeDir("deep"));
+    ASSERT_TRUE(session.MakeDir("deeper"));
+    ASSERT_TRUE(session.Upload(temp.File("f"), "x.bin", true, 0, nullptr));
+    ASSERT_TRUE(session.ChangeDir(".."));
+    ASSERT_TRUE(session.ChangeDir(".."));
+
+    ASSERT_TRUE(session.Rename("tree", "renamed tree"));
+    EXPECT_FALSE(session.RemoveDir("renamed tree", false)); // not empty
+    ASSERT_TRUE(session.RemoveDir("renamed tree", true));
+    EXPECT_FALSE(paths::IsExistingFolder(local + "renamed tree"));
+    ASSERT_TRUE(session.GetCurrentDir(dir));
+    EXPECT_EQ(dir, (server.remote == "/" ? "" : server.remote) + "/" + folder);
+
+    ASSERT_TRUE(session.Upload(temp.File("f"), "gone.txt", true, 0, nullptr));
+    EXPECT_TRUE(session.DeleteFile("gone.txt"));
+    EXPECT_FALSE(session.DeleteFile("gone.txt"));
+    EXPECT_FALSE(paths::IsExistingFile(local + "gone.txt"));
+}
+
+TEST_P(RealServer, SiteChmodChangesTheModeWhereTheServerAllowsIt)
+{
+    WriteFileBytes(temp.File("f"), "x");
+    ASSERT_TRUE(session.Upload(temp.File("f"), "mode.txt", true, 0, nullptr));
+    const int code = session.SendRaw("SITE CHMOD 600 mode.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat((local + "mode.txt").c_str(), &st), 0);
+    if (server.user == "anonymous") {
+        // vsftpd never lets an anonymous user change modes.
+        EXPECT_GE(code, 500);
+        EXPECT_NE(st.st_mode & 0777, 0600u);
+    } else {
+        EXPECT_EQ(code, 200);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+}
+
+TEST_P(RealServer, CancelledDownloadKeepsThePartialFileAndTheSessionWorks)
+{
+    const std::string content = RandomBytes(4 * 1024 * 1024, 3);
+    WriteFileBytes(temp.File("big"), content);
+    ASSERT_TRUE(session.Upload(temp.File("big"), "big.bin", true, 0, nullptr));
+    session.SetCancel(false);
+    EXPECT_FALSE(session.Download("big.bin", temp.File("part"), false, true, [&](std::uint64_t n) {
+        if (n >= 8192) session.SetCancel(true);
+    }));
+    session.SetCancel(false);
+    // The flag is seen after the next block at the latest.
+    const std::string part = ReadFileBytes(temp.File("part"));
+    EXPECT_GE(part.size(), 8192u);
+    EXPECT_LE(part.size(), 8192u + FtpSession::kBlockSize);
+    EXPECT_EQ(part, content.substr(0, part.size()));
+    // The session is still in step with the server.
+    std::string dir;
+    EXPECT_TRUE(session.GetCurrentDir(dir));
+    EXPECT_TRUE(session.IsConnected());
+}
+
+TEST_P(RealServer, DownloadOfAMissingFileFails)
+{
+    EXPECT_FALSE(session.Download("no-such-file", temp.File("x"), false, true, nullptr));
+    EXPECT_TRUE(session.IsConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealServer, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Passive" : "Active"; });
+
+} // namespace
