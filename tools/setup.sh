@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev
   libuchardet-dev libgtest-dev libgmock-dev libgl-dev
-  xvfb xauth fonts-noto-cjk
+  qt6-translations-l10n xvfb xauth fonts-noto-cjk
   vsftpd python3-pyftpdlib curl)
 
 install_missing() {

@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -11,6 +12,16 @@ const QString kTitle = QStringLiteral("Tagloom2");
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The buttons read as on a Japanese desktop, whatever the locale.
+void SetJapaneseButtonTexts(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"},
+        {QMessageBox::Cancel, "キャンセル"}};
+    for (const auto& [which, text] : texts)
+        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
+}
 } // namespace
 
 void QtPrompt::Message(const std::string& text, PromptIcon icon)
@@ -20,6 +31,7 @@ void QtPrompt::Message(const std::string& text, PromptIcon icon)
     else if (icon == PromptIcon::Error) qicon = QMessageBox::Critical;
     else if (icon == PromptIcon::Question) qicon = QMessageBox::Question;
     QMessageBox box(qicon, kTitle, Q(text), QMessageBox::Ok, parent_);
+    SetJapaneseButtonTexts(box);
     box.exec();
 }
 
@@ -29,6 +41,7 @@ PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
                     parent_);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
+    SetJapaneseButtonTexts(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
@@ -38,7 +51,9 @@ PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 
 bool QtPrompt::YesNo(const std::string& text)
 {
-    return QMessageBox::question(parent_, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    SetJapaneseButtonTexts(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtPrompt::ToQtFilter(const std::string& filter)

@@ -6,6 +6,8 @@
 #include "editor/KanjiConverter.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -35,6 +37,11 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom2"));
+    // The program speaks Japanese whatever the desktop's language: Qt's own
+    // dialogs (file choosers, colour and font dialogs) follow it.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
 
     // The settings are read before anything else, as the first thing the
     // application object does; the single-instance check comes after.

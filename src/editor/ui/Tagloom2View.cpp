@@ -28,8 +28,9 @@ constexpr int kTabKind = 0;
 constexpr int kVerticalSplit = 1;
 constexpr int kHorizontalSplit = 2;
 constexpr int kFtpKind = 3;
-// Real-time refresh waits this long after the first keystroke of a burst.
-constexpr int kRealTimeRefreshMs = 120;
+// Real-time refresh runs once per pass of the event loop; while the browser
+// is still loading, its Refresh folds further requests into one more load.
+constexpr int kRealTimeRefreshMs = 0;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace
