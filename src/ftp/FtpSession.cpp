@@ -51,6 +51,7 @@ constexpr const char* kAnonymousPassword = "anon@example";
 // transfer thread polls in longer slices only to notice the cancel flag.
 constexpr int kPumpSliceMs = 20;
 constexpr int kCancelSliceMs = 100;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -768,17 +769,31 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
         return false;
     }
 
+    // The file is read in large pieces and sent in blocks of 4096 bytes.
+    std::vector<char> chunk(kWriteBuffer);
+    std::size_t chunkSize = 0;
+    std::size_t chunkPos = 0;
     std::uint64_t count = offset;
     bool ok = true;
-    char buffer[kBlockSize];
     while (true) {
-        const ssize_t n = ::read(file, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (n > 0 && !SendData(buffer, static_cast<std::size_t>(n), static_cast<bool>(progress)))) {
+        if (chunkPos == chunkSize) {
+            ssize_t r;
+            do r = ::read(file, chunk.data(), chunk.size());
+            while (r < 0 && errno == EINTR);
+            if (r < 0) {
+                ok = false;
+                break;
+            }
+            chunkSize = static_cast<std::size_t>(r);
+            chunkPos = 0;
+        }
+        const std::size_t n = std::min(kBlockSize, chunkSize - chunkPos);
+        if (n > 0 && !SendData(chunk.data() + chunkPos, n, static_cast<bool>(progress))) {
             ok = false;
             break;
         }
-        count += static_cast<std::uint64_t>(n);
+        chunkPos += n;
+        count += n;
         if (progress) {
             if (cancel_.load()) {
                 ok = false;
@@ -823,6 +838,22 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
         return false;
     }
 
+    // Blocks are gathered before they go to the file: one write per 4096
+    // bytes costs more than the network does over a fast link.
+    std::string pending;
+    pending.reserve(kWriteBuffer);
+    auto flush = [&] {
+        std::size_t written = 0;
+        while (written < pending.size()) {
+            const ssize_t w = ::write(file, pending.data() + written, pending.size() - written);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            written += static_cast<std::size_t>(w);
+        }
+        const bool all = written == pending.size();
+        pending.clear();
+        return all; // a full disk must not pass for a finished download
+    };
     std::uint64_t count = 0;
     bool ok = true;
     char buffer[kBlockSize];
@@ -838,15 +869,9 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
             ok = false;
             break;
         }
-        std::size_t written = 0;
-        while (written < static_cast<std::size_t>(n)) {
-            const ssize_t w = ::write(file, buffer + written, static_cast<std::size_t>(n) - written);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) break;
-            written += static_cast<std::size_t>(w);
-        }
-        if (written < static_cast<std::size_t>(n)) {
-            ok = false; // a full disk must not pass for a finished download
+        pending.append(buffer, static_cast<std::size_t>(n));
+        if (pending.size() >= kWriteBuffer && !flush()) {
+            ok = false;
             break;
         }
         count += static_cast<std::uint64_t>(n);
@@ -858,5 +883,7 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
             progress(count);
         }
     }
+    // What was received stays in the file, also after a failure.
+    if (!flush()) ok = false;
     return FinishTransfer(ok);
 }

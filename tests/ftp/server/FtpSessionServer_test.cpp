@@ -46,10 +46,7 @@ protected:
         std::string why;
         server = FtpServerState::Load(why);
         ASSERT_NE(server.port, 0) << why;
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = "t_" + name;
+        folder = FtpServerState::TestFolderName("t_");
         session.SetListener(&listener);
         ASSERT_TRUE(LogIn(session)) << "cannot log in to " << server.name;
         ASSERT_TRUE(session.ChangeDir(server.remote));

@@ -1,6 +1,7 @@
 #include "support/ftp/FtpServerState.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,4 +30,12 @@ FtpServerState FtpServerState::Load(std::string& why)
     state.port = std::atoi(port.c_str());
     state.name = name;
     return state;
+}
+
+std::string FtpServerState::TestFolderName(const std::string& prefix)
+{
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return prefix + name;
 }

@@ -16,4 +16,7 @@ struct FtpServerState {
     // Empty name and port 0 when the state cannot be read; `why` says why.
     static FtpServerState Load(std::string& why);
     std::string LoginUser() const { return user == "anonymous" ? std::string() : user; }
+    // A folder name of the running test's own ("<prefix><test name>"), so
+    // tests running side by side on one server never share files.
+    static std::string TestFolderName(const std::string& prefix);
 };
