@@ -1,0 +1,210 @@
+// Editor control layer against plain QScintilla, side by side:
+//  - load: EdCtl_SetText of a 10 MB code page 932 page against
+//    QsciScintilla::setText of the same text in UTF-8 (target: at most 1.5x);
+//  - offset operations on a 5 MB page, averaged over many calls, on a quiet
+//    text and right after edits, against the raw UTF-8 position calls
+//    (target: each below a millisecond).
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "editor/TextCodec.h"
+#include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorControl.h"
+
+#include <QApplication>
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// An HTML page with Japanese text in about a third of its characters, as
+// code page 932 bytes, of at least `bytes` bytes.
+std::string MakePage(std::size_t bytes)
+{
+    const std::string rows[] = {
+        textcodec::Utf8ToCp932("<tr><td class=\"name\">日本語の見出しと本文</td><td>ｶﾀｶﾅ 12345</td></tr>\r\n"),
+        textcodec::Utf8ToCp932("  <p>This paragraph is plain ASCII text with a <a href=\"x.html\">link</a>.</p>\r\n"),
+        textcodec::Utf8ToCp932("  <p>漢字とひらがなの段落です。「引用」や（括弧）も入ります。</p>\r\n"),
+        "\r\n",
+    };
+    std::string page;
+    page.reserve(bytes + 200);
+    for (std::size_t i = 0; page.size() < bytes; ++i) page += rows[i % std::size(rows)];
+    return page;
+}
+
+// Median of `runs` timings of `f`.
+double MedianMs(int runs, const std::function<Clock::duration()>& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) t.push_back(Ms(f()));
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct OpTimes {
+    double avgUs = 0;
+    double maxUs = 0;
+};
+
+// Times `f(i)` for each call; `prepare(i)` runs before it, untimed.
+template <typename F, typename Prepare = void (*)(int)>
+OpTimes TimeEach(int calls, F&& f, Prepare&& prepare = [](int) {})
+{
+    OpTimes r;
+    double total = 0;
+    for (int i = 0; i < calls; ++i) {
+        prepare(i);
+        const auto t0 = Clock::now();
+        f(i);
+        const double us = Ms(Clock::now() - t0) * 1000.0;
+        total += us;
+        r.maxUs = std::max(r.maxUs, us);
+    }
+    r.avgUs = total / calls;
+    return r;
+}
+
+void Print(const char* name, const OpTimes& ours, const OpTimes& raw)
+{
+    std::printf("  %-36s avg %8.2f us  max %9.2f us | raw QScintilla avg %8.2f us  max %9.2f us\n", name,
+                ours.avgUs, ours.maxUs, raw.avgUs, raw.maxUs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // --- load --------------------------------------------------------------
+    const std::string page10 = MakePage(10 * 1000 * 1000);
+    const std::string utf8Page10 = textcodec::Cp932ToUtf8(page10);
+    const QString qPage10 = QString::fromStdString(utf8Page10);
+    EdCtl_Startup(100);
+    textcodec::Cp932ToUtf8("warm up the tables");
+    EditorControl warm;
+    warm.SetCp932Text("warm up the length table");
+
+    const double reference = MedianMs(5, [&] {
+        auto e = std::make_unique<QsciScintilla>();
+        e->setUtf8(true);
+        const auto t0 = Clock::now();
+        e->setText(qPage10);
+        return Clock::now() - t0;
+    });
+    int nextId = 1;
+    const double ours = MedianMs(5, [&] {
+        const int id = nextId++;
+        EdCtl_Create(id, nullptr, 0, 0, 800, 600);
+        const auto t0 = Clock::now();
+        EdCtl_SetText(id, page10);
+        const auto t = Clock::now() - t0;
+        EdCtl_Destroy(id);
+        return t;
+    });
+    std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
+                utf8Page10.size() / 1e6);
+    std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
+    std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
+                ours / reference);
+
+    // --- offset operations ----------------------------------------------------
+    const std::string page5 = MakePage(5 * 1000 * 1000);
+    const int id = nextId++;
+    EdCtl_Create(id, nullptr, 0, 0, 800, 600);
+    EdCtl_SetText(id, page5);
+    const int length = EdCtl_GetTextLength(id);
+    const int lines = EdCtl_GetLineCount(id);
+    QsciScintilla plain; // the same text in a bare QScintilla, for the raw figures
+    plain.setUtf8(true);
+    plain.setText(QString::fromStdString(textcodec::Cp932ToUtf8(page5)));
+    const long utf8Length = plain.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    std::printf("\nOffset operations on a %.1f MB page (%d lines), per call:\n", length / 1e6, lines);
+
+    std::mt19937 rng(42);
+    const int calls = 20000;
+    std::vector<int> offsets(calls), lineNos(calls);
+    std::vector<long> positions(calls);
+    for (int i = 0; i < calls; ++i) {
+        offsets[i] = std::uniform_int_distribution<int>(1, length)(rng);
+        lineNos[i] = std::uniform_int_distribution<int>(1, lines)(rng);
+        positions[i] = plain.SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE,
+                                        std::uniform_int_distribution<long>(1, utf8Length)(rng));
+    }
+    int sink = 0;
+    const OpTimes rawSet = TimeEach(calls, [&](int i) {
+        plain.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(positions[i]), positions[i]);
+    });
+    const OpTimes rawGet = TimeEach(calls, [&](int) {
+        sink += static_cast<int>(plain.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        sink += static_cast<int>(plain.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    });
+    const OpTimes rawLine = TimeEach(calls, [&](int i) {
+        sink += static_cast<int>(plain.SendScintilla(QsciScintillaBase::SCI_LINELENGTH, lineNos[i] - 1));
+    });
+
+    auto measure = [&](const char* title, bool editFirst) {
+        std::printf(" %s\n", title);
+        auto edit = [&](int i) {
+            if (!editFirst) return;
+            // Alternate an edit that adds a line with one inside a line, both with Japanese text.
+            EdCtl_SetSelectionOffsets(id, offsets[(i * 7919) % calls], offsets[(i * 7919) % calls]);
+            EdCtl_ReplaceSelection(id, i % 2 ? textcodec::Utf8ToCp932("挿入\r\n") : textcodec::Utf8ToCp932("字"));
+        };
+        const int n = editFirst ? 2000 : calls;
+        const OpTimes set = TimeEach(
+            n, [&](int i) { EdCtl_SetSelectionOffsets(id, offsets[i], offsets[(i + 1) % calls]); }, edit);
+        const OpTimes get = TimeEach(
+            n,
+            [&](int) {
+                int s = 0, en = 0;
+                EdCtl_GetSelectionOffsets(id, &s, &en);
+                sink += s + en;
+            },
+            edit);
+        const OpTimes sel = TimeEach(
+            n,
+            [&](int) {
+                int l1, c1, l2, c2;
+                sink += EdCtl_GetSelection(id, &l1, &c1, &l2, &c2);
+            },
+            edit);
+        const OpTimes len = TimeEach(n, [&](int i) { sink += EdCtl_GetLineLength(id, lineNos[i]); }, edit);
+        const OpTimes text = TimeEach(n, [&](int i) { sink += EdCtl_GetLineText(id, lineNos[i])[0]; }, edit);
+        Print("EdCtl_SetSelectionOffsets", set, rawSet);
+        Print("EdCtl_GetSelectionOffsets", get, rawGet);
+        Print("EdCtl_GetSelection", sel, rawGet);
+        Print("EdCtl_GetLineLength", len, rawLine);
+        Print("EdCtl_GetLineText", text, rawLine);
+    };
+    measure("quiet text:", false);
+    measure("each call right after an edit (the edit not timed):", true);
+
+    // The edit itself, with the index kept up to date from the change notification.
+    const OpTimes editTime = TimeEach(2000, [&](int i) {
+        EdCtl_SetSelectionOffsets(id, offsets[i], offsets[i]);
+        EdCtl_ReplaceSelection(id, textcodec::Utf8ToCp932("挿入\r\n"));
+    });
+    const OpTimes rawEdit = TimeEach(2000, [&](int i) {
+        plain.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(positions[i]), positions[i]);
+        plain.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "\xe6\x8c\xbf\xe5\x85\xa5\r\n");
+    });
+    Print("edit adding a line (incl. set caret)", editTime, rawEdit);
+    std::printf("(checksum %d)\n", sink & 1);
+    return 0;
+}

@@ -1,0 +1,644 @@
+#include "editor/ui/EditorControl.h"
+
+#include "editor/TextCodec.h"
+#include "editor/ui/EdCtl.h"
+#include "editor/ui/Ruler.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kBookmarkMarker = 1;
+constexpr int kBookmarkMargin = 1;
+constexpr int kAddressIndicator = 20; // a container indicator QScintilla leaves alone
+constexpr const char* kFallbackFace = "Noto Sans Mono CJK JP";
+
+// Windows colour values of the stored defaults (background ffffff, text
+// 000000, caret ff0000, other elements 00cc99, attributes e800e8), so that an
+// editor looks right before its settings arrive.
+constexpr unsigned RGBValue(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr std::array<unsigned, EditorControl::kElementCount> kDefaultColours = {
+    RGBValue(0x00, 0xcc, 0x99), RGBValue(0x00, 0xcc, 0x99), RGBValue(0x00, 0xcc, 0x99), RGBValue(0xff, 0x00, 0x00),
+    RGBValue(0x00, 0xcc, 0x99), RGBValue(0x00, 0xcc, 0x99), RGBValue(0x00, 0x00, 0x00), RGBValue(0x00, 0xcc, 0x99),
+    RGBValue(0x00, 0xcc, 0x99), RGBValue(0xff, 0xff, 0xff), RGBValue(0x00, 0x00, 0x00), RGBValue(0xff, 0xff, 0xff),
+    RGBValue(0x00, 0x00, 0x00), RGBValue(0x00, 0xcc, 0x99), RGBValue(0xe8, 0x00, 0xe8), RGBValue(0xe8, 0x00, 0xe8),
+    RGBValue(0x00, 0x00, 0x00), RGBValue(0x00, 0x00, 0x00), RGBValue(0xff, 0xff, 0xff)};
+
+EditorControl::AddressOpener& Opener()
+{
+    static EditorControl::AddressOpener opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+EditorControl::FontChooser& Chooser()
+{
+    static EditorControl::FontChooser chooser = [](QWidget* parent, const QFont& current) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, current, parent);
+        if (!ok) return std::nullopt;
+        return chosen;
+    };
+    return chooser;
+}
+
+// --- clickable addresses -------------------------------------------------
+
+struct FoundAddress {
+    std::size_t start;
+    std::size_t length;
+    int kind;
+};
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsUrlChar(char c) { return IsAlnum(c) || (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr); }
+bool IsMailLocalChar(char c) { return IsAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; }
+bool IsDomainChar(char c) { return IsAlnum(c) || c == '.' || c == '-'; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k) {
+        char c = text[at + k];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[k]) return false;
+    }
+    return true;
+}
+
+// Addresses in a piece of text; addresses are ASCII, so UTF-8 bytes of other
+// characters simply end them.
+std::vector<FoundAddress> FindAddresses(std::string_view text, int kinds)
+{
+    static constexpr struct {
+        std::string_view scheme;
+        int kind;
+    } kSchemes[] = {{"https://", EditorControl::kHttps}, {"http://", EditorControl::kHttp}, {"ftp://", EditorControl::kFtp}};
+    std::vector<FoundAddress> found;
+    std::size_t coveredTo = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i < coveredTo) continue;
+        if (i > 0 && IsAlnum(text[i - 1])) continue;
+        for (const auto& s : kSchemes) {
+            if (!(kinds & s.kind) || !StartsWithNoCase(text, i, s.scheme)) continue;
+            std::size_t end = i + s.scheme.size();
+            while (end < text.size() && IsUrlChar(text[end])) ++end;
+            // Punctuation that ends a sentence or closes a bracket is not part of the address.
+            while (end > i + s.scheme.size() && std::strchr(".,;:!?)'", text[end - 1]) != nullptr) --end;
+            if (end > i + s.scheme.size()) {
+                found.push_back({i, end - i, s.kind});
+                coveredTo = end;
+            }
+            break;
+        }
+    }
+    if (kinds & EditorControl::kMail) {
+        for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && IsMailLocalChar(text[start - 1])) --start;
+            std::size_t end = at + 1;
+            while (end < text.size() && IsDomainChar(text[end])) ++end;
+            while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-')) --end;
+            const std::string_view domain = text.substr(at + 1, end - at - 1);
+            if (start == at || domain.find('.') == std::string_view::npos || domain.front() == '.') continue;
+            const bool insideUrl = std::any_of(found.begin(), found.end(), [&](const FoundAddress& f) {
+                return f.kind != EditorControl::kMail && at >= f.start && at < f.start + f.length;
+            });
+            if (insideUrl) continue;
+            if (start >= 7 && StartsWithNoCase(text, start - 7, "mailto:")) start -= 7;
+            found.push_back({start, end - start, EditorControl::kMail});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Change notifications of one user action or one call (a typed character
+// that replaces a selection is a deletion and an insertion) go out as one.
+class EditorControl::ChangeBatch {
+public:
+    explicit ChangeBatch(EditorControl& e) : e_(e) { ++e_.batchDepth_; }
+    ~ChangeBatch()
+    {
+        if (--e_.batchDepth_ == 0 && e_.changedInBatch_) {
+            e_.changedInBatch_ = false;
+            emit e_.parentNotify(edctl::kMsgTextChanged);
+        }
+    }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    EditorControl& e_;
+};
+
+// The editor's text after an edit, for OffsetIndex::Update.
+class EditorControl::ScintillaSource : public OffsetIndex::TextSource {
+public:
+    explicit ScintillaSource(const EditorControl& e) : e_(e) {}
+    std::size_t Length() const override { return static_cast<std::size_t>(e_.SendScintilla(SCI_GETLENGTH)); }
+    std::size_t LineCount() const override { return static_cast<std::size_t>(e_.SendScintilla(SCI_GETLINECOUNT)); }
+    std::size_t LineOf(std::size_t pos) const override
+    {
+        return static_cast<std::size_t>(e_.SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    }
+    std::size_t LineStart(std::size_t line) const override
+    {
+        return static_cast<std::size_t>(e_.SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    }
+    std::string_view Range(std::size_t start, std::size_t end) const override
+    {
+        return e_.Utf8Range(static_cast<long>(start), static_cast<long>(end));
+    }
+
+private:
+    const EditorControl& e_;
+};
+
+EditorControl::EditorControl(QWidget* parent)
+    : QsciScintilla(parent), source_(std::make_unique<ScintillaSource>(*this)), colours_(kDefaultColours)
+{
+    setUtf8(true);
+    setEolMode(EolWindows);
+    SendScintilla(SCI_SETLINEENDTYPESALLOWED, SC_LINE_END_TYPE_DEFAULT);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    setMarginType(0, NumberMargin);
+    setMarginWidth(0, 0);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginWidth(kBookmarkMargin, 14);
+    setMarginMarkerMask(kBookmarkMargin, 1 << kBookmarkMarker);
+    setMarginWidth(2, 0);
+    SendScintilla(SCI_MARKERDEFINE, kBookmarkMarker, SC_MARK_BOOKMARK);
+
+    SendScintilla(SCI_INDICSETSTYLE, kAddressIndicator, INDIC_PLAIN);
+    SendScintilla(SCI_INDICSETHOVERSTYLE, kAddressIndicator, INDIC_FULLBOX);
+    SendScintilla(SCI_SETCARETLINEVISIBLE, 1);
+    SendScintilla(SCI_SETCARETLINEFRAME, 1);
+
+    ruler_ = new Ruler(this);
+    ruler_->hide();
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditorControl::OnModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorControl::OnUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_INDICATORRELEASE, this, [this](int position, int) {
+        if (SendScintilla(SCI_INDICATORVALUEAT, kAddressIndicator, position) != 0) OpenAddressAt(position);
+    });
+
+    SetEditorFont(QString(), 11);
+}
+
+EditorControl::~EditorControl() = default;
+
+// --- text ------------------------------------------------------------------
+
+void EditorControl::SetCp932Text(std::string_view text)
+{
+    const std::string utf8 = textcodec::Cp932ToUtf8(text);
+    loading_ = true;
+    // A load is no edit the user could undo, and recording 10 MB of undo
+    // history would double the time a large page takes to open.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    // SCI_SETTEXT would stop at the first NUL; appending with a length keeps every byte.
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0);
+    loading_ = false;
+    index_.Build(utf8);
+    UpdateLineNumberWidth();
+    addressesDirty_ = true;
+    emit parentNotify(edctl::kMsgTextChanged);
+}
+
+std::string EditorControl::Cp932Text() const
+{
+    return textcodec::Utf8ToCp932(Utf8Range(0, SendScintilla(SCI_GETLENGTH)));
+}
+
+void EditorControl::ReplaceSelectionCp932(std::string_view text)
+{
+    const std::string utf8 = textcodec::Cp932ToUtf8(text);
+    ChangeBatch batch(*this);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    // SCI_REPLACESEL stops at a NUL; the target form takes a length.
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start + static_cast<long>(utf8.size())));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+std::optional<std::string> EditorControl::SelectedCp932() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (start == end) return std::nullopt;
+    return textcodec::Utf8ToCp932(Utf8Range(start, end));
+}
+
+std::string_view EditorControl::Utf8Range(long start, long end) const
+{
+    if (end <= start) return {};
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    if (start < gap && gap < end) {
+        // Asking for a pointer here would move the buffer's gap, megabytes
+        // of memory on a large page; copying the short range is cheaper.
+        rangeCopy_.resize(static_cast<std::size_t>(end - start) + 1);
+        SendScintilla(SCI_GETTEXTRANGE, start, end, rangeCopy_.data());
+        return std::string_view(rangeCopy_.data(), static_cast<std::size_t>(end - start));
+    }
+    const auto* p = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    return p ? std::string_view(p, static_cast<std::size_t>(end - start)) : std::string_view();
+}
+
+void EditorControl::OnModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int,
+                               int)
+{
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || loading_) return;
+    index_.Update(*source_, static_cast<std::size_t>(position),
+                  (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0, linesAdded);
+    if (linesAdded != 0) UpdateLineNumberWidth();
+    addressesDirty_ = true;
+    if (batchDepth_ > 0)
+        changedInBatch_ = true;
+    else
+        emit parentNotify(edctl::kMsgTextChanged);
+}
+
+// --- offsets -----------------------------------------------------------------
+
+long EditorControl::PositionFromOffset(std::size_t offset) const
+{
+    offset = std::min(offset, index_.Cp932Size());
+    const std::size_t line = index_.LineOfCp932(offset);
+    const std::size_t within = offset - index_.Cp932LineStart(line);
+    const std::size_t lineStart = index_.Utf8LineStart(line);
+    const std::size_t contentEnd = index_.Utf8LineStart(line + 1) - index_.LineEndLength(line);
+    const std::size_t contentLength = index_.Cp932ContentLength(line);
+    if (within >= contentLength) return static_cast<long>(contentEnd + (within - contentLength)); // line ends are ASCII
+    const std::string_view text = Utf8Range(static_cast<long>(lineStart), static_cast<long>(contentEnd));
+    return static_cast<long>(lineStart + OffsetIndex::Utf8PrefixFor(text, within));
+}
+
+std::size_t EditorControl::OffsetFromPosition(long position) const
+{
+    const std::size_t pos = std::min(static_cast<std::size_t>(std::max(0L, position)), index_.Utf8Size());
+    const std::size_t line = index_.LineOfUtf8(pos);
+    const std::size_t lineStart = index_.Utf8LineStart(line);
+    return index_.Cp932LineStart(line)
+           + OffsetIndex::Cp932Length(Utf8Range(static_cast<long>(lineStart), static_cast<long>(pos)));
+}
+
+std::size_t EditorControl::LineLengthCp932(int line) const
+{
+    if (line < 0 || static_cast<std::size_t>(line) >= index_.LineCount()) return 0;
+    return index_.Cp932ContentLength(static_cast<std::size_t>(line));
+}
+
+std::string EditorControl::LineCp932(int line) const
+{
+    if (line < 0 || static_cast<std::size_t>(line) >= index_.LineCount()) return {};
+    const auto l = static_cast<std::size_t>(line);
+    const std::size_t start = index_.Utf8LineStart(l);
+    const std::size_t end = index_.Utf8LineStart(l + 1) - index_.LineEndLength(l);
+    return textcodec::Utf8ToCp932(Utf8Range(static_cast<long>(start), static_cast<long>(end)));
+}
+
+const char* EditorControl::BorrowLine(int line)
+{
+    borrowedLine_ = LineCp932(line);
+    return borrowedLine_.c_str();
+}
+
+int EditorControl::CaretColumnCp932() const
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const std::size_t offset = OffsetFromPosition(caret);
+    return static_cast<int>(offset - index_.Cp932LineStart(index_.LineOfCp932(offset)));
+}
+
+// --- bookmarks -----------------------------------------------------------------
+
+void EditorControl::SetBookmark(int line, bool on)
+{
+    if (line < 0 || line >= lines()) return;
+    if (on) {
+        if (!HasBookmark(line)) SendScintilla(SCI_MARKERADD, line, kBookmarkMarker);
+    } else {
+        SendScintilla(SCI_MARKERDELETE, line, kBookmarkMarker);
+    }
+}
+
+bool EditorControl::HasBookmark(int line) const
+{
+    if (line < 0 || line >= lines()) return false;
+    return (SendScintilla(SCI_MARKERGET, line) & (1 << kBookmarkMarker)) != 0;
+}
+
+// --- look ----------------------------------------------------------------------
+
+void EditorControl::SetElementColour(int element, unsigned colour)
+{
+    if (element < 0 || element >= kElementCount) return;
+    colours_[static_cast<std::size_t>(element)] = colour & 0xFFFFFF;
+    ApplyLook();
+}
+
+unsigned EditorControl::ElementColour(int element) const
+{
+    return element >= 0 && element < kElementCount ? colours_[static_cast<std::size_t>(element)] : 0;
+}
+
+void EditorControl::SetEditorFont(const QString& face, int pointSize)
+{
+    requestedFace_ = face;
+    const QStringList families = QFontDatabase::families();
+    QFont f;
+    if (!face.isEmpty() && families.contains(face, Qt::CaseInsensitive))
+        f = QFont(face);
+    else if (families.contains(kFallbackFace, Qt::CaseInsensitive))
+        f = QFont(kFallbackFace);
+    else
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSize(pointSize > 0 ? pointSize : 11);
+    font_ = f;
+    ApplyLook();
+}
+
+void EditorControl::ApplyLook()
+{
+    const auto c = [this](int element) { return static_cast<long>(colours_[static_cast<std::size_t>(element)]); };
+    const QByteArray family = font_.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, family.constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, static_cast<long>(font_.pointSizeF() * 100));
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, c(kText));
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, c(kBackground));
+    SendScintilla(SCI_STYLECLEARALL); // every style starts from the default font and colours
+    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, c(kLineNumbers));
+    SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, c(kMarginBack));
+    SendScintilla(SCI_STYLESETFORE, STYLE_CONTROLCHAR, c(kControlChars));
+    SendScintilla(SCI_STYLESETFORE, STYLE_BRACELIGHT, c(kBraceMatch));
+    SendScintilla(SCI_SETCARETFORE, c(kCaret));
+    SendScintilla(SCI_SETSELBACK, 1, c(kSelectionBack));
+    SendScintilla(SCI_SETSELFORE, 1, c(kSelectionText));
+    SendScintilla(SCI_SETWHITESPACEFORE, 1, c(kWhitespaceMarks));
+    SendScintilla(SCI_MARKERSETFORE, kBookmarkMarker, c(kBookmark));
+    SendScintilla(SCI_MARKERSETBACK, kBookmarkMarker, c(kBookmark));
+    SendScintilla(SCI_INDICSETFORE, kAddressIndicator, c(kAddress));
+    SendScintilla(SCI_INDICSETHOVERFORE, kAddressIndicator, c(kAddressHover));
+    SendScintilla(SCI_SETCARETLINEBACK, c(kCaretLine));
+    UpdateLineNumberWidth();
+    PlaceRuler();
+    ruler_->update();
+    emit lookChanged();
+}
+
+void EditorControl::SetLineNumberWidth(int pixels)
+{
+    lineNumberWidth_ = std::max(0, pixels);
+    UpdateLineNumberWidth();
+    PlaceRuler();
+}
+
+void EditorControl::UpdateLineNumberWidth()
+{
+    if (lineNumberWidth_ == 0) {
+        SendScintilla(SCI_SETMARGINWIDTHN, 0, 0L);
+        return;
+    }
+    // Wide enough for the largest line number, never narrower than asked.
+    const QByteArray digits(std::max(4, static_cast<int>(QString::number(lines()).size()) + 1), '9');
+    const long needed = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, digits.constData()) + 4;
+    SendScintilla(SCI_SETMARGINWIDTHN, 0, std::max<long>(lineNumberWidth_, needed));
+}
+
+void EditorControl::SetRulerVisible(bool on)
+{
+    ruler_->setVisible(on);
+    PlaceRuler();
+}
+
+bool EditorControl::RulerVisible() const
+{
+    return !ruler_->isHidden();
+}
+
+void EditorControl::PlaceRuler()
+{
+    const int height = RulerVisible() ? ruler_->PreferredHeight() : 0;
+    setViewportMargins(0, height, 0, 0);
+    const QRect area = contentsRect();
+    ruler_->setGeometry(area.left(), area.top(), area.width(), height);
+}
+
+void EditorControl::SetWrapAtEdge(bool on)
+{
+    // Japanese text has no blanks to break at, so wrapping goes by character.
+    setWrapMode(on ? WrapCharacter : WrapNone);
+}
+
+bool EditorControl::WrapsAtEdge() const
+{
+    return wrapMode() != WrapNone;
+}
+
+void EditorControl::resizeEvent(QResizeEvent* e)
+{
+    QsciScintilla::resizeEvent(e);
+    PlaceRuler();
+    addressesDirty_ = true;
+}
+
+EditorControl::FontChooser EditorControl::SetFontChooser(FontChooser chooser)
+{
+    return std::exchange(Chooser(), std::move(chooser));
+}
+
+int EditorControl::ChooseFont(std::string& faceCp932)
+{
+    const std::optional<QFont> chosen = Chooser()(this, font_);
+    if (!chosen) return -1;
+    faceCp932 = textcodec::Utf8ToCp932(chosen->family().toStdString());
+    return chosen->pointSize() > 0 ? chosen->pointSize() : static_cast<int>(chosen->pointSizeF() + 0.5);
+}
+
+// --- clickable addresses ----------------------------------------------------------
+
+void EditorControl::SetAddressKinds(int kinds)
+{
+    addressKinds_ = kinds & (kMail | kHttp | kHttps | kFtp);
+    RescanAddresses();
+}
+
+void EditorControl::RescanAddresses()
+{
+    addressesDirty_ = false;
+    SendScintilla(SCI_SETINDICATORCURRENT, kAddressIndicator);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (addressKinds_ == 0) {
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0, length);
+        return;
+    }
+    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = std::max(1L, SendScintilla(SCI_LINESONSCREEN));
+    const long firstLine = SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible);
+    const long lastLine = std::min(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible + onScreen + 1),
+                                   SendScintilla(SCI_GETLINECOUNT) - 1);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, firstLine);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, lastLine);
+    SendScintilla(SCI_INDICATORCLEARRANGE, start, end - start);
+    const std::string text(Utf8Range(start, end)); // a copy: filling indicators may move the gap
+    for (const FoundAddress& a : FindAddresses(text, addressKinds_))
+        SendScintilla(SCI_INDICATORFILLRANGE, start + static_cast<long>(a.start), static_cast<long>(a.length));
+}
+
+std::optional<QUrl> EditorControl::AddressAt(long position) const
+{
+    if (SendScintilla(SCI_INDICATORVALUEAT, kAddressIndicator, position) == 0) return std::nullopt;
+    const long start = SendScintilla(SCI_INDICATORSTART, kAddressIndicator, position);
+    const long end = SendScintilla(SCI_INDICATOREND, kAddressIndicator, position);
+    const QString text = QString::fromUtf8(Utf8Range(start, end));
+    if (text.contains(QLatin1Char('@')) && !text.contains(QLatin1String("://"))) {
+        if (text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) return QUrl(text);
+        return QUrl(QLatin1String("mailto:") + text);
+    }
+    return QUrl(text);
+}
+
+bool EditorControl::OpenAddressAt(long position)
+{
+    const std::optional<QUrl> url = AddressAt(position);
+    if (!url || !url->isValid()) return false;
+    Opener()(*url);
+    return true;
+}
+
+EditorControl::AddressOpener EditorControl::SetAddressOpener(AddressOpener opener)
+{
+    return std::exchange(Opener(), std::move(opener));
+}
+
+void EditorControl::OnUpdateUi(int updated)
+{
+    if (addressesDirty_ || (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) RescanAddresses();
+    if (RulerVisible()) ruler_->update();
+}
+
+// --- colouring rules ------------------------------------------------------------------
+
+void EditorControl::ClearEmphasis()
+{
+    emphasis_.clear();
+    emit emphasisChanged();
+}
+
+void EditorControl::AddEmphasis(EmphasisRule rule)
+{
+    emphasis_.push_back(std::move(rule));
+    emit emphasisChanged();
+}
+
+// --- commands and events ----------------------------------------------------------------
+
+void EditorControl::UndoEdit()
+{
+    ChangeBatch batch(*this);
+    undo();
+}
+
+void EditorControl::RedoEdit()
+{
+    ChangeBatch batch(*this);
+    redo();
+}
+
+void EditorControl::CutEdit()
+{
+    ChangeBatch batch(*this);
+    cut();
+}
+
+void EditorControl::PasteEdit()
+{
+    ChangeBatch batch(*this);
+    paste();
+}
+
+bool EditorControl::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (tab || enter) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                // Tab and Enter belong to the editor even where a window shortcut uses them.
+                e->accept();
+                return true;
+            }
+            if (tab) { // past the focus chain, which would move on to the next widget
+                keyPressEvent(k);
+                return true;
+            }
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+bool EditorControl::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void EditorControl::keyPressEvent(QKeyEvent* e)
+{
+    if (keyHandler_ && keyHandler_(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
+    ChangeBatch batch(*this);
+    QsciScintilla::keyPressEvent(e);
+}
+
+void EditorControl::inputMethodEvent(QInputMethodEvent* e)
+{
+    ChangeBatch batch(*this);
+    QsciScintilla::inputMethodEvent(e);
+}
+
+void EditorControl::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    emit parentNotify(edctl::kMsgContextMenu);
+}
+
+void EditorControl::dropEvent(QDropEvent* e)
+{
+    ChangeBatch batch(*this);
+    QsciScintilla::dropEvent(e);
+}
+
+void EditorControl::mousePressEvent(QMouseEvent* e)
+{
+    ChangeBatch batch(*this); // the middle button pastes the X selection
+    QsciScintilla::mousePressEvent(e);
+}
+
+void EditorControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    ChangeBatch batch(*this);
+    QsciScintilla::mouseReleaseEvent(e);
+}

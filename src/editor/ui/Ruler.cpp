@@ -1,0 +1,55 @@
+#include "editor/ui/Ruler.h"
+
+#include "editor/ui/EditorControl.h"
+
+#include <QPainter>
+
+namespace {
+QColor FromColorRef(unsigned c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+} // namespace
+
+Ruler::Ruler(EditorControl* editor) : QWidget(editor), editor_(editor)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int Ruler::PreferredHeight() const
+{
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, editor_->EditorFont().pointSizeF() * 0.7));
+    return QFontMetrics(small).height() + 6;
+}
+
+void Ruler::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), FromColorRef(editor_->ElementColour(EditorControl::kRulerBack)));
+    int left = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT));
+    for (int m = 0; m < 5; ++m)
+        left += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m));
+    const int columnWidth = std::max(
+        1, static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "0")));
+    const int xOffset = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+    p.setClipRect(QRect(left, 0, width() - left, height()));
+
+    const int caretX = left + editor_->CaretColumnCp932() * columnWidth - xOffset;
+    p.fillRect(QRect(caretX, 0, columnWidth, height()), FromColorRef(editor_->ElementColour(EditorControl::kRulerCaret)));
+
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, editor_->EditorFont().pointSizeF() * 0.7));
+    p.setFont(small);
+    p.setPen(FromColorRef(editor_->ElementColour(EditorControl::kRulerScale)));
+    const int bottom = height() - 1;
+    p.drawLine(left, bottom, width(), bottom);
+    for (int column = std::max(0, xOffset / columnWidth);; ++column) {
+        const int x = left + column * columnWidth - xOffset;
+        if (x > width()) break;
+        const int tick = column % 10 == 0 ? height() - 2 : column % 5 == 0 ? height() / 2 : height() / 4;
+        p.drawLine(x, bottom, x, bottom - tick);
+        if (column % 10 == 0 && column > 0)
+            p.drawText(QRect(x + 2, 0, columnWidth * 8, height() - 2), Qt::AlignLeft | Qt::AlignTop, QString::number(column));
+    }
+}
