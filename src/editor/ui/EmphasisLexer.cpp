@@ -1,0 +1,131 @@
+#include "editor/ui/EmphasisLexer.h"
+
+#include "editor/TextCodec.h"
+#include "editor/ui/EditorControl.h"
+
+#include <QMetaObject>
+
+namespace {
+
+QColor FromColourValue(unsigned colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+} // namespace
+
+EmphasisLexer* EmphasisLexer::Install(EditorControl& editor)
+{
+    if (auto* existing = qobject_cast<EmphasisLexer*>(editor.lexer())) return existing;
+    auto* lexer = new EmphasisLexer(editor);
+    editor.setLexer(lexer);
+    // setLexer puts QScintilla's idea of the default style on the editor;
+    // the editor's own font and colours go back on.
+    editor.SetEditorFont(editor.RequestedFace(), editor.EditorFont().pointSize());
+    return lexer;
+}
+
+EmphasisLexer::EmphasisLexer(EditorControl& editor) : QsciLexerCustom(&editor), editor_(editor)
+{
+    connect(&editor, &EditorControl::emphasisChanged, this, &EmphasisLexer::OnRulesChanged);
+    connect(&editor, &EditorControl::lookChanged, this, &EmphasisLexer::ApplyStyleColours);
+}
+
+QString EmphasisLexer::description(int) const
+{
+    // No style is offered for user preferences; the colours come from the rules.
+    return QString();
+}
+
+QColor EmphasisLexer::defaultColor(int) const
+{
+    return FromColourValue(editor_.ElementColour(EditorControl::kText));
+}
+
+QColor EmphasisLexer::defaultPaper(int) const
+{
+    return FromColourValue(editor_.ElementColour(EditorControl::kBackground));
+}
+
+QFont EmphasisLexer::defaultFont(int) const
+{
+    return editor_.EditorFont();
+}
+
+void EmphasisLexer::OnRulesChanged()
+{
+    dirty_ = true;
+    // Everything is unstyled now; Scintilla asks again for what it shows.
+    editor_.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL);
+    // A settings apply adds thousands of rules one by one: build once after them.
+    if (rebuildQueued_) return;
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildQueued_ = false;
+            if (dirty_) Rebuild();
+            editor_.viewport()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void EmphasisLexer::Rebuild()
+{
+    std::vector<emphasis::Rule> rules;
+    rules.reserve(editor_.EmphasisRules().size());
+    // The editor holds UTF-8; the rules arrive in code page 932.
+    for (const EditorControl::EmphasisRule& r : editor_.EmphasisRules()) {
+        emphasis::Rule rule{textcodec::Cp932ToUtf8(r.begin), std::nullopt, r.kind, r.colour, r.extra, r.level, r.flags};
+        if (r.end) rule.end = textcodec::Cp932ToUtf8(*r.end);
+        rules.push_back(std::move(rule));
+    }
+    matcher_ = emphasis::Matcher(rules, emphasis::Encoding::Utf8);
+    dirty_ = false;
+    ApplyStyleColours();
+}
+
+void EmphasisLexer::ApplyStyleColours()
+{
+    if (dirty_) return; // the rebuild sets them
+    for (const emphasis::Style s : matcher_.Styles())
+        editor_.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, s, static_cast<long>(matcher_.StyleColour(s)));
+}
+
+int EmphasisLexer::StyleOfRule(std::size_t rule)
+{
+    if (dirty_) Rebuild();
+    return matcher_.StyleOfRule(rule);
+}
+
+void EmphasisLexer::styleText(int start, int end)
+{
+    if (dirty_) Rebuild();
+    using B = QsciScintillaBase;
+    EditorControl& e = editor_;
+    const long length = e.SendScintilla(B::SCI_GETLENGTH);
+    const long lastAsked = std::min<long>(end, length);
+    const long firstLine = e.SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(0, start)));
+    const long from = e.SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    if (lastAsked <= from) return;
+    // Whole lines, so every line styled gets its state.
+    const long lastLine = e.SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(lastAsked - 1));
+    long to = length;
+    if (lastLine + 1 < e.SendScintilla(B::SCI_GETLINECOUNT))
+        to = e.SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1));
+    const long count = to - from;
+    if (count <= 0) return;
+
+    const int state = firstLine > 0 ? static_cast<int>(e.SendScintilla(B::SCI_GETLINESTATE, firstLine - 1)) : 0;
+    const auto* text = reinterpret_cast<const char*>(
+        e.SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), count));
+    if (!text) return;
+    styles_.resize(static_cast<std::size_t>(count));
+    matcher_.StyleLines(std::string_view(text, static_cast<std::size_t>(count)), state, styles_.data(), &lineStates_);
+    e.SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    e.SendScintilla(B::SCI_SETSTYLINGEX, static_cast<unsigned long>(count), reinterpret_cast<const char*>(styles_.data()));
+    for (std::size_t i = 0; i < lineStates_.size(); ++i)
+        e.SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(firstLine + static_cast<long>(i)),
+                        static_cast<long>(lineStates_[i]));
+}
