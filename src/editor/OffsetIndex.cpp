@@ -63,33 +63,12 @@ const LengthTable& Lengths()
     return table;
 }
 
-// One UTF-8 character at `i` under the codec's rules (no overlong forms, no
-// surrogates, nothing above U+10FFFF): its length, or 0 when the bytes there
-// are not well-formed, in which case the codec passes one byte through.
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c)
-{
-    const unsigned char b0 = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { n = 2; c = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { n = 3; c = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { n = 4; c = b0 & 0x07; min = 0x10000; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
-}
 
 // UTF-8 and code page 932 lengths of the character at `i` (not ASCII).
 inline void NonAscii(std::string_view s, std::size_t i, const LengthTable& t, std::size_t& utf8, std::size_t& cp932)
 {
     char32_t c;
-    utf8 = DecodeUtf8(s, i, c);
+    utf8 = textcodec::DecodeUtf8(s, i, c);
     if (utf8 == 0) {
         utf8 = 1;
         cp932 = 1;

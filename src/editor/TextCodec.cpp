@@ -101,8 +101,8 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// Decodes one UTF-8 character at `i`; returns its length, 0 when the bytes
-// there are not well-formed UTF-8.
+} // namespace
+
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c)
 {
     const unsigned char b0 = static_cast<unsigned char>(s[i]);
@@ -122,6 +122,8 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c)
     if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     return n;
 }
+
+namespace {
 
 // Shared core of both directions; `strict` stops at the first byte or
 // character that needs the lossless escape.

@@ -6,6 +6,7 @@
 // the private-use character U+F700 + byte and back, so a load and save gives
 // the same bytes. Thread-safe: every call opens its own iconv descriptor.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,10 @@ std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// Decodes the UTF-8 character at `i` (no overlong forms, no surrogates,
+// nothing above U+10FFFF): its length, or 0 when the bytes there are not
+// well-formed (the lossless conversions then pass one byte through).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c);
 
 } // namespace textcodec
