@@ -2,6 +2,7 @@
 
 #include "editor/TextCodec.h"
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EmphasisLexer.h"
 #include "editor/ui/Ruler.h"
 
 #include <QContextMenuEvent>
@@ -193,6 +194,9 @@ EditorControl::EditorControl(QWidget* parent)
         if (SendScintilla(SCI_INDICATORVALUEAT, kAddressIndicator, position) != 0) OpenAddressAt(position);
     });
 
+    // The colouring rules are painted by this lexer; it follows AddEmphasis,
+    // ClearEmphasis and every look change through the signals below.
+    EmphasisLexer::Install(*this);
     SetEditorFont(QString(), 11);
 }
 
