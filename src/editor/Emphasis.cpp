@@ -155,7 +155,8 @@ void Matcher::Run::Line(const char* text, std::size_t length, std::size_t at)
         const auto byte = static_cast<unsigned char>(text[i]);
 
         if (c.interesting[byte]) {
-            if (open && open->hasEnd && Matches(text, length, i, open->end)) {
+            if (open && open->hasEnd && byte == static_cast<unsigned char>(open->end[0])
+                && Matches(text, length, i, open->end)) {
                 Fill(at + i, open->end.size(), base);
                 i += open->end.size();
                 prevWord = m_.wordChar_[static_cast<unsigned char>(open->end.back())];
@@ -163,13 +164,16 @@ void Matcher::Run::Line(const char* text, std::size_t length, std::size_t at)
                 continue;
             }
             const Range* range = nullptr;
-            for (const int r : c.ranges) {
-                const Range& candidate = m_.ranges_[static_cast<std::size_t>(r)];
-                if (Matches(text, length, i, candidate.begin)) {
-                    range = &candidate;
-                    break;
+            if (c.rangeFirst[byte]) {
+                for (const int r : c.ranges) {
+                    const Range& candidate = m_.ranges_[static_cast<std::size_t>(r)];
+                    if (Matches(text, length, i, candidate.begin)) {
+                        range = &candidate;
+                        break;
+                    }
                 }
             }
+            const bool wordStart = c.words && !prevWord && m_.wordChar_[byte];
             std::size_t wordLength = 0;
             const Word* word = (c.words && !prevWord) ? FindWord(c, text, length, i, wordLength) : nullptr;
             if (word
@@ -187,6 +191,26 @@ void Matcher::Run::Line(const char* text, std::size_t length, std::size_t at)
                 stack_[depth_++] = static_cast<int>(range - m_.ranges_.data());
                 continue;
             }
+            if (wordStart && !range && c.wordRunsInert) {
+                // A word that is no reserved word: nothing begins inside it.
+                std::size_t j = i + 1;
+                while (j < length && m_.wordChar_[static_cast<unsigned char>(text[j])]) ++j;
+                Fill(at + i, j - i, base);
+                prevWord = true;
+                i = j;
+                continue;
+            }
+        }
+        if (!c.interesting[byte] && !m_.leadByte_[byte]) {
+            // Most of a page: a stretch of bytes that start nothing here.
+            std::size_t j = i + 1;
+            while (j < length && !c.interesting[static_cast<unsigned char>(text[j])]
+                   && !m_.leadByte_[static_cast<unsigned char>(text[j])])
+                ++j;
+            Fill(at + i, j - i, base);
+            prevWord = m_.wordChar_[static_cast<unsigned char>(text[j - 1])];
+            i = j;
+            continue;
         }
         const std::size_t n = CharLength(text, length, i);
         Fill(at + i, n, base);
@@ -281,8 +305,16 @@ Matcher::Matcher(const std::vector<Rule>& rules, Encoding encoding) : Matcher()
             const Range& y = ranges_[static_cast<std::size_t>(b)];
             return Better(x.level, x.begin.size(), x.order, y.level, y.begin.size(), y.order);
         });
-        for (const int r : c.ranges) c.interesting[static_cast<unsigned char>(ranges_[static_cast<std::size_t>(r)].begin[0])] = true;
-        if (id > 0 && ranges_[id - 1].hasEnd) c.interesting[static_cast<unsigned char>(ranges_[id - 1].end[0])] = true;
+        for (const int r : c.ranges) {
+            const auto first = static_cast<unsigned char>(ranges_[static_cast<std::size_t>(r)].begin[0]);
+            c.interesting[first] = c.rangeFirst[first] = true;
+            if (wordChar_[first]) c.wordRunsInert = false;
+        }
+        if (id > 0 && ranges_[id - 1].hasEnd) {
+            const auto first = static_cast<unsigned char>(ranges_[id - 1].end[0]);
+            c.interesting[first] = true;
+            if (wordChar_[first]) c.wordRunsInert = false;
+        }
         if (!c.words) continue;
         const bool anyWord = std::any_of(plainWords_.begin(), plainWords_.end(), [&](const auto& e) {
             return std::any_of(e.second.begin(), e.second.end(), [&](const Word& w) { return WordAdmitted(c, w.level); });
@@ -341,8 +373,10 @@ int Matcher::StyleLines(std::string_view text, int state, Style* styles, std::ve
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
-        std::size_t contentEnd = pos;
-        while (contentEnd < n && text[contentEnd] != '\n' && text[contentEnd] != '\r') ++contentEnd;
+        const char* lf = static_cast<const char*>(std::memchr(text.data() + pos, '\n', n - pos));
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - text.data()) : n;
+        const char* cr = static_cast<const char*>(std::memchr(text.data() + pos, '\r', lfAt - pos));
+        const std::size_t contentEnd = cr ? static_cast<std::size_t>(cr - text.data()) : lfAt;
         run.Line(text.data() + pos, contentEnd - pos, pos);
         const Style lineEndStyle = run.CloseLine();
         std::size_t endLength = 0;

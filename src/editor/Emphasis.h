@@ -104,6 +104,8 @@ private:
     // The top level (id 0) and one per range (id = range index + 1).
     struct Context {
         std::array<bool, 256> interesting{}; // bytes that may begin something here
+        std::array<bool, 256> rangeFirst{};  // first bytes of the openable ranges
+        bool wordRunsInert = true;           // no range begins or ends with a word character
         std::vector<int> ranges;             // openable ranges, best first
         bool top = false;
         int wordLevel = 0; // top: words up to this level open; container: words above it

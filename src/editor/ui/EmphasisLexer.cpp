@@ -20,6 +20,12 @@ EmphasisLexer* EmphasisLexer::Install(EditorControl& editor)
     if (auto* existing = qobject_cast<EmphasisLexer*>(editor.lexer())) return existing;
     auto* lexer = new EmphasisLexer(editor);
     editor.setLexer(lexer);
+    // Style and line-state changes would reach the editor's change handler
+    // once per styled piece and per changed line; nobody listens for them.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                         static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL
+                                                    & ~(QsciScintillaBase::SC_MOD_CHANGESTYLE
+                                                        | QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
     // setLexer puts QScintilla's idea of the default style on the editor;
     // the editor's own font and colours go back on.
     editor.SetEditorFont(editor.RequestedFace(), editor.EditorFont().pointSize());
@@ -117,15 +123,26 @@ void EmphasisLexer::styleText(int start, int end)
     const long count = to - from;
     if (count <= 0) return;
 
-    const int state = firstLine > 0 ? static_cast<int>(e.SendScintilla(B::SCI_GETLINESTATE, firstLine - 1)) : 0;
+    int state = firstLine > 0 ? static_cast<int>(e.SendScintilla(B::SCI_GETLINESTATE, firstLine - 1)) : 0;
     const auto* text = reinterpret_cast<const char*>(
         e.SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), count));
     if (!text) return;
-    styles_.resize(static_cast<std::size_t>(count));
-    matcher_.StyleLines(std::string_view(text, static_cast<std::size_t>(count)), state, styles_.data(), &lineStates_);
     e.SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    e.SendScintilla(B::SCI_SETSTYLINGEX, static_cast<unsigned long>(count), reinterpret_cast<const char*>(styles_.data()));
-    for (std::size_t i = 0; i < lineStates_.size(); ++i)
-        e.SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(firstLine + static_cast<long>(i)),
-                        static_cast<long>(lineStates_[i]));
+    // In pieces of whole lines: a small buffer stays in the cache and a large
+    // page needs no second copy of its size.
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto total = static_cast<std::size_t>(count);
+    long line = firstLine;
+    for (std::size_t pos = 0; pos < total;) {
+        std::size_t end = std::min(total, pos + kPiece);
+        while (end < total && text[end - 1] != '\n' && !(text[end - 1] == '\r' && text[end] != '\n')) ++end;
+        const std::string_view piece(text + pos, end - pos);
+        styles_.resize(piece.size());
+        state = matcher_.StyleLines(piece, state, styles_.data(), &lineStates_);
+        e.SendScintilla(B::SCI_SETSTYLINGEX, static_cast<unsigned long>(piece.size()),
+                        reinterpret_cast<const char*>(styles_.data()));
+        for (const int lineState : lineStates_)
+            e.SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(line++), static_cast<long>(lineState));
+        pos = end;
+    }
 }
