@@ -10,6 +10,7 @@
 #include "app/ui/Tagloom2App.h"
 #include "app/ui/ToolbarIcons.h"
 #include "editor/CharCodeRules.h"
+#include "editor/ui/EditorSettingsDialog.h"
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/Tagloom2View.h"
 
@@ -69,7 +70,7 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    setWindowTitle(QStringLiteral("Tagloom2"));
+    SetCaption(QStringLiteral("Tagloom2"));
     setWindowIcon(toolbaricons::Program());
     looks::Apply(settings_->MENUSTYLE);
 
@@ -82,7 +83,7 @@ bool CMainFrame::Create()
         const bool pageOpen = !mdi_->subWindowList().isEmpty();
         if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
         if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
-        else setWindowTitle(QStringLiteral("Tagloom2"));
+        else SetCaption(QStringLiteral("Tagloom2"));
         ScheduleCommandUpdate();
     });
 
@@ -411,6 +412,7 @@ bool CMainFrame::OnCommand(int id)
     case ID_NEWWIN_ALT_R: s.REALTIME = 0; return true;
     case ID_VIEW_OFFLINE: ToggleOffline(); return true;
     case ID_VIEW_CUSTOMIZE: ShowCustomizeDialog(); return true;
+    case ID_EDITOR_SETTINGS: RunEditorSettingsDialog(s, this, ExecDialog, &app_->UserPrompt()); return true;
     case ID_GENERAL_OPTIONS: {
         GeneralOptionsDialog dialog(s, this);
         if (ExecDialog(dialog) == QDialog::Accepted) {
@@ -472,6 +474,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
     case ID_GENERAL_OPTIONS:
+    case ID_EDITOR_SETTINGS:
     case ID_APP_EXIT: return true;
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
@@ -558,6 +561,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         if (!mdi_->activeSubWindow()) mdi_->setActiveSubWindow(mdi_->subWindowList().last());
     }
     event->accept();
+}
+
+void CMainFrame::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A maximised page window would add its own title to the main window's;
+    // the caption is exactly what the active page set.
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != caption_) setWindowTitle(caption_);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

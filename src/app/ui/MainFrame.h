@@ -45,7 +45,9 @@ public:
     QAction* Action(int id) const;
     // Each dropped file opens as its own page, in the order given.
     void OpenDroppedFiles(const QList<QUrl>& urls);
-    QMenu* ContextMenu(const QString& name); // "エディタ右クリックメニュー", ...
+    QMenu* ContextMenu(const QString& name);
+    // The main window's caption, exactly as given.
+    void SetCaption(const QString& caption); // "エディタ右クリックメニュー", ...
     void ShowContextMenu(const QString& name, const QPoint& globalPos);
 
     bool OnCommand(int id) override;
@@ -64,6 +66,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -89,6 +92,7 @@ private:
     std::map<QString, QMenu*> contextMenus_;
     QList<QMenu*> menuBarPopups_;
     bool menuShowsPage_ = false;
+    QString caption_;
     bool updatePending_ = false;
     QLabel* caretIndicator_ = nullptr;
     QLabel* codeIndicator_ = nullptr;

@@ -12,6 +12,7 @@
 #include "editor/KanjiConverter.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/EditorSettingsApply.h"
 
 #include "html/ui/PageEditBridge.h"
 #include "preview/PaneLayout.h"
@@ -83,8 +84,7 @@ bool CTagloom2View::OnInitialUpdate()
     realTimeRefresh_->setInterval(kRealTimeRefreshMs);
     connect(realTimeRefresh_, &QTimer::timeout, this, [this] { RefreshPreview(true); });
     BuildLayout(kind >= kTabKind && kind <= kHorizontalSplit ? kind : kTabKind);
-    EdCtl_SetFont(id, settings_.Editor.FONT, settings_.Editor.SIZE, 1);
-    EdCtl_SetMetric(id, 2, settings_.Editor.GYONO ? 50 : 0, 0);
+    ApplyEditorSettings(id, settings_.Editor, settings_.GetSettingFolder());
     if (!Page.Initialise(Page.Kind, id, openMode == FromCommandLine ? OpenFile : openMode, path)) return false;
 
     EdCtl_SetKeyHandler(id, [this](int key, Qt::KeyboardModifiers mods) { return OnEditorKey(key, mods); });
@@ -385,6 +385,10 @@ bool CTagloom2View::OnPreviewCommand(int id)
     case ID_PREVIEW_REFRESH:
         if (split) RefreshPreview(true);
         return true;
+    case ID_PAGE_APPLY_EDITOR_SETTINGS:
+        if (CanApplyEditorSettings(Page.Kind == kFtpKind, ViewMode))
+            ApplyEditorSettings(Page.EditorId, settings_.Editor, settings_.GetSettingFolder());
+        return true;
     case ID_PAGE_ENGINE_IE:
         UseGecko = false;
         Panes->ShowEngine(false);
@@ -421,6 +425,10 @@ bool CTagloom2View::OnUpdatePreviewCommand(int id, CommandState& state)
     case ID_PAGE_ENGINE_GECKO: state.enabled = menu.geckoEnabled; state.checked = menu.geckoChecked; return true;
     case ID_PAGE_REALTIME: state.enabled = menu.realTimeEnabled; state.checked = menu.realTimeChecked; return true;
     case ID_PAGE_ALT_R: state.enabled = menu.altREnabled; state.checked = menu.altRChecked; return true;
+    case ID_PAGE_APPLY_EDITOR_SETTINGS:
+        state.checkable = false;
+        state.enabled = CanApplyEditorSettings(Page.Kind == kFtpKind, ViewMode);
+        return true;
     case ID_PREVIEW_REFRESH:
         state.checkable = false;
         state.enabled = Page.Kind == kVerticalSplit || Page.Kind == kHorizontalSplit;
@@ -484,12 +492,12 @@ void CTagloom2View::UpdateCaptions()
 {
     emit captionChanged(Caption());
     CMainFrame* frame = app_->MainFrame();
-    if (frame && frame->ActiveView() == this) frame->setWindowTitle(Caption());
+    if (frame && frame->ActiveView() == this) frame->SetCaption(Caption());
 }
 
 void CTagloom2View::ShowCaptionInMainFrame()
 {
-    if (CMainFrame* frame = app_->MainFrame()) frame->setWindowTitle(Caption());
+    if (CMainFrame* frame = app_->MainFrame()) frame->SetCaption(Caption());
 }
 
 QString CTagloom2View::CaretPositionText() const
