@@ -66,6 +66,12 @@ CMainFrame::~CMainFrame()
 {
     // The one place the settings reach the INI file.
     settings_->Save();
+    // The pages go while the frame is still whole: their windows report
+    // activation and caption changes to it as they close.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (CTagloom2View* view : Views()) disconnect(view, nullptr, this, nullptr);
+    delete mdi_;
+    mdi_ = nullptr;
 }
 
 bool CMainFrame::Create()
@@ -319,6 +325,7 @@ CTagloom2View* CMainFrame::CreatePage()
 
 CTagloom2View* CMainFrame::ActiveView() const
 {
+    if (!mdi_) return nullptr;
     QMdiSubWindow* sub = mdi_ ? mdi_->activeSubWindow() : nullptr;
     if (!sub && mdi_ && !mdi_->subWindowList().isEmpty()) sub = mdi_->currentSubWindow();
     return sub ? qobject_cast<CTagloom2View*>(sub->widget()) : nullptr;
@@ -327,6 +334,7 @@ CTagloom2View* CMainFrame::ActiveView() const
 QList<CTagloom2View*> CMainFrame::Views() const
 {
     QList<CTagloom2View*> views;
+    if (!mdi_) return views;
     for (QMdiSubWindow* sub : mdi_->subWindowList())
         if (auto* v = qobject_cast<CTagloom2View*>(sub->widget())) views << v;
     return views;
