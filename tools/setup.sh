@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev
   libuchardet-dev libgtest-dev libgmock-dev libgl-dev
   qt6-translations-l10n xvfb xauth fonts-noto-cjk
-  vsftpd python3-pyftpdlib curl)
+  vsftpd python3-pyftpdlib curl
+  firefox-esr)  # the second preview engine
 
 install_missing() {
   local missing=()

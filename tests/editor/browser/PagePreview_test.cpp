@@ -7,11 +7,14 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/Tagloom2View.h"
+#include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/PagePanes.h"
 #include "preview/ui/WebBrowser2.h"
 #include "support/ui/AppFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <cstdio>
@@ -51,9 +54,9 @@ bool WaitForText(CWebBrowser2* browser, const QString& text, int ms = 15000)
 
 class PagePreview : public AppFixture {
 protected:
-    CTagloom2View* OpenSite(int winMode)
+    CTagloom2View* OpenSite(int winMode, const std::string& moreWindowKeys = "")
     {
-        WriteIni("[WINDOW]\nWIN_MODE=" + std::to_string(winMode) + "\n");
+        WriteIni("[WINDOW]\nWIN_MODE=" + std::to_string(winMode) + "\n" + moreWindowKeys);
         paths::MakeFolderChain(dir.File("site/img"));
         WriteFileBytes(dir.File("site/img/dot.png"), std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
         WriteFileBytes(dir.File("site/index.html"), kPage);
@@ -139,6 +142,12 @@ TEST_F(PagePreview, BoldInPageEditingFlowsBackIntoTheSource)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
     Eval(editing, QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('k'));"
                                  "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true"));
+    Frame().DispatchCommand(ID_EDIT_FIND); // the browser's own find, not the source's dialog
+    EXPECT_EQ(view->Search->DialogKind(), SearchCommands::kNoDialog);
+    auto* findBar = view->findChild<QLineEdit*>();
+    ASSERT_NE(findBar, nullptr);
+    EXPECT_TRUE(findBar->isVisible());
+    Frame().DispatchCommand(ID_TAG_H1); // a source-only command does nothing here
     Frame().DispatchCommand(ID_TAG_BOLD);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Eval(editing, QStringLiteral("document.getElementById('k').innerHTML")).toString().contains("<b>"); },
@@ -147,6 +156,7 @@ TEST_F(PagePreview, BoldInPageEditingFlowsBackIntoTheSource)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
     const std::string source = EdCtl_GetText(view->Page.EditorId);
     EXPECT_NE(source.find("<b>\xb6\xc0\xb6\xc5</b>"), std::string::npos) << source;
+    EXPECT_EQ(source.find("<h1></h1>"), std::string::npos) << "a heading was typed into the source";
     EXPECT_NE(source.find("\x93\xfa\x96\x7b\x8c\xea"), std::string::npos) << "Japanese text comes back as code page 932";
     EXPECT_TRUE(view->Modified);
 }
@@ -183,4 +193,29 @@ TEST_F(PagePreview, WithoutTheSecondEngineGeckoIsRefused)
     Frame().DispatchCommand(ID_PAGE_ENGINE_GECKO);
     EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Gecko がインストールされていません"});
     ::setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(PagePreview, TheSecondEngineRendersOnAltROnlyAndNeverBlocksTyping)
+{
+    if (!GeckoRenderer::GeckoAvailable()) GTEST_SKIP() << "needs Firefox (firefox-esr) installed";
+    CTagloom2View* view = OpenSite(1, "GECKO=1\n");
+    ASSERT_TRUE(view->UseGecko);
+    GeckoView* picture = view->Panes->GeckoBrowser;
+    EXPECT_TRUE(picture->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Image().isNull(); }, 30000));
+    const QImage first = picture->Image();
+
+    QElapsedTimer typing;
+    typing.start();
+    EdCtl_SetSelectionOffsets(view->Page.EditorId, 13, 13);
+    EdCtl_ReplaceSelection(view->Page.EditorId, "<h1 style=\"background:#00f;height:300px\">BLUE</h1>");
+    EXPECT_LT(typing.elapsed(), 1000) << "typing waited for a render";
+    QTest::qWait(3000);
+    EXPECT_EQ(picture->Image(), first) << "typing re-rendered the second engine";
+
+    Frame().UpdateCommands();
+    Frame().Action(ID_PREVIEW_REFRESH)->trigger(); // Alt+R
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Image() != first; }, 30000));
+    const QImage after = picture->Image();
+    EXPECT_EQ(after.pixelColor(after.width() / 2, 40), QColor(0, 0, 255));
 }
