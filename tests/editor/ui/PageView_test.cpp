@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 
@@ -262,4 +263,30 @@ TEST_F(PageView, SearchAndBookmarkCommandsReachTheEditorThroughTheMenus)
     EXPECT_EQ(EdCtl_GetCaretLine(id), 3);
     Frame().DispatchCommand(ID_EDIT_FIND);
     EXPECT_EQ(view->Search->DialogKind(), SearchCommands::kFindDialog);
+}
+
+TEST_F(PageView, EditCommandsWorkOnTheSourceTabAndTheContextMenuOpens)
+{
+    CTagloom2View* view = OpenPage("p.html", "abc\r\n");
+    const int id = view->Page.EditorId;
+    Frame().DispatchCommand(ID_EDIT_SELECT_ALL);
+    Frame().DispatchCommand(ID_EDIT_COPY);
+    Frame().DispatchCommand(ID_EDIT_DELETE);
+    EXPECT_EQ(EdCtl_GetText(id), "");
+    Frame().DispatchCommand(ID_EDIT_PASTE);
+    Frame().DispatchCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(EdCtl_GetText(id), "abc\r\nabc\r\n");
+    Frame().DispatchCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(EdCtl_GetText(id), "abc\r\n");
+    Frame().DispatchCommand(ID_EDIT_REDO);
+    EXPECT_EQ(EdCtl_GetText(id), "abc\r\nabc\r\n");
+    EdCtl_SetSelectionOffsets(id, 1, 4);
+    Frame().DispatchCommand(ID_EDIT_CUT);
+    EXPECT_EQ(EdCtl_GetText(id), "\r\nabc\r\n");
+
+    emit EdCtl_GetWindow(id)->parentNotify(edctl::kMsgContextMenu);
+    QMenu* menu = Frame().ContextMenu(QStringLiteral("エディタ右クリックメニュー"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 }
