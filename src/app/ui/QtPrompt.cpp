@@ -74,6 +74,7 @@ std::vector<std::string> QtPrompt::ChooseOpenFiles(const FileDialogOptions& o)
 {
     QFileDialog dialog(parent_, Q(o.title), Q(o.startFolder), ToQtFilter(o.filter));
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // the texts already name their patterns
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(Q(o.defaultExtension));
     std::vector<std::string> out;
@@ -87,6 +88,7 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
     const std::string start = o.defaultName.empty() ? o.startFolder : paths::Join(o.startFolder, o.defaultName);
     QFileDialog dialog(parent_, Q(o.title), Q(start), ToQtFilter(o.filter));
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!o.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(Q(o.defaultExtension));
