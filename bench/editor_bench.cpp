@@ -86,6 +86,12 @@ void Print(const char* name, const OpTimes& ours, const OpTimes& raw)
 
 } // namespace
 
+#include "editor/PageText.h"
+#include "preview/PreviewFile.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -117,11 +123,33 @@ int main(int argc, char** argv)
         EdCtl_Destroy(id);
         return t;
     });
+    // The synchronous part of opening a page: read the file into CR LF
+    // lines, set it into the editor, write the preview file.
+    QTemporaryDir folder;
+    const std::string pagePath = folder.filePath(QStringLiteral("page.html")).toStdString();
+    const std::string previewPath = folder.filePath(QStringLiteral("Tagview0000.html")).toStdString();
+    {
+        std::ofstream out(pagePath, std::ios::binary);
+        out.write(page10.data(), static_cast<std::streamsize>(page10.size()));
+    }
+    const double open = MedianMs(5, [&] {
+        const int id = nextId++;
+        EdCtl_Create(id, nullptr, 0, 0, 800, 600);
+        const auto t0 = Clock::now();
+        std::string text, error;
+        pagetext::LoadFile(pagePath, text, error);
+        EdCtl_SetText(id, text);
+        preview::WritePreviewFile(previewPath, text); // as a page does: the text just loaded
+        const auto t = Clock::now() - t0;
+        EdCtl_Destroy(id);
+        return t;
+    });
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
+    std::printf("  file read + EdCtl_SetText + preview file %7.1f ms   ratio %.2f\n", open, open / reference);
 
     // --- offset operations ----------------------------------------------------
     const std::string page5 = MakePage(5 * 1000 * 1000);

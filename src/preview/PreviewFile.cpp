@@ -11,6 +11,14 @@ namespace preview {
 
 namespace {
 
+bool HasLoneLf(const std::string& text)
+{
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p)));
+         ++p)
+        if (p == text.data() || p[-1] != '\r') return true;
+    return false;
+}
+
 std::string WithCrLf(const std::string& text)
 {
     std::string out;
@@ -38,7 +46,10 @@ std::string Failure(const std::string& path, int error)
 
 std::string WritePreviewFile(const std::string& path, const std::string& cp932Text)
 {
-    const std::string bytes = WithCrLf(cp932Text);
+    // The editor's text is CR LF throughout: only a lone LF needs the copy.
+    std::string converted;
+    if (HasLoneLf(cp932Text)) converted = WithCrLf(cp932Text);
+    const std::string& bytes = converted.empty() ? cp932Text : converted;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return Failure(path, errno);
     size_t done = 0;

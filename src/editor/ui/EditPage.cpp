@@ -29,8 +29,9 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     EditorId = editorId;
     OpenMode = openMode;
     if (kind == kFtpKind) return true;
+    std::string text;
     if (openMode == kOpenFile) {
-        std::string text, error;
+        std::string error;
         if (!pagetext::LoadFile(path, text, error)) {
             prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
             return false;
@@ -40,13 +41,18 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
         Settings.AddRecentFile(path);
     }
     NamePreview(path);
-    WritePreview();
+    WritePreview(text); // the editor holds exactly these bytes now
     return true;
 }
 
 bool EditPage::WritePreview()
 {
-    const std::string error = preview::WritePreviewFile(TempPath, EdCtl_GetText(EditorId));
+    return WritePreview(EdCtl_GetText(EditorId));
+}
+
+bool EditPage::WritePreview(const std::string& cp932Text)
+{
+    const std::string error = preview::WritePreviewFile(TempPath, cp932Text);
     if (error.empty()) {
         previewFailureShown_ = false;
         return true;

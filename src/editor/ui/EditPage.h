@@ -23,6 +23,8 @@ public:
     // Writes the editor text to the preview file. False after a message: the
     // caller skips that refresh, the page stays as it is.
     bool WritePreview();
+    // The same with the text already at hand (just loaded into the editor).
+    bool WritePreview(const std::string& cp932Text);
 
     // After a save under a new name: the old preview file goes, a new one is
     // named beside the new file, and the path joins the recent files.
