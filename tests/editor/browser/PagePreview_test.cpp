@@ -11,6 +11,7 @@
 #include "preview/ui/PagePanes.h"
 #include "preview/ui/WebBrowser2.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/BrowserWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,17 +33,7 @@ const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x
                               0xd7, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xdd, 0x8d,
                               0xb0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-QVariant Eval(CWebBrowser2* browser, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    browser->RunScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return result;
-}
+QVariant Eval(CWebBrowser2* browser, const QString& script) { return EvalScript(*browser, script, 10000); }
 
 bool WaitForText(CWebBrowser2* browser, const QString& text, int ms = 15000)
 {

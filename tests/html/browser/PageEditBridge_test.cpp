@@ -1,6 +1,7 @@
 #include "html/ui/PageEditBridge.h"
 #include "html/HtmlClipboard.h"
 #include "preview/ui/WebBrowser2.h"
+#include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 
 #include <QClipboard>
@@ -16,17 +17,6 @@
 namespace {
 
 const char kHtmlFormat[] = "application/x-qt-windows-mime;value=\"HTML Format\"";
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A page-editing browser on a small page, its bridge, and synchronous forms of
 // the asynchronous calls.
@@ -49,17 +39,7 @@ protected:
         view_->setFocus();
     }
 
-    QVariant Eval(const QString& script)
-    {
-        bool answered = false;
-        QVariant value;
-        view_->RunScript(script, [&](const QVariant& v) {
-            value = v;
-            answered = true;
-        });
-        EXPECT_TRUE(WaitUntil([&] { return answered; }));
-        return value;
-    }
+    QVariant Eval(const QString& script) { return EvalScript(*view_, script); }
 
     // Selects characters [from, to) of the text of element `id`.
     void Select(const char* id, int from, int to)

@@ -1,4 +1,5 @@
 #include "preview/ui/GeckoRenderer.h"
+#include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <sys/stat.h>
 
-bool WaitUntil(const std::function<bool()>& done, int ms); // WebBrowser2_test.cpp
 
 namespace {
 

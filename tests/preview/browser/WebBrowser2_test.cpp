@@ -1,4 +1,5 @@
 #include "preview/ui/WebBrowser2.h"
+#include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -12,34 +13,11 @@
 #include <functional>
 #include <memory>
 
-// Runs the event loop until `done` holds or `ms` pass; shared with the other
-// tests of this program.
-bool WaitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 namespace {
 
 constexpr int kLoadMs = 20000;
 
-QVariant Eval(CWebBrowser2& b, const QString& script)
-{
-    bool answered = false;
-    QVariant value;
-    b.RunScript(script, [&](const QVariant& v) {
-        value = v;
-        answered = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return answered; }, kLoadMs)) << script.toStdString();
-    return value;
-}
+QVariant Eval(CWebBrowser2& b, const QString& script) { return EvalScript(b, script, kLoadMs); }
 
 struct Browser {
     std::unique_ptr<CWebBrowser2> view = std::make_unique<CWebBrowser2>();
