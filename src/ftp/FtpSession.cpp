@@ -675,15 +675,7 @@ bool FtpSession::List(const std::string& argument)
     entries_.clear();
     cursor_ = 0;
     if (!SetType('A') || !OpenDataConnection()) return false;
-    if (!SendCommand(argument.empty() ? std::string("LIST") : "LIST " + argument)) {
-        CloseDataConnection();
-        return false;
-    }
-    const int code = ReadReply();
-    if ((code != 125 && code != 150) || (!passive_ && !AcceptDataConnection())) {
-        CloseDataConnection();
-        return false;
-    }
+    if (!StartDataTransfer(argument.empty() ? std::string("LIST") : "LIST " + argument)) return false;
     const ListingEnd end = ReadListing();
     bool ok = end == ListingEnd::Done && !entries_.empty();
     if (end == ListingEnd::Done && entries_.empty()) {
@@ -722,6 +714,42 @@ bool FtpSession::SendData(const char* bytes, std::size_t size, bool cancellable)
     return true;
 }
 
+namespace {
+// Closes a local file however a transfer ends.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+} // namespace
+
+// Sends the command that starts a transfer on the data connection and waits
+// for the server to begin it: 150, or 125 when a (passive) data connection is
+// already open, which means the same. In active mode the server's data
+// connection is accepted then. On failure the data connection is closed.
+bool FtpSession::StartDataTransfer(const std::string& command)
+{
+    if (!SendCommand(command)) {
+        CloseDataConnection();
+        return false;
+    }
+    const int code = ReadReply();
+    if ((code != 125 && code != 150) || (!passive_ && !AcceptDataConnection())) {
+        CloseDataConnection();
+        return false;
+    }
+    return true;
+}
+
+// One step of a transfer's progress: false when the user cancelled. Without
+// a progress function the transfer runs to its end.
+bool FtpSession::StepProgress(std::uint64_t count, const FtpProgressFn& progress)
+{
+    if (!progress) return true;
+    if (cancel_.load()) return false;
+    progress(count);
+    return true;
+}
+
 // The server's closing reply is judged: a transfer the server aborted (426,
 // 451, 452 ...) is not a success even though our side of it went through.
 bool FtpSession::FinishTransfer(bool ok)
@@ -743,10 +771,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
         Report(FtpLogKind::Error, kCannotOpen + localPath);
         return false;
     }
-    struct FileCloser {
-        int fd;
-        ~FileCloser() { ::close(fd); }
-    } closer{file};
+    const FileCloser closer{file};
 
     if (!SetType(binary ? 'I' : 'A') || !OpenDataConnection()) return false;
     // REST goes right before STOR: a server may forget the marker on any
@@ -757,17 +782,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
         return false;
     }
     const std::string name = remoteName.empty() ? paths::FileNameOf(localPath) : remoteName;
-    if (!SendCommand("STOR " + name)) {
-        CloseDataConnection();
-        return false;
-    }
-    // 125 is what a server sends when the (passive) data connection is
-    // already open; it means the same as 150.
-    const int code = ReadReply();
-    if ((code != 150 && code != 125) || (!passive_ && !AcceptDataConnection())) {
-        CloseDataConnection();
-        return false;
-    }
+    if (!StartDataTransfer("STOR " + name)) return false;
 
     // The file is read in large pieces and sent in blocks of 4096 bytes.
     std::vector<char> chunk(kWriteBuffer);
@@ -794,12 +809,9 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
         }
         chunkPos += n;
         count += n;
-        if (progress) {
-            if (cancel_.load()) {
-                ok = false;
-                break;
-            }
-            progress(count);
+        if (!StepProgress(count, progress)) {
+            ok = false;
+            break;
         }
         if (n == 0) break;
     }
@@ -822,21 +834,10 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
         Report(FtpLogKind::Error, kCannotOpen + localPath);
         return false;
     }
-    struct FileCloser {
-        int fd;
-        ~FileCloser() { ::close(fd); }
-    } closer{file};
+    const FileCloser closer{file};
 
     if (!SetType(binary ? 'I' : 'A') || !OpenDataConnection()) return false;
-    if (!SendCommand("RETR " + remoteName)) {
-        CloseDataConnection();
-        return false;
-    }
-    const int code = ReadReply();
-    if ((code != 125 && code != 150) || (!passive_ && !AcceptDataConnection())) {
-        CloseDataConnection();
-        return false;
-    }
+    if (!StartDataTransfer("RETR " + remoteName)) return false;
 
     // Blocks are gathered before they go to the file: one write per 4096
     // bytes costs more than the network does over a fast link.
@@ -875,12 +876,9 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
             break;
         }
         count += static_cast<std::uint64_t>(n);
-        if (progress) {
-            if (cancel_.load()) {
-                ok = false;
-                break;
-            }
-            progress(count);
+        if (!StepProgress(count, progress)) {
+            ok = false;
+            break;
         }
     }
     // What was received stays in the file, also after a failure.

@@ -139,6 +139,8 @@ private:
     enum class ListingEnd { Done, Failed };
     ListingEnd ReadListing();
     bool RemoveDirTree(const std::string& path, int depth);
+    bool StartDataTransfer(const std::string& command);
+    bool StepProgress(std::uint64_t count, const FtpProgressFn& progress);
     bool FinishTransfer(bool ok);
     void ShowMessage(const std::string& text);
 
