@@ -10,6 +10,7 @@
 // visible part per keystroke). Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise. Argument: the Setting folder (default
 // ../Setting/ beside this program).
+#include "BenchSupport.h"
 #include "app/SettingsTypes.h"
 #include "editor/TextCodec.h"
 #include "editor/ui/EdCtl.h"
@@ -28,28 +29,21 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Ms;
 
 // Tags with attributes and values, references, comments over lines and
 // Japanese text, as code page 932, at least `bytes` long.
 std::string MakePage(std::size_t bytes)
 {
-    const std::string rows[] = {
+    return bench::RepeatRows({
         textcodec::Utf8ToCp932("<div class=\"item\" id=\"row\"><a href=\"http://www.example.com/page.html\">リンク</a>"
                                " &amp; テキスト &#060;サンプル&#062;</div>\r\n"),
         textcodec::Utf8ToCp932("<!-- コメントの一行目\r\n  二行目 <b>太字</b> \"引用\"\r\n-->\r\n"),
         textcodec::Utf8ToCp932("<table width=\"100%\" border=\"0\"><tr><td align=\"left\">日本語のセル</td></tr></table>\r\n"),
         textcodec::Utf8ToCp932("  <p>Plain ASCII paragraph text with a <font color=\"#ff0000\">red</font> word.</p>\r\n"),
-    };
-    std::string page = "<html>\r\n<body>\r\n";
-    page.reserve(bytes + 400);
-    for (std::size_t i = 0; page.size() < bytes; ++i) page += rows[i % std::size(rows)];
-    return page + "</body>\r\n</html>\r\n";
+        },
+        bytes, "<html>\r\n<body>\r\n", "</body>\r\n</html>\r\n");
 }
 
 enum class Mode { On, OffNoRules, OffNoLexer };

@@ -5,6 +5,7 @@
 //    text and right after edits, against the raw UTF-8 position calls
 //    (target: each below a millisecond).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "BenchSupport.h"
 #include "editor/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
@@ -23,27 +24,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Ms;
 
 // An HTML page with Japanese text in about a third of its characters, as
 // code page 932 bytes, of at least `bytes` bytes.
 std::string MakePage(std::size_t bytes)
 {
-    const std::string rows[] = {
+    return bench::RepeatRows({
         textcodec::Utf8ToCp932("<tr><td class=\"name\">日本語の見出しと本文</td><td>ｶﾀｶﾅ 12345</td></tr>\r\n"),
         textcodec::Utf8ToCp932("  <p>This paragraph is plain ASCII text with a <a href=\"x.html\">link</a>.</p>\r\n"),
         textcodec::Utf8ToCp932("  <p>漢字とひらがなの段落です。「引用」や（括弧）も入ります。</p>\r\n"),
         "\r\n",
-    };
-    std::string page;
-    page.reserve(bytes + 200);
-    for (std::size_t i = 0; page.size() < bytes; ++i) page += rows[i % std::size(rows)];
-    return page;
+        },
+        bytes);
 }
 
 // Median of `runs` timings of `f`.

@@ -3,6 +3,7 @@
 // the editor's input latency while real-time refresh runs, against the same
 // typing with refresh on Alt+R only. Run under Xvfb:
 //   xvfb-run -a build/bench/preview_bench
+#include "BenchSupport.h"
 #include "app/CommandIds.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPrompt.h"
@@ -30,10 +31,8 @@
 namespace {
 std::string MakePage(std::size_t bytes)
 {
-    std::string page = "<html><body>\r\n<p id=\"m\">0</p>\r\n";
-    const std::string row = "<p>\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 sample text line</p>\r\n";
-    while (page.size() < bytes) page += row;
-    return page + "</body></html>\r\n";
+    return bench::RepeatRows({"<p>\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 sample text line</p>\r\n"},
+                             bytes, "<html><body>\r\n<p id=\"m\">0</p>\r\n", "</body></html>\r\n");
 }
 
 bool Wait(const std::function<bool()>& done, int ms)

@@ -1,6 +1,7 @@
 // Page save against iconv(1): a 10 MB Shift_JIS page is turned into the
 // bytes of each save code by BuildSaveBytes and, side by side, by
 // /usr/bin/iconv on a temporary file. Prints the best of five runs of each.
+#include "BenchSupport.h"
 #include "editor/KanjiConverter.h"
 #include "editor/SaveTransform.h"
 
@@ -15,18 +16,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double BestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::BestMs;
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
@@ -37,16 +27,13 @@ void WriteFile(const std::string& path, const std::string& bytes)
 // iconv(1) converts all of it.
 std::string MakePage(std::size_t size)
 {
-    const std::string lines[] = {
+    return bench::RepeatRows({
         "<p class=\"body\">\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7\x81\x42</p>\r\n",
         "<li><a href=\"page.html\">\x8a\xbf\x8e\x9a\x81\x41\x82\xd0\x82\xe7\x82\xaa\x82\xc8\x81\x41\x83\x4a\x83\x5e\x83\x4a\x83\x69</a></li>\r\n",
         "\x81\x40\x8d\xc5\x8c\xe3\x82\xcc\x8d\x73\x81\x75\x81\x45\x81\x76 end of line 123\r\n",
         "<table><tr><td>\x93\x8c\x8b\x9e\x93\x73</td><td>42</td></tr></table>\r\n",
-    };
-    std::string page;
-    page.reserve(size + 256);
-    for (std::size_t i = 0; page.size() < size; ++i) page += lines[i % 4];
-    return page;
+        },
+        size);
 }
 
 } // namespace

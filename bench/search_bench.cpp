@@ -8,6 +8,7 @@
 // editor's own text conversion both ways.
 //
 // Run: build-*/bench/search_bench [megabytes]
+#include "BenchSupport.h"
 #include "editor/Search.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/SearchCommands.h"
@@ -24,18 +25,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double BestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return best;
-}
+using bench::BestMs;
+using bench::Clock;
 
 // An HTML page in code page 932: tags, Japanese prose whose trail bytes
 // include ASCII letters, and the word "class" about every 60 bytes.
@@ -44,12 +35,7 @@ std::string MakePage(std::size_t bytes)
     const std::string block =
         "<tr class=\"row\"><td class=\"name\">\x83\x41\x83\x43\x83\x65\x83\x80</td>"   // アイテム
         "<td class=\"note\">\x95\x5c\x8e\xa6\x82\xb7\x82\xe9\x93\xe0\x97\x65 Text</td></tr>\r\n"; // 表示する内容
-    std::string page;
-    page.reserve(bytes + block.size() + 16);
-    page += "<html><body><table>\r\n";
-    while (page.size() < bytes) page += block;
-    page += "<p id=\"END\">Last</p>\r\n";
-    return page;
+    return bench::RepeatRows({block}, bytes, "<html><body><table>\r\n", "<p id=\"END\">Last</p>\r\n");
 }
 
 std::string PlainReplaceAll(const std::string& text, const std::string& find, const std::string& replacement,
