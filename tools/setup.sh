@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev
   libuchardet-dev libgtest-dev libgmock-dev libgl-dev
-  qt6-translations-l10n xvfb xauth fonts-noto-cjk
+  qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
   vsftpd python3-pyftpdlib curl
   firefox-esr)  # the second preview engine
 
@@ -52,7 +52,9 @@ case "$mode" in
     build build
     cd build
     # Browser tests need a real X server; everything else runs offscreen.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 --timeout 600
+    # -noreset: tests start and stop in parallel, and a server that resets
+    # whenever its last client leaves turns away the next one to connect.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 --timeout 600
     ;;
   *)
     echo "usage: bash tools/setup.sh run [-- FILE...] | test" >&2

@@ -3,10 +3,42 @@
 // under xvfb-run for browser tests). Listing the tests (CTest's discovery)
 // needs no display at all.
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool UsesOffscreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::strncmp(platform, "offscreen", 9) == 0;
+}
+
+// Browser tests run in parallel against one Xvfb. A connection can be turned
+// away while the server is busy (starting, or resetting after its last client
+// left), and Qt treats that as fatal. Wait until the server takes a
+// connection, then hold that connection for the whole run so the server never
+// resets underneath this process.
+xcb_connection_t* HoldDisplay()
+{
+    if (UsesOffscreen() || !std::getenv("DISPLAY")) return nullptr;
+    for (int attempt = 1; attempt <= 40; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(connection)) return connection;
+        xcb_disconnect(connection);
+        std::fprintf(stderr, "X display %s not reachable (attempt %d), waiting\n", std::getenv("DISPLAY"), attempt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return nullptr; // let Qt report it
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,7 +47,13 @@ int main(int argc, char** argv)
     // Chromium's sandbox refuses to start as root (CI runs as root).
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    xcb_connection_t* held = HoldDisplay();
+    int result = 0;
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    if (held) xcb_disconnect(held);
+    return result;
 }
