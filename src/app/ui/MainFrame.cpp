@@ -36,7 +36,6 @@
 using namespace menus;
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const char* const kSaveCodeNames[] = {"SJIS", "EUC", "JIS", "UTF-8"};
 const char* const kLineEndNames[] = {"CR+LF", "CR", "LF"};
@@ -112,8 +111,8 @@ void CMainFrame::BuildActions()
         auto* action = new QAction(text, this);
         action->setData(id);
         const CommandStrings strings = StringsFor(id);
-        if (!strings.status.empty()) action->setStatusTip(Q(strings.status));
-        if (!strings.tooltip.empty()) action->setToolTip(Q(strings.tooltip));
+        if (!strings.status.empty()) action->setStatusTip(QString::fromStdString(strings.status));
+        if (!strings.tooltip.empty()) action->setToolTip(QString::fromStdString(strings.tooltip));
         connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
         actions_[id] = action;
         addAction(action); // shortcuts work while any page window has the focus
@@ -122,16 +121,16 @@ void CMainFrame::BuildActions()
         for (const MenuEntry& e : entries) {
             if (e.separator) continue;
             if (!e.popup.empty()) walk(e.popup);
-            else if (e.id != 0) add(e.id, Q(e.text));
+            else if (e.id != 0) add(e.id, QString::fromStdString(e.text));
         }
     };
     walk(MenuBar129());
     walk(MenuBar128());
     walk(EditorContextMenu180());
     for (int id : Toolbar128())
-        if (id != 0) add(id, Q(StringsFor(id).tooltip));
+        if (id != 0) add(id, QString::fromStdString(StringsFor(id).tooltip));
     for (const Accelerator& a : Accelerators128()) {
-        add(a.id, Q(StringsFor(a.id).tooltip));
+        add(a.id, QString::fromStdString(StringsFor(a.id).tooltip));
         QList<QKeySequence> keys = actions_[a.id]->shortcuts();
         keys << ToKeySequence(a);
         actions_[a.id]->setShortcuts(keys);
@@ -149,15 +148,15 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
 {
     for (const MenuEntry& e : entries) {
         if (e.separator) menu->addSeparator();
-        else if (!e.popup.empty()) menu->addMenu(BuildPopup(e.popup, Q(e.text)));
+        else if (!e.popup.empty()) menu->addMenu(BuildPopup(e.popup, QString::fromStdString(e.text)));
         else if (QAction* a = Action(e.id)) {
             // The same command may read differently in another menu (the
             // context menu drops the accelerator text): such an entry gets
             // its own action that runs the same command.
-            if (a->text() == Q(e.text)) {
+            if (a->text() == QString::fromStdString(e.text)) {
                 menu->addAction(a);
             } else {
-                QAction* alias = menu->addAction(Q(e.text));
+                QAction* alias = menu->addAction(QString::fromStdString(e.text));
                 alias->setData(e.id);
                 const int id = e.id;
                 connect(alias, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
@@ -222,7 +221,7 @@ void CMainFrame::BuildMenuBar(bool pageOpen)
     menuBarPopups_.clear();
     for (const MenuEntry& e : pageOpen ? MenuBar129() : MenuBar128()) {
         if (!e.popup.empty()) {
-            QMenu* popup = BuildPopup(e.popup, Q(e.text));
+            QMenu* popup = BuildPopup(e.popup, QString::fromStdString(e.text));
             menuBarPopups_ << popup;
             bar->addMenu(popup);
         } else if (QAction* a = Action(e.id)) {
@@ -496,7 +495,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     }
     if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
         const int n = id - ID_FILE_MRU_FILE1;
-        st.text = Q(RecentFileMenuText(n + 1, s.RecentFiles[static_cast<std::size_t>(n)]));
+        st.text = QString::fromStdString(RecentFileMenuText(n + 1, s.RecentFiles[static_cast<std::size_t>(n)]));
         return false; // the application object carries the command
     }
     return false;
@@ -517,7 +516,7 @@ void CMainFrame::OpenHelpLink(int id)
 {
     for (const auto& [linkId, address] : HelpLinks()) {
         if (linkId != id) continue;
-        if (!QDesktopServices::openUrl(QUrl(Q(address))))
+        if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
             app_->UserPrompt().Message("起動失敗", PromptIcon::Warning);
         return;
     }
@@ -600,6 +599,6 @@ void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
-        app_->OpenPath(url.toLocalFile().toUtf8().toStdString());
+        app_->OpenPath(url.toLocalFile().toStdString());
     }
 }

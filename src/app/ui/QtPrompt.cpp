@@ -10,9 +10,6 @@
 namespace {
 const QString kTitle = QStringLiteral("Tagloom2");
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
-
 // The buttons read as on a Japanese desktop, whatever the locale.
 void SetJapaneseButtonTexts(QMessageBox& box)
 {
@@ -30,14 +27,14 @@ void QtPrompt::Message(const std::string& text, PromptIcon icon)
     if (icon == PromptIcon::Warning) qicon = QMessageBox::Warning;
     else if (icon == PromptIcon::Error) qicon = QMessageBox::Critical;
     else if (icon == PromptIcon::Question) qicon = QMessageBox::Question;
-    QMessageBox box(qicon, kTitle, Q(text), QMessageBox::Ok, parent_);
+    QMessageBox box(qicon, kTitle, QString::fromStdString(text), QMessageBox::Ok, parent_);
     SetJapaneseButtonTexts(box);
     box.exec();
 }
 
 PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     parent_);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -51,14 +48,14 @@ PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 
 bool QtPrompt::YesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     SetJapaneseButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 QString QtPrompt::ToQtFilter(const std::string& filter)
 {
-    const QStringList parts = Q(filter).split(QLatin1Char('|'));
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) break;
@@ -72,33 +69,33 @@ QString QtPrompt::ToQtFilter(const std::string& filter)
 
 std::vector<std::string> QtPrompt::ChooseOpenFiles(const FileDialogOptions& o)
 {
-    QFileDialog dialog(parent_, Q(o.title), Q(o.startFolder), ToQtFilter(o.filter));
+    QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(o.startFolder), ToQtFilter(o.filter));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // the texts already name their patterns
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(Q(o.defaultExtension));
+    if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(o.defaultExtension));
     std::vector<std::string> out;
     if (dialog.exec() != QDialog::Accepted) return out;
-    for (const QString& f : dialog.selectedFiles()) out.push_back(S(f));
+    for (const QString& f : dialog.selectedFiles()) out.push_back(f.toStdString());
     return out;
 }
 
 std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
 {
     const std::string start = o.defaultName.empty() ? o.startFolder : paths::Join(o.startFolder, o.defaultName);
-    QFileDialog dialog(parent_, Q(o.title), Q(start), ToQtFilter(o.filter));
+    QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(start), ToQtFilter(o.filter));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!o.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(Q(o.defaultExtension));
+    if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(o.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return S(dialog.selectedFiles().first());
+    return dialog.selectedFiles().first().toStdString();
 }
 
 std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title, const std::string& startFolder)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent_, Q(title), Q(startFolder));
+    const QString dir = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title), QString::fromStdString(startFolder));
     if (dir.isEmpty()) return std::nullopt;
-    return S(dir);
+    return dir.toStdString();
 }

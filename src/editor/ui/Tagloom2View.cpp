@@ -33,7 +33,6 @@ constexpr int kFtpKind = 3;
 // is still loading, its Refresh folds further requests into one more load.
 constexpr int kRealTimeRefreshMs = 0;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace
 
 CTagloom2View::CTagloom2View(CTagloom2App* app, QWidget* parent)
@@ -90,7 +89,7 @@ bool CTagloom2View::OnInitialUpdate()
     EdCtl_SetKeyHandler(id, [this](int key, Qt::KeyboardModifiers mods) { return OnEditorKey(key, mods); });
     connect(EdCtl_GetWindow(id), &EditorControl::parentNotify, this, &CTagloom2View::OnEditorMessage);
     connect(EdCtl_GetWindow(id), &QsciScintilla::cursorPositionChanged, this, &CTagloom2View::stateChanged);
-    SetTitle(Q(path));
+    SetTitle(QString::fromStdString(path));
     Modified = false;
     UpdateCaptions();
     Initialised = true;
@@ -302,7 +301,7 @@ bool CTagloom2View::Save()
     if (Page.FilePath.empty()) return SaveAs();
     if (!Page.WriteFile(Page.FilePath)) return false;
     Modified = false;
-    SetTitle(Q(Page.FilePath));
+    SetTitle(QString::fromStdString(Page.FilePath));
     return true;
 }
 
@@ -323,14 +322,14 @@ bool CTagloom2View::SaveAs()
     Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
     RefreshPreview();
     Modified = false;
-    SetTitle(Q(Page.FilePath));
+    SetTitle(QString::fromStdString(Page.FilePath));
     return true;
 }
 
 bool CTagloom2View::CanClosePage()
 {
     if (Page.Kind == kFtpKind || !Modified) return true;
-    const std::string question = TitleText.toUtf8().toStdString() + "\nが変更されています。保存しますか？";
+    const std::string question = TitleText.toStdString() + "\nが変更されています。保存しますか？";
     switch (app_->UserPrompt().YesNoCancel(question)) {
     case PromptAnswer::Cancel: return false;
     case PromptAnswer::No: return true;
