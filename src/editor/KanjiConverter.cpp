@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+#include <optional>
 #include <uchardet.h>
 
 namespace {
@@ -188,6 +189,7 @@ bool IsValidIn(const char* code, std::string_view text)
         char* op = scratch;
         std::size_t ol = sizeof scratch;
         if (iconv(cd.get(), &ip, &il, &op, &ol) != static_cast<std::size_t>(-1)) break;
+        if (errno == EINVAL) return true; // an incomplete character at the end
         if (errno != E2BIG) return false;
     }
     return true;
@@ -252,10 +254,28 @@ const JisTable& Jis()
 
 constexpr std::string_view kEscAscii = "\x1b(B";
 constexpr std::string_view kEscKanji = "\x1b$B";
+constexpr std::string_view kEscKana = "\x1b(I";
+
+// The code Windows writes for the character of a double-byte code, when that
+// is another code: the NEC row 13 and IBM duplicates of JIS X 0208 characters
+// ("87 90" for "≒" is "81 E0").
+bool PreferredCode(unsigned char s1, unsigned char s2, unsigned char& p1, unsigned char& p2)
+{
+    const char pair[2] = {static_cast<char>(s1), static_cast<char>(s2)};
+    const std::optional<std::string> utf8 = textcodec::Cp932ToUtf8Strict(std::string_view(pair, 2));
+    if (!utf8) return false;
+    const std::string code = textcodec::Utf8ToCp932(*utf8);
+    if (code.size() != 2 || code == std::string_view(pair, 2)) return false;
+    p1 = static_cast<unsigned char>(code[0]);
+    p2 = static_cast<unsigned char>(code[1]);
+    return true;
+}
 
 // Shift_JIS to ISO-2022-JP. Every control character (and so every line end)
 // is written in ASCII mode, as iconv does; the text ends in ASCII mode.
-bool EncodeJis(std::string_view in, std::string& out)
+// Half-width kana become references, or with `kanaShift` the JIS X 0201
+// kana of ESC ( I, which a page read in that form keeps.
+bool EncodeJis(std::string_view in, std::string& out, bool kanaShift)
 {
     const JisTable& table = Jis();
     const Iconv decoder(kUcs4, kCp932);
@@ -263,34 +283,39 @@ bool EncodeJis(std::string_view in, std::string& out)
     out.clear();
     OutBuffer buf(out);
     buf.Reserve(in.size() + in.size() / 4 + 64);
-    bool kanji = false;
-    auto toAscii = [&] {
-        if (kanji) buf.Put(kEscAscii);
-        kanji = false;
+    enum { Ascii, Kanji, Kana } mode = Ascii;
+    auto shift = [&](decltype(mode) to, std::string_view escape) {
+        if (mode != to) buf.Put(escape);
+        mode = to;
     };
     for (std::size_t i = 0; i < in.size();) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
         if (b < 0x80) {
             std::size_t end = i + 1;
             while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
-            toAscii();
+            shift(Ascii, kEscAscii);
             buf.Put(in.substr(i, end - i));
             i = end;
             continue;
         }
-        unsigned char j1, j2;
-        if (cp932::CharLengthAt(in, i) == 2 && table.ToJis(b, static_cast<unsigned char>(in[i + 1]), j1, j2)) {
-            if (!kanji) buf.Put(kEscKanji);
-            kanji = true;
-            buf.Reserve(2);
-            char* p = buf.Cursor();
-            p[0] = static_cast<char>(j1);
-            p[1] = static_cast<char>(j2);
-            buf.Advance(2);
-            i += 2;
+        unsigned char j1, j2, p1, p2;
+        if (cp932::CharLengthAt(in, i) == 2) {
+            const unsigned char s2 = static_cast<unsigned char>(in[i + 1]);
+            if (table.ToJis(b, s2, j1, j2) || (PreferredCode(b, s2, p1, p2) && table.ToJis(p1, p2, j1, j2))) {
+                shift(Kanji, kEscKanji);
+                buf.Put(static_cast<char>(j1));
+                buf.Put(static_cast<char>(j2));
+                i += 2;
+                continue;
+            }
+        }
+        if (b >= 0xA1 && b <= 0xDF && kanaShift) {
+            shift(Kana, kEscKana);
+            buf.Put(static_cast<char>(b & 0x7F));
+            ++i;
             continue;
         }
-        toAscii();
+        shift(Ascii, kEscAscii);
         std::size_t len = 1;
         char32_t c = 0;
         if (b >= 0xA1 && b <= 0xDF) { // half-width kana, frequent enough to skip iconv
@@ -303,7 +328,7 @@ bool EncodeJis(std::string_view in, std::string& out)
         }
         i += len;
     }
-    toAscii();
+    shift(Ascii, kEscAscii);
     return true;
 }
 
@@ -314,17 +339,56 @@ bool HasJisEscapeAt(std::string_view text, std::size_t i)
                        [&](std::string_view e) { return text.compare(i, e.size(), e) == 0; });
 }
 
-// ISO-2022-JP (with the half-width kana of ESC ( I, which glibc's decoder
-// does not know) to code page 932, by way of the EUC form of each JIS code:
-// EUC-JP-MS decodes JIS X 0208 codes to the same characters as code page 932.
-bool DecodeJis(std::string_view in, std::string& out)
+void AppendRawByte(OutBuffer& buf, unsigned char b)
 {
-    const Iconv cd(kCp932, EucName());
-    const Iconv decoder(kUcs4, EucName());
-    if (!cd.ok() || !decoder.ok()) return false;
+    const char32_t c = textcodec::kRawBytePlane + b;
+    buf.Put(static_cast<char>(0xE0 | (c >> 12)));
+    buf.Put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    buf.Put(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// Decodes all of `in` with `toUtf8` (a stateless source code), appending to
+// `out`; a byte that is no character of the source, or an incomplete one at
+// the end, becomes U+F700 + byte, as in the editor, so nothing is lost.
+void DecodeAppend(iconv_t toUtf8, std::string_view in, std::string& out)
+{
+    OutBuffer buf(out);
+    buf.Reserve(in.size() * 3 / 2 + 64);
+    char* ip = const_cast<char*>(in.data());
+    std::size_t il = in.size();
+    iconv(toUtf8, nullptr, nullptr, nullptr, nullptr);
+    while (il > 0) {
+        char* op = buf.Cursor();
+        std::size_t ol = buf.Room();
+        const std::size_t r = iconv(toUtf8, &ip, &il, &op, &ol);
+        buf.Advance(buf.Room() - ol);
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            buf.Reserve(il * 3 + 4096);
+            continue;
+        }
+        AppendRawByte(buf, static_cast<unsigned char>(*ip));
+        ++ip;
+        --il;
+        iconv(toUtf8, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// ISO-2022-JP (with the half-width kana of ESC ( I, which glibc's decoder
+// does not know, and JIS X 0212 of ESC $ ( D) to UTF-8, by way of the EUC
+// form of each JIS code. `usedKana` tells whether ESC ( I occurred.
+bool DecodeJis(std::string_view in, std::string& out, bool& usedKana)
+{
+    const Iconv toUtf8(kUtf8, EucName());
+    if (!toUtf8.ok()) return false;
+    usedKana = false;
     out.clear();
     std::string euc;
     euc.reserve(in.size() + in.size() / 8 + 16);
+    auto flush = [&] {
+        DecodeAppend(toUtf8.get(), euc, out);
+        euc.clear();
+    };
     enum { Ascii, Kanji, Kanji0212, Kana } mode = Ascii;
     for (std::size_t i = 0; i < in.size();) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
@@ -336,14 +400,15 @@ bool DecodeJis(std::string_view in, std::string& out)
                                          [&](const Shift& s) { return in.compare(i, s.esc.size(), s.esc) == 0; });
             if (it != std::end(kShifts)) {
                 mode = it->to;
+                usedKana = usedKana || mode == Kana;
                 i += it->esc.size();
                 continue;
             }
         }
         if (b >= 0x80) { // not JIS at all: the byte stays as it is
-            ConvertAppend(cd.get(), decoder.get(), euc, out);
-            euc.clear();
-            out.push_back(static_cast<char>(b));
+            flush();
+            OutBuffer buf(out);
+            AppendRawByte(buf, b);
             ++i;
             continue;
         }
@@ -364,18 +429,20 @@ bool DecodeJis(std::string_view in, std::string& out)
         }
         ++i;
     }
-    ConvertAppend(cd.get(), decoder.get(), euc, out);
+    flush();
     return true;
 }
 
 // uchardet's answer for text that is valid both as code page 932 and as
-// EUC-JP; an empty view when it names neither.
-std::string_view UchardetJapanese(std::string_view text)
+// EUC-JP; "" when it names neither. The name is copied: uchardet owns it and
+// frees it with the detector.
+std::string UchardetJapanese(std::string_view text)
 {
     const std::unique_ptr<uchardet, void (*)(uchardet_t)> ud(uchardet_new(), uchardet_delete);
     if (!ud || uchardet_handle_data(ud.get(), text.data(), text.size()) != 0) return {};
     uchardet_data_end(ud.get());
-    const std::string_view name = uchardet_get_charset(ud.get()) ? uchardet_get_charset(ud.get()) : "";
+    const char* charset = uchardet_get_charset(ud.get());
+    std::string name = charset ? charset : "";
     if (name == "SHIFT_JIS" || name == "EUC-JP") return name;
     return {};
 }
@@ -398,16 +465,24 @@ int RareInCp932(std::string_view text)
     return rare;
 }
 
+// A JIS X 0212 triple (8F and two bytes A1-FE) counts against rarity: in
+// code page 932 the same bytes are a kanji and then a half-width kana or a
+// lead byte, which real Shift_JIS text hardly ever makes, while EUC-JP pages
+// with accented letters do.
 int RareInEuc(std::string_view text)
 {
+    auto high = [&](std::size_t k) { return k < text.size() && static_cast<unsigned char>(text[k]) >= 0xA1; };
     int rare = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
             ++i;
-        } else if (b == 0x8E || b == 0x8F) {
+        } else if (b == 0x8F) {
+            rare += high(i + 1) && high(i + 2) ? -2 : 1;
+            i += 3;
+        } else if (b == 0x8E) {
             ++rare;
-            i += b == 0x8E ? 2 : 3;
+            i += 2;
         } else {
             if ((b >= 0xA9 && b <= 0xAF) || b >= 0xF5) ++rare;
             i += 2;
@@ -418,9 +493,114 @@ int RareInEuc(std::string_view text)
 
 bool AmbiguousTextIsEuc(std::string_view text)
 {
-    const std::string_view named = UchardetJapanese(text);
+    const std::string named = UchardetJapanese(text);
     if (!named.empty()) return named == "EUC-JP";
     return RareInEuc(text) < RareInCp932(text);
+}
+
+bool CodeAllowed(int code, int nkfState)
+{
+    return nkfState != kNkfMissing && (code != kCodeUnicode || nkfState == kNkfFull);
+}
+
+// UTF-8 as the editor holds it, with the raw bytes (U+F700 + byte) written
+// back as the bytes they stand for.
+std::string Utf8WithRawBytes(std::string_view utf8)
+{
+    // U+F700..U+F7FF are EF 9C 80 .. EF 9F BF.
+    auto rawAt = [&](std::size_t i) {
+        return i + 2 < utf8.size() && utf8[i] == '\xEF' && static_cast<unsigned char>(utf8[i + 1]) >= 0x9C
+               && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    };
+    std::size_t first = utf8.find('\xEF');
+    while (first != std::string_view::npos && !rawAt(first)) first = utf8.find('\xEF', first + 1);
+    if (first == std::string_view::npos) return std::string(utf8);
+    std::string out(utf8.substr(0, first));
+    out.reserve(utf8.size());
+    for (std::size_t i = first; i < utf8.size();) {
+        if (rawAt(i)) {
+            char32_t c = 0;
+            textcodec::DecodeUtf8(utf8, i, c);
+            out.push_back(static_cast<char>(c - textcodec::kRawBytePlane));
+            i += 3;
+        } else {
+            out.push_back(utf8[i++]);
+        }
+    }
+    return out;
+}
+
+// EUC-JP from the editor's text: the characters code page 932 holds go the
+// way a Shift_JIS page goes (so such a page converts exactly as before); a
+// character it lacks but EUC-JP holds (JIS X 0212) is written in EUC-JP, and
+// any other becomes "&#N;".
+bool EncodeEucFromUtf8(std::string_view utf8, std::string& out)
+{
+    const Iconv fromCp932(EucName(), kCp932);
+    const Iconv decoder(kUcs4, kCp932);
+    const Iconv fromUtf8(EucName(), kUtf8);
+    if (!fromCp932.ok() || !decoder.ok() || !fromUtf8.ok()) return false;
+    out.clear();
+    std::size_t runStart = 0;
+    auto flushRun = [&](std::size_t end) {
+        if (end > runStart) ConvertAppend(fromCp932.get(), decoder.get(), textcodec::Utf8ToCp932(utf8.substr(runStart, end - runStart)), out);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t n = textcodec::DecodeUtf8(utf8, i, c);
+        if (n == 0 || textcodec::HasCp932Code(c)) {
+            i += n == 0 ? 1 : n;
+            continue;
+        }
+        flushRun(i);
+        std::string one(utf8.substr(i, n));
+        char* ip = one.data();
+        std::size_t il = one.size();
+        char bytes[8];
+        char* op = bytes;
+        std::size_t ol = sizeof bytes;
+        iconv(fromUtf8.get(), nullptr, nullptr, nullptr, nullptr);
+        if (iconv(fromUtf8.get(), &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0)
+            out.append(bytes, sizeof bytes - ol);
+        else
+            out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+        i += n;
+        runStart = i;
+    }
+    flushRun(utf8.size());
+    return true;
+}
+
+// Validity of a piece of text in a code: an incomplete character at the end
+// is allowed, since a piece may be cut anywhere.
+bool IsValidPiece(const char* code, std::string_view text)
+{
+    return IsValidIn(code, text) || (text.size() > 1 && IsValidIn(code, text.substr(1)));
+}
+
+bool IsUtf8Piece(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < 3 && start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+    std::size_t end = text.size();
+    // An incomplete character at the very end: its lead byte and up to two
+    // continuation bytes.
+    for (std::size_t back = 1; back <= 3 && back <= end - start; ++back) {
+        const unsigned char b = static_cast<unsigned char>(text[end - back]);
+        if ((b & 0xC0) == 0x80) continue;
+        const std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        if (need > back) end -= back;
+        break;
+    }
+    const std::string_view body = text.substr(start, end - start);
+    if (!textcodec::IsValidUtf8(body)) return false;
+    if (start == 0 && end == text.size()) return true;
+    // A cut piece counts only when it holds a whole character beyond ASCII.
+    return std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 } // namespace
@@ -428,16 +608,32 @@ bool AmbiguousTextIsEuc(std::string_view text)
 std::string CKanjiConverter::Convert(int code, const std::string& text) const
 {
     if (code < kCodeSjis || code > kCodeUnicode) code = kCodeSjis;
-    if (nkfState_ == kNkfMissing || code == kCodeSjis) return text;
-    if (code == kCodeUnicode && nkfState_ != kNkfFull) return text;
+    if (code == kCodeSjis || !CodeAllowed(code, nkfState_)) return text;
     std::string out;
     bool done = false;
     switch (code) {
     case kCodeEuc: done = ConvertWhole(EucName(), kCp932, text, out); break;
-    case kCodeJis: done = EncodeJis(text, out); break;
+    case kCodeJis: done = EncodeJis(text, out, false); break;
     default: done = ConvertWhole(kUtf8, kCp932, text, out); break;
     }
     return done ? out : text;
+}
+
+std::string CKanjiConverter::ConvertUnicode(int code, std::string_view utf8, bool jisKanaShift) const
+{
+    if (code < kCodeSjis || code > kCodeUnicode || !CodeAllowed(code, nkfState_)) code = kCodeSjis;
+    std::string out;
+    switch (code) {
+    case kCodeUnicode: return Utf8WithRawBytes(utf8);
+    case kCodeEuc:
+        if (EncodeEucFromUtf8(utf8, out)) return out;
+        break;
+    case kCodeJis:
+        if (EncodeJis(textcodec::Utf8ToCp932(utf8), out, jisKanaShift)) return out;
+        break;
+    default: break;
+    }
+    return textcodec::Utf8ToCp932(utf8);
 }
 
 KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
@@ -452,31 +648,54 @@ KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
     if (jisEscape) return KanjiSource::Jis;
     if (!nonAscii) return std::find(text.begin(), text.end(), '\x1b') == text.end() ? KanjiSource::Ascii
                                                                                    : KanjiSource::Cp932;
-    if (textcodec::IsValidUtf8(text)) return KanjiSource::Utf8;
-    const bool cp932 = IsValidIn(kCp932, text);
-    const bool euc = IsValidIn(EucName(), text);
+    if (IsUtf8Piece(text)) return KanjiSource::Utf8;
+    const bool cp932 = IsValidPiece(kCp932, text);
+    const bool euc = IsValidPiece(EucName(), text);
     if (euc && (!cp932 || AmbiguousTextIsEuc(text))) return KanjiSource::Euc;
     return KanjiSource::Cp932;
+}
+
+std::string CKanjiConverter::DecodeToUtf8(KanjiSource source, std::string_view text, bool* usedKanaShift) const
+{
+    bool kana = false;
+    std::string out;
+    if (nkfState_ != kNkfMissing) {
+        switch (source) {
+        case KanjiSource::Ascii:
+        case KanjiSource::Cp932: break;
+        case KanjiSource::Jis:
+            if (DecodeJis(text, out, kana)) {
+                if (usedKanaShift) *usedKanaShift = kana;
+                return out;
+            }
+            break;
+        case KanjiSource::Euc: {
+            const Iconv toUtf8(kUtf8, EucName());
+            if (!toUtf8.ok()) break;
+            DecodeAppend(toUtf8.get(), text, out);
+            return out;
+        }
+        case KanjiSource::Utf8: {
+            if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
+            // A well-formed page is already the editor's form; anything else
+            // keeps its stray bytes as raw bytes.
+            if (textcodec::IsValidUtf8(text)) return std::string(text);
+            const Iconv toUtf8(kUtf8, kUtf8);
+            if (!toUtf8.ok()) break;
+            DecodeAppend(toUtf8.get(), text, out);
+            return out;
+        }
+        }
+    }
+    return textcodec::Cp932ToUtf8(text);
 }
 
 std::string CKanjiConverter::ConvertToCp932Detected(const std::string& text) const
 {
     if (nkfState_ == kNkfMissing) return text;
-    std::string out;
-    bool done = false;
-    switch (DetectSourceCode(text)) {
-    case KanjiSource::Ascii:
-    case KanjiSource::Cp932: return text;
-    case KanjiSource::Jis: done = DecodeJis(text, out); break;
-    case KanjiSource::Euc: done = ConvertWhole(kCp932, EucName(), text, out); break;
-    case KanjiSource::Utf8: {
-        std::string_view body = text;
-        if (body.substr(0, 3) == "\xef\xbb\xbf") body.remove_prefix(3);
-        done = ConvertWhole(kCp932, kUtf8, body, out);
-        break;
-    }
-    }
-    return done ? out : text;
+    const KanjiSource source = DetectSourceCode(text);
+    if (source == KanjiSource::Ascii || source == KanjiSource::Cp932) return text;
+    return textcodec::Utf8ToCp932(DecodeToUtf8(source, text));
 }
 
 int ProbeNkfState(const std::function<bool(const char* to, const char* from)>& canOpen)

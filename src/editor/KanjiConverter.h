@@ -33,10 +33,25 @@ public:
     // or iconv does not allow the conversion.
     std::string Convert(int code, const std::string& text) const;
 
+    // The editor's text (UTF-8; raw bytes as U+F700 + byte) in `code`. A
+    // UTF-8 save keeps every character; the other codes write what they
+    // cannot hold as "&#N;". SJIS and JIS give exactly what Convert gives for
+    // the code page 932 form of the text, and EUC too for text that code page
+    // 932 holds. `jisKanaShift` writes half-width kana as ESC ( I.
+    std::string ConvertUnicode(int code, std::string_view utf8, bool jisKanaShift = false) const;
+
+    // Text in `source` code as UTF-8 for the editor. Nothing is lost: a byte
+    // that is no character of the code becomes U+F700 + byte. A UTF-8 BOM is
+    // dropped. `usedKanaShift` tells whether JIS text used ESC ( I.
+    std::string DecodeToUtf8(KanjiSource source, std::string_view text, bool* usedKanaShift = nullptr) const;
+
     // Code 0 with detection: converts text of any of the codes of
-    // DetectSourceCode to code page 932.
+    // DetectSourceCode to code page 932. A character code page 932 cannot
+    // hold becomes "&#N;", never a look-alike.
     std::string ConvertToCp932Detected(const std::string& text) const;
 
+    // The code of a text, or of a piece cut from one anywhere: ISO-2022-JP
+    // escapes, then UTF-8, then EUC-JP against code page 932.
     static KanjiSource DetectSourceCode(std::string_view text);
 
 private:

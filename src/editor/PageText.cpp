@@ -1,6 +1,7 @@
 #include "editor/PageText.h"
 
 #include "app/Paths.h"
+#include "editor/SaveTransform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,24 +12,33 @@
 
 namespace pagetext {
 
-std::string ToEditorLines(const std::string& bytes)
+std::string ToEditorLines(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32 + 2);
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        const bool last = lf == std::string::npos;
-        std::size_t end = last ? bytes.size() : lf;
-        if (!last && end > start && bytes[end - 1] == '\r') --end;
-        text.append(bytes, start, end - start);
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            text.append(bytes.substr(start));
+            break;
+        }
+        text.append(bytes.substr(start, end - start));
         text += "\r\n";
-        start = last ? bytes.size() : lf + 1;
+        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return text;
 }
 
-bool LoadFile(const std::string& path, std::string& text, std::string& error)
+int DetectLineBreak(std::string_view bytes, int fallback)
+{
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) return fallback;
+    if (bytes[end] == '\n') return kBreakLf;
+    return end + 1 < bytes.size() && bytes[end + 1] == '\n' ? kBreakCrLf : kBreakCr;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -41,7 +51,7 @@ bool LoadFile(const std::string& path, std::string& text, std::string& error)
         ::close(fd);
         return false;
     }
-    std::string bytes;
+    bytes.clear();
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     while (true) {
@@ -56,6 +66,13 @@ bool LoadFile(const std::string& path, std::string& text, std::string& error)
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    return true;
+}
+
+bool LoadFile(const std::string& path, std::string& text, std::string& error)
+{
+    std::string bytes;
+    if (!ReadFile(path, bytes, error)) return false;
     text = ToEditorLines(bytes);
     return true;
 }

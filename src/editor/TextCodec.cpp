@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <iconv.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace textcodec {
 namespace {
 
-// Code page 932 tables, built once from glibc's CP932 converter. A code whose
-// conversion to Unicode does not come back to the same bytes (the NEC and IBM
-// duplicates) is left out, so it travels as raw bytes: a load and a save then
-// never change a byte of the file.
+// Code page 932 tables, built once from glibc's CP932 converter. Every code
+// the code page defines decodes to its character, the NEC and IBM duplicates
+// included; a character encodes to the one code Windows writes for it (so a
+// duplicate such as EE E0 comes back as FB FC). A few characters that code
+// page 932 holds under another code point of the same JIS character (the
+// wave dash U+301C for U+FF5E and the like) encode as that character.
 struct Tables {
     std::array<char16_t, 256> single{};          // 0 = not a single-byte character (U+0000 handled apart)
     std::vector<char16_t> dbcs = std::vector<char16_t>(65536, 0); // lead << 8 | trail
@@ -36,25 +39,24 @@ struct Tables {
                 return 0xFFFFFFFF;
             return static_cast<unsigned char>(outBuf[0]) | (static_cast<unsigned char>(outBuf[1]) << 8);
         };
-        auto encode = [&](char16_t u, unsigned char* out) -> std::size_t {
+        auto encode = [&](char16_t u) -> std::uint16_t { // the code Windows writes, 0 when none
             char inBuf[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+            unsigned char out[2];
             char* ip = inBuf;
             char* op = reinterpret_cast<char*>(out);
             std::size_t il = 2, ol = 2;
             iconv(fromU, nullptr, nullptr, nullptr, nullptr);
             if (iconv(fromU, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) return 0;
-            return 2 - ol;
+            return ol == 1 ? out[0] : static_cast<std::uint16_t>(out[0] << 8 | out[1]);
         };
+        auto usable = [](char32_t u) { return u != 0xFFFFFFFF && !(u >= kRawBytePlane && u <= kRawBytePlane + 0xFF); };
         for (int b = 0; b < 256; ++b) {
             if (cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
             const unsigned char in[1] = {static_cast<unsigned char>(b)};
             const char32_t u = decode(in, 1);
-            if (u == 0xFFFFFFFF || (u >= kRawBytePlane && u <= kRawBytePlane + 0xFF)) continue;
-            unsigned char back[2];
-            if (encode(static_cast<char16_t>(u), back) == 1 && back[0] == b) {
-                single[b] = static_cast<char16_t>(u);
-                reverse[u] = static_cast<std::uint16_t>(b);
-            }
+            // A byte that decodes to another byte's character (none in
+            // glibc's table, but a one-way entry must never slip in) stays raw.
+            if (usable(u) && encode(static_cast<char16_t>(u)) == b) single[b] = static_cast<char16_t>(u);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
@@ -62,15 +64,23 @@ struct Tables {
                 if (!cp932::IsTrailByte(static_cast<unsigned char>(trail))) continue;
                 const unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
                 const char32_t u = decode(in, 2);
-                if (u == 0xFFFFFFFF || u == 0 || (u >= kRawBytePlane && u <= kRawBytePlane + 0xFF)) continue;
-                unsigned char back[2];
-                if (encode(static_cast<char16_t>(u), back) == 2 && back[0] == lead && back[1] == trail) {
-                    const std::uint16_t code = static_cast<std::uint16_t>(lead << 8 | trail);
-                    dbcs[code] = static_cast<char16_t>(u);
-                    reverse[u] = code;
-                }
+                if (usable(u) && u != 0) dbcs[lead << 8 | trail] = static_cast<char16_t>(u);
             }
         }
+        auto decodes = [&](std::uint16_t code) -> char16_t { return code > 0xFF ? dbcs[code] : single[code]; };
+        for (int code = 0; code < 65536; ++code) {
+            const char16_t u = code > 0xFF ? dbcs[code] : (code < 256 ? single[code] : 0);
+            if (u == 0 || reverse[u] != 0) continue;
+            const std::uint16_t preferred = encode(u);
+            if (preferred != 0 && decodes(preferred) == u) reverse[u] = preferred;
+        }
+        // One JIS character, two code points: the form code page 932 lacks
+        // takes the code of the form it has.
+        static constexpr std::pair<char16_t, char16_t> kSameJisCharacter[] = {
+            {0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225}, {0x00A2, 0xFFE0},
+            {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015}};
+        for (const auto& [other, held] : kSameJisCharacter)
+            if (reverse[other] == 0) reverse[other] = reverse[held];
         iconv_close(toU);
         iconv_close(fromU);
     }
@@ -143,9 +153,16 @@ bool ToUtf8(std::string_view in, std::string& out, bool strict)
             const char16_t u = t.dbcs[b << 8 | static_cast<unsigned char>(in[i + 1])];
             if (u != 0) {
                 AppendUtf8(out, u);
-                i += 2;
-                continue;
+            } else {
+                // A code the code page leaves undefined: both bytes go raw,
+                // so that its trail byte cannot pair with the next byte and
+                // change every character after it.
+                if (strict) return false;
+                AppendUtf8(out, kRawBytePlane + b);
+                AppendUtf8(out, kRawBytePlane + static_cast<unsigned char>(in[i + 1]));
             }
+            i += 2;
+            continue;
         } else if (t.single[b] != 0) {
             AppendUtf8(out, t.single[b]);
             ++i;
@@ -223,6 +240,11 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8)
     std::string out;
     if (!FromUtf8(utf8, out, true)) return std::nullopt;
     return out;
+}
+
+bool HasCp932Code(char32_t c)
+{
+    return c < 0x80 || (c >= kRawBytePlane && c <= kRawBytePlane + 0xFF) || (c < 0x10000 && T().reverse[c] != 0);
 }
 
 bool IsValidUtf8(std::string_view bytes)

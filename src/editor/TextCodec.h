@@ -1,6 +1,10 @@
 // Conversions between code page 932 bytes (the page text, the INI file) and
 // UTF-8 (Qt, QScintilla, Linux file names), over iconv.
 //
+// Every code that code page 932 defines decodes to its character; a
+// character encodes to the code Windows writes for it, so the NEC and IBM
+// duplicates come back as their preferred codes (EE E0 as FB FC).
+//
 // The lossless pair keeps bytes that are not valid code page 932 (a UTF-8 or
 // EUC-JP file loaded as it is, a binary file) by mapping each such byte to
 // the private-use character U+F700 + byte and back, so a load and save gives
@@ -22,6 +26,9 @@ std::string Utf8ToCp932(std::string_view utf8);    // lossless inverse: U+F7xx b
 // Strict forms: no value when the input does not convert completely.
 std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
+
+// True when Utf8ToCp932 writes `c` as its own code (or raw byte), not "&#N;".
+bool HasCp932Code(char32_t c);
 
 bool IsValidUtf8(std::string_view bytes);
 

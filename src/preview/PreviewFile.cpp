@@ -37,6 +37,21 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
+// 0 or the errno of the failed write.
+int WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 std::string Failure(const std::string& path, int error)
 {
     return "プレビューファイルを書き込めません。\n" + path + "\n" + std::strerror(error);
@@ -44,24 +59,19 @@ std::string Failure(const std::string& path, int error)
 
 } // namespace
 
-std::string WritePreviewFile(const std::string& path, const std::string& cp932Text)
+std::string WritePreviewFile(const std::string& path, const std::string& utf8Text)
 {
     // The editor's text is CR LF throughout: only a lone LF needs the copy.
     std::string converted;
-    if (HasLoneLf(cp932Text)) converted = WithCrLf(cp932Text);
-    const std::string& bytes = converted.empty() ? cp932Text : converted;
+    if (HasLoneLf(utf8Text)) converted = WithCrLf(utf8Text);
+    const std::string& text = converted.empty() ? utf8Text : converted;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return Failure(path, errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return Failure(path, error);
-        }
-        done += static_cast<size_t>(n);
+    int error = WriteAll(fd, "\xEF\xBB\xBF");
+    if (error == 0) error = WriteAll(fd, text);
+    if (error != 0) {
+        ::close(fd);
+        return Failure(path, error);
     }
     if (::close(fd) != 0) return Failure(path, errno);
     return {};

@@ -4,21 +4,30 @@
 
 #include <gtest/gtest.h>
 
-TEST(PageText, EveryLineEndsInCrLf)
+// Lines end at CR LF, CR and LF alike; a last line without a line end gets
+// none, so that reading and saving keep the bytes.
+TEST(PageText, EveryLineEndBecomesCrLf)
 {
     struct Case {
         std::string bytes, text;
+        int lineBreak;
     } cases[] = {
-        {"", ""},
-        {"a", "a\r\n"},
-        {"a\n", "a\r\n"},
-        {"a\r\nb", "a\r\nb\r\n"},
-        {"a\nb\n", "a\r\nb\r\n"},
-        {"a\rb\r\n", "a\rb\r\n"},                 // a lone CR stays in its line
-        {std::string("x\0y\n", 4), std::string("x\0y\r\n", 5)},
-        {"\n\n", "\r\n\r\n"},
+        {"", "", -1},
+        {"a", "a", -1},
+        {"a\n", "a\r\n", 2},
+        {"a\r\nb", "a\r\nb", 0},
+        {"a\nb\n", "a\r\nb\r\n", 2},
+        {"a\rb", "a\r\nb", 1},
+        {"a\rb\r", "a\r\nb\r\n", 1},
+        {"a\rb\r\nc\nd", "a\r\nb\r\nc\r\nd", 1},  // the first line end names the page's
+        {std::string("x\0y\n", 4), std::string("x\0y\r\n", 5), 2},
+        {"\n\n", "\r\n\r\n", 2},
+        {"\r\r\n\n", "\r\n\r\n\r\n", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(pagetext::ToEditorLines(c.bytes), c.text);
+    for (const Case& c : cases) {
+        EXPECT_EQ(pagetext::ToEditorLines(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(pagetext::DetectLineBreak(c.bytes, -1), c.lineBreak) << c.bytes;
+    }
 }
 
 TEST(PageText, LoadReportsUnreadableFiles)

@@ -5,14 +5,16 @@
 
 using preview::WritePreviewFile;
 
-TEST(PreviewFile, WritesShiftJisBytesUnchangedWithCrLf)
+// The preview is UTF-8 behind a byte-order mark whatever code the page is
+// saved in, so characters outside code page 932 preview as themselves.
+TEST(PreviewFile, WritesUtf8AfterAMarkWithCrLf)
 {
     TempFolder dir;
-    // "日本語" in code page 932, a lone LF, a CR LF, a lone CR and 0x5C as a
-    // trail byte ("表"), which must not be taken for anything.
-    const std::string text = "\x93\xfa\x96\x7b\x8c\xea\n\x95\x5c\r\nA\rB";
+    // "日本語" and an emoji, a lone LF, a CR LF, a lone CR.
+    const std::string text = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n\xf0\x9f\x98\x80\r\nA\rB";
     ASSERT_EQ(WritePreviewFile(dir.File("Tagview0000.html"), text), "");
-    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), "\x93\xfa\x96\x7b\x8c\xea\r\n\x95\x5c\r\nA\rB");
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")),
+              "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n\xf0\x9f\x98\x80\r\nA\rB");
 }
 
 TEST(PreviewFile, RewritingTruncatesTheOldContent)
@@ -21,7 +23,7 @@ TEST(PreviewFile, RewritingTruncatesTheOldContent)
     const std::string path = dir.File("p.html");
     ASSERT_EQ(WritePreviewFile(path, std::string(5000, 'x')), "");
     ASSERT_EQ(WritePreviewFile(path, "short"), "");
-    EXPECT_EQ(ReadFileBytes(path), "short");
+    EXPECT_EQ(ReadFileBytes(path), "\xef\xbb\xbfshort");
 }
 
 TEST(PreviewFile, FailuresAreReportedNotFatal)

@@ -290,11 +290,17 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::UpdateStatusBar()
 {
-    const int code = settings_->CHARA_CODE >= 0 && settings_->CHARA_CODE <= 3 ? settings_->CHARA_CODE : 0;
-    const int br = settings_->BR_MODE >= 0 && settings_->BR_MODE <= 2 ? settings_->BR_MODE : 0;
-    codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]));
-    lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
+    // The active editing page's own code and line end; the defaults for new
+    // pages otherwise.
     CTagloom2View* view = ActiveView();
+    const bool page = view && view->Page.EditorId >= 0;
+    int code = page ? view->Page.Format.charaCode : settings_->CHARA_CODE;
+    int br = page ? view->Page.Format.lineBreak : settings_->BR_MODE;
+    code = code >= 0 && code <= 3 ? code : 0;
+    br = br >= 0 && br <= 2 ? br : 0;
+    const bool bom = page && code == 3 && view->Page.Format.bom;
+    codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
+    lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
     caretIndicator_->setText(view ? view->CaretPositionText() : QString());
 }
 

@@ -93,6 +93,22 @@ void EdCtl_SetText(int id, const std::string& text)
     if (EditorControl* e = Find(id)) e->SetCp932Text(text);
 }
 
+void EdCtl_SetUnicodeText(int id, const std::string& utf8)
+{
+    if (EditorControl* e = Find(id)) e->SetUtf8Text(utf8);
+}
+
+std::string EdCtl_GetUnicodeText(int id)
+{
+    const EditorControl* e = Find(id);
+    return e ? e->Utf8Text() : std::string();
+}
+
+void EdCtl_ReplaceSelectionUnicode(int id, const std::string& utf8)
+{
+    if (EditorControl* e = Find(id)) e->ReplaceSelectionUtf8(utf8);
+}
+
 int EdCtl_GetTextLength(int id)
 {
     const EditorControl* e = Find(id);

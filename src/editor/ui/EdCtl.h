@@ -35,6 +35,11 @@ void EdCtl_SetText(int id, const std::string& text);
 int EdCtl_GetTextLength(int id);                // bytes of the cp932 text
 std::string EdCtl_GetText(int id);              // whole text, CR LF
 void EdCtl_ReplaceSelection(int id, const std::string& text); // "" deletes
+// The text as the editor holds it (UTF-8 with CR LF; bytes that are no
+// character travel as U+F700 + byte): what a page in any code loads and saves.
+void EdCtl_SetUnicodeText(int id, const std::string& utf8);
+std::string EdCtl_GetUnicodeText(int id);
+void EdCtl_ReplaceSelectionUnicode(int id, const std::string& utf8);
 void EdCtl_SelectAll(int id);
 int EdCtl_GetSelectedText(int id, std::string& out); // bytes, or kNothingSelected
 int EdCtl_GetLineCount(int id);

@@ -3,8 +3,9 @@
 #include "app/Prompt.h"
 #include "app/SafeFile.h"
 #include "app/SettingsRecord.h"
+#include "editor/CharsetDeclaration.h"
+#include "editor/OffsetIndex.h"
 #include "editor/PageText.h"
-#include "editor/SaveTransform.h"
 #include "editor/ui/EdCtl.h"
 #include "preview/PreviewFile.h"
 
@@ -29,30 +30,70 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     EditorId = editorId;
     OpenMode = openMode;
     if (kind == kFtpKind) return true;
+    // A new page, and a page that is pure ASCII or has no line end, takes
+    // the settings' code and line end.
+    const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};
+    Format = defaults;
     std::string text;
     if (openMode == kOpenFile) {
-        std::string error;
-        if (!pagetext::LoadFile(path, text, error)) {
+        std::string bytes, error;
+        if (!pagetext::ReadFile(path, bytes, error)) {
             prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
             return false;
         }
-        EdCtl_SetText(EditorId, text);
+        DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
+        bytes = std::string();
+        text = std::move(page.utf8);
+        Format = page.format;
+        EdCtl_SetUnicodeText(EditorId, text);
         FilePath = path;
         Settings.AddRecentFile(path);
     }
     NamePreview(path);
-    WritePreview(text); // the editor holds exactly these bytes now
+    WritePreview(text); // the editor holds exactly this text now
     return true;
+}
+
+void EditPage::SetSaveCode(int code)
+{
+    Format.charaCode = code;
+    Settings.CHARA_CODE = code;
+}
+
+void EditPage::SetLineBreak(int lineBreak)
+{
+    Format.lineBreak = lineBreak;
+    Settings.BR_MODE = lineBreak;
+}
+
+void EditPage::ReloadDetected()
+{
+    // The editor shows a page misread in another code as code page 932
+    // characters; their bytes are the page's bytes again.
+    // Text that is code page 932 already is replaced by itself, as the
+    // command always replaces the whole text.
+    const std::string bytes = EdCtl_GetText(EditorId);
+    const KanjiSource source = CKanjiConverter::DetectSourceCode(bytes);
+    EdCtl_SelectAll(EditorId);
+    if (source == KanjiSource::Ascii || source == KanjiSource::Cp932) {
+        EdCtl_ReplaceSelectionUnicode(EditorId, EdCtl_GetUnicodeText(EditorId));
+        return;
+    }
+    const DecodedPage page = DecodePage(bytes, Format, Settings.NkfState);
+    EdCtl_ReplaceSelectionUnicode(EditorId, page.utf8);
+    Format.charaCode = page.format.charaCode;
+    Format.bom = false;
+    Format.jisKanaShift = page.format.jisKanaShift;
 }
 
 bool EditPage::WritePreview()
 {
-    return WritePreview(EdCtl_GetText(EditorId));
+    return WritePreview(EdCtl_GetUnicodeText(EditorId));
 }
 
-bool EditPage::WritePreview(const std::string& cp932Text)
+bool EditPage::WritePreview(const std::string& utf8Text)
 {
-    const std::string error = preview::WritePreviewFile(TempPath, cp932Text);
+    const std::string error = preview::WritePreviewFile(TempPath, utf8Text);
     if (error.empty()) {
         previewFailureShown_ = false;
         return true;
@@ -63,10 +104,41 @@ bool EditPage::WritePreview(const std::string& cp932Text)
     return false;
 }
 
+bool EditPage::ConfirmDeclaration(std::string& utf8)
+{
+    const int code = EffectiveSaveCode(Format.charaCode, Settings.NkfState);
+    const std::vector<charsetdecl::Declaration> wrong = charsetdecl::Mismatched(utf8, code);
+    if (wrong.empty()) return true;
+    const std::string name = charsetdecl::NameOfCode(code);
+    const std::string question = "このページは文字コードを「" + wrong.front().name + "」と宣言していますが、「" + name
+                                 + "」で保存します。\n宣言を「" + name + "」に書き換えますか？";
+    switch (prompt_.YesNoCancel(question)) {
+    case PromptAnswer::Cancel: return false;
+    case PromptAnswer::No: return true;
+    case PromptAnswer::Yes: break;
+    }
+    // Rewritten in the editor too, one replacement each, from the last one
+    // up so that the earlier positions stay valid; the caret keeps its place.
+    int selStart = 0, selEnd = 0;
+    EdCtl_GetSelectionOffsets(EditorId, &selStart, &selEnd);
+    for (auto it = wrong.rbegin(); it != wrong.rend(); ++it) {
+        const int at = static_cast<int>(OffsetIndex::Cp932Length(std::string_view(utf8).substr(0, it->pos))) + 1;
+        const int delta = static_cast<int>(name.size()) - static_cast<int>(it->length);
+        EdCtl_SetSelectionOffsets(EditorId, at, at + static_cast<int>(it->length));
+        EdCtl_ReplaceSelection(EditorId, name);
+        utf8.replace(it->pos, it->length, name);
+        if (selStart > at) selStart += delta;
+        if (selEnd > at) selEnd += delta;
+    }
+    EdCtl_SetSelectionOffsets(EditorId, selStart, selEnd);
+    return true;
+}
+
 bool EditPage::WriteFile(const std::string& path)
 {
-    const std::string bytes =
-        BuildSaveBytes(EdCtl_GetText(EditorId), Settings.CHARA_CODE, Settings.BR_MODE, Settings.NkfState);
+    std::string text = EdCtl_GetUnicodeText(EditorId);
+    if (!ConfirmDeclaration(text)) return false;
+    const std::string bytes = EncodePage(text, Format, Settings.NkfState);
     const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
     if (error.empty()) return true;
     prompt_.Message(path + "\nを保存できませんでした。\n" + error, PromptIcon::Error);

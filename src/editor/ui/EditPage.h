@@ -2,6 +2,8 @@
 // temporary preview file beside it. The text itself lives only in the editor.
 // Interface thread only.
 #pragma once
+#include "editor/PageCodec.h"
+
 #include <string>
 
 class SettingsRecord;
@@ -16,15 +18,24 @@ public:
     // cannot be read: the caller then builds no page.
     bool Initialise(int kind, int editorId, int openMode, const std::string& path);
 
-    // Writes the editor text to `path` in the save code and line end of the
-    // settings. False after a message; the old file is then untouched.
+    // Writes the editor text to `path` in the page's code and line end. When
+    // the page declares another charset, asks first whether to rewrite the
+    // declaration (Cancel saves nothing). False after a message or Cancel;
+    // the old file is then untouched.
     bool WriteFile(const std::string& path);
 
     // Writes the editor text to the preview file. False after a message: the
     // caller skips that refresh, the page stays as it is.
     bool WritePreview();
-    // The same with the text already at hand (just loaded into the editor).
-    bool WritePreview(const std::string& cp932Text);
+    // The same with the text already at hand (UTF-8, just loaded).
+    bool WritePreview(const std::string& utf8Text);
+
+    // The page's save code and line end, changed through the File menu; the
+    // choice also becomes the settings' default for new pages.
+    void SetSaveCode(int code);
+    void SetLineBreak(int lineBreak);
+    // After "SJISで再読み込み(&R)": the page takes the code the text was in.
+    void ReloadDetected();
 
     // After a save under a new name: the old preview file goes, a new one is
     // named beside the new file, and the path joins the recent files.
@@ -37,9 +48,11 @@ public:
     int OpenMode = 0;
     std::string TempPath;
     std::string FilePath;
+    PageFormat Format;
 
 private:
     void NamePreview(const std::string& path);
+    bool ConfirmDeclaration(std::string& utf8);
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;

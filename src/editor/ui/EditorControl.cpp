@@ -206,7 +206,11 @@ EditorControl::~EditorControl() = default;
 
 void EditorControl::SetCp932Text(std::string_view text)
 {
-    const std::string utf8 = textcodec::Cp932ToUtf8(text);
+    SetUtf8Text(textcodec::Cp932ToUtf8(text));
+}
+
+void EditorControl::SetUtf8Text(std::string_view utf8)
+{
     loading_ = true;
     // A load is no edit the user could undo, and recording 10 MB of undo
     // history would double the time a large page takes to open.
@@ -230,9 +234,18 @@ std::string EditorControl::Cp932Text() const
     return textcodec::Utf8ToCp932(Utf8Range(0, SendScintilla(SCI_GETLENGTH)));
 }
 
+std::string EditorControl::Utf8Text() const
+{
+    return std::string(Utf8Range(0, SendScintilla(SCI_GETLENGTH)));
+}
+
 void EditorControl::ReplaceSelectionCp932(std::string_view text)
 {
-    const std::string utf8 = textcodec::Cp932ToUtf8(text);
+    ReplaceSelectionUtf8(textcodec::Cp932ToUtf8(text));
+}
+
+void EditorControl::ReplaceSelectionUtf8(std::string_view utf8)
+{
     ChangeBatch batch(*this);
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     SendScintilla(SCI_BEGINUNDOACTION);

@@ -75,6 +75,12 @@ public:
     std::string Cp932Text() const;
     std::size_t Cp932Length() const { return index_.Cp932Size(); }
     void ReplaceSelectionCp932(std::string_view text); // one undo step; the caret ends after the new text
+    // The same text as the editor holds it: UTF-8, raw bytes as U+F700 + byte.
+    // A page in another code than code page 932 is loaded and saved this way,
+    // so that characters the code page lacks stay themselves.
+    void SetUtf8Text(std::string_view utf8);
+    std::string Utf8Text() const;
+    void ReplaceSelectionUtf8(std::string_view utf8);
     std::optional<std::string> SelectedCp932() const;  // none when nothing is selected
 
     // Offsets are 0-based code page 932 byte offsets. An offset past the end

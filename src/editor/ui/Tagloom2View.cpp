@@ -344,11 +344,9 @@ void CTagloom2View::ReloadAsSjis()
         app_->UserPrompt().Message("アクティブウィンドウがFTPです", PromptIcon::Warning);
         return;
     }
-    const std::string converted =
-        CKanjiConverter(settings_.NkfState).ConvertToCp932Detected(EdCtl_GetText(Page.EditorId));
-    EdCtl_SelectAll(Page.EditorId);
-    EdCtl_ReplaceSelection(Page.EditorId, converted);
+    Page.ReloadDetected();
     RefreshPreview();
+    emit stateChanged();
 }
 
 bool CTagloom2View::OnSearchCommand(int id)
@@ -440,6 +438,7 @@ bool CTagloom2View::OnCommand(int id)
 {
     if (Commands.Run(id, ViewMode)) return true;
     if (OnSearchCommand(id)) return true;
+    if (OnSaveFormatCommand(id)) return true;
     switch (id) {
     case ID_FILE_SAVE:
         if (Page.Kind != kFtpKind && ViewMode == 0) Save();
@@ -455,9 +454,38 @@ bool CTagloom2View::OnCommand(int id)
     }
 }
 
+// The save code and line end entries show and change the active page's own;
+// without an editing page the main frame shows the settings' defaults.
+bool CTagloom2View::OnSaveFormatCommand(int id)
+{
+    if (Page.Kind == kFtpKind) return false;
+    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) Page.SetSaveCode(id - ID_CODE_SJIS);
+    else if (id >= ID_BR_CRLF && id <= ID_BR_LF) Page.SetLineBreak(id - ID_BR_CRLF);
+    else return false;
+    emit stateChanged();
+    return true;
+}
+
+bool CTagloom2View::OnUpdateSaveFormatCommand(int id, CommandState& state)
+{
+    if (Page.Kind == kFtpKind) return false;
+    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) {
+        const EntryState e = SaveCodeEntryState(id - ID_CODE_SJIS, Page.Format.charaCode, settings_.NkfState);
+        state.enabled = e.enabled;
+        state.checked = e.checked;
+    } else if (id >= ID_BR_CRLF && id <= ID_BR_LF) {
+        state.checked = Page.Format.lineBreak == id - ID_BR_CRLF;
+    } else {
+        return false;
+    }
+    state.checkable = true;
+    return true;
+}
+
 bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
 {
     if (OnUpdateSearchCommand(id, state)) return true;
+    if (OnUpdateSaveFormatCommand(id, state)) return true;
     const bool editing = Page.Kind != kFtpKind;
     switch (id) {
     case ID_EDIT_UNDO:

@@ -76,6 +76,8 @@ private:
     bool MoveCaretDown();
     bool AutoIndentEnter();
     bool OnSearchCommand(int id);
+    bool OnSaveFormatCommand(int id);
+    bool OnUpdateSaveFormatCommand(int id, CommandState& state);
     bool OnPreviewCommand(int id);
     bool OnUpdatePreviewCommand(int id, CommandState& state);
     void OnTabChanged(int tab);
