@@ -539,7 +539,26 @@ bool EncodeEucFromUtf8(std::string_view utf8, std::string& out)
     const Iconv fromCp932(EucName(), kCp932);
     const Iconv decoder(kUcs4, kCp932);
     const Iconv fromUtf8(EucName(), kUtf8);
-    if (!fromCp932.ok() || !decoder.ok() || !fromUtf8.ok()) return false;
+    const Iconv toUtf8(kUtf8, EucName());
+    if (!fromCp932.ok() || !decoder.ok() || !fromUtf8.ok() || !toUtf8.ok()) return false;
+    // Only a character that comes back as itself: iconv also writes
+    // look-alikes ("¥" as "\").
+    auto encodes = [&](std::string_view one, std::string& bytes) {
+        auto run = [](iconv_t cd, std::string_view in, std::string& out) {
+            std::string copy(in);
+            char* ip = copy.data();
+            std::size_t il = copy.size();
+            char buf[16];
+            char* op = buf;
+            std::size_t ol = sizeof buf;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return false;
+            out.assign(buf, sizeof buf - ol);
+            return true;
+        };
+        std::string back;
+        return run(fromUtf8.get(), one, bytes) && run(toUtf8.get(), bytes, back) && back == one;
+    };
     out.clear();
     std::size_t runStart = 0;
     auto flushRun = [&](std::size_t end) {
@@ -557,17 +576,9 @@ bool EncodeEucFromUtf8(std::string_view utf8, std::string& out)
             continue;
         }
         flushRun(i);
-        std::string one(utf8.substr(i, n));
-        char* ip = one.data();
-        std::size_t il = one.size();
-        char bytes[8];
-        char* op = bytes;
-        std::size_t ol = sizeof bytes;
-        iconv(fromUtf8.get(), nullptr, nullptr, nullptr, nullptr);
-        if (iconv(fromUtf8.get(), &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0)
-            out.append(bytes, sizeof bytes - ol);
-        else
-            out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+        std::string bytes;
+        if (encodes(utf8.substr(i, n), bytes)) out += bytes;
+        else out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
         i += n;
         runStart = i;
     }

@@ -1,5 +1,6 @@
 #include "editor/KanjiConverter.h"
 
+#include "support/IconvRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-// What iconv(1) makes of `bytes`; no value when it refuses them.
-std::optional<std::string> RunIconv(const std::string& from, const std::string& to, const std::string& bytes)
-{
-    TempFolder tmp;
-    WriteFileBytes(tmp.File("in"), bytes);
-    const std::string cmd = "/usr/bin/iconv -f " + from + " -t " + to + " '" + tmp.File("in") + "' > '"
-                            + tmp.File("out") + "' 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0) return std::nullopt;
-    return ReadFileBytes(tmp.File("out"));
-}
-
-std::string Iconv(const std::string& from, const std::string& to, const std::string& bytes)
-{
-    const std::optional<std::string> out = RunIconv(from, to, bytes);
-    if (!out) ADD_FAILURE() << "iconv(1) " << from << " -> " << to << " refused its input";
-    return out.value_or("");
-}
 
 std::string Fixture(const std::string& name) { return ReadFileBytes(TestDataPath("codes/" + name)); }
 
@@ -72,6 +55,8 @@ TEST(KanjiConverter, JisWritesReferencesForWhatJisLacks)
     EXPECT_NE(jis.find("&#65393;"), std::string::npos);       // ｱ
     // "～" and "−" share JIS X 0208 codes with their code page 932 forms.
     EXPECT_EQ(CKanjiConverter().Convert(kCodeJis, "\x81\x60\x81\x7c"), "\x1b$B!A!]\x1b(B");
+    // NEC duplicates of JIS X 0208 characters are written as those characters.
+    EXPECT_EQ(CKanjiConverter().Convert(kCodeJis, "\x87\x90\x87\x9a\xfa\x5b"), "\x1b$B\"b\"h\"h\x1b(B");
 }
 
 TEST(KanjiConverter, JisIsInAsciiModeAtEveryLineEndAndAtTheEnd)
@@ -228,6 +213,12 @@ TEST(KanjiConverter, DetectionCases)
         {"EUC-JP half-width kana", "\x8e\xb1\xa4\xa2\xa4\xa4", KanjiSource::Euc, "\xb1\x82\xa0\x82\xa2"},
         {"as likely Shift_JIS as EUC-JP", "\x8e\xb1\x8e\xb2\xa4\xa2", KanjiSource::Cp932, "\x8e\xb1\x8e\xb2\xa4\xa2"},
         {"Shift_JIS that is no EUC-JP", "\x93\xfa\x96\x7b", KanjiSource::Cp932, "\x93\xfa\x96\x7b"},
+        {"short EUC-JP hiragana", "<p>\xa4\xb3\xa4\xf3\xa4\xcb\xa4\xc1\xa4\xcf</p>", KanjiSource::Euc,
+         "<p>\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd</p>"},
+        {"EUC-JP with JIS X 0212", "caf\x8f\xab\xb1", KanjiSource::Euc, "caf&#233;"},
+        {"UTF-8 yen sign and overline", "\xc2\xa5\xe2\x80\xbe", KanjiSource::Utf8, "&#165;&#8254;"},
+        {"UTF-8 cut inside its last character", "\xe3\x81\x93\xe3\x82\x93\xe3\x81", KanjiSource::Utf8,
+         "\x82\xb1\x82\xf1\xe3\x81"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -180,8 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"binary_with_nul", std::string("GIF89a\0\0\x01\xff\xfe\x80\xa0\x00\r\x00\n\x7f", 18)},
         RoundTripCase{"lone_cr_and_lf", "a\rb\nc\r\n\n\rd"},
         RoundTripCase{"lead_byte_at_the_end", "abc\x82"},
-        RoundTripCase{"nec_and_ibm_duplicates", "\x87\x90\xed\x40\xfa\x40\r\n"}),
+        RoundTripCase{"nec_and_ibm_extensions", "\x87\x40\x87\x8a\xfa\x40\xfb\xfc\r\n"},
+        RoundTripCase{"undefined_double_byte_codes", "\x85\x40\x82\xa0\xeb\x82\xa0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// NEC-selected IBM codes and other duplicates show as their characters, and
+// editing beside them leaves them whole; they come back as Windows' codes.
+TEST_F(EdCtlTest, DuplicateCodesShowTheirCharactersAndSurviveEditsBesideThem)
+{
+    EdCtl_SetText(id, "a\xee\xe0\xed\x95" "b\x87\x90\r\n"); // a髙﨑b≒
+    EXPECT_EQ(EdCtl_GetUnicodeText(id), "a\xe9\xab\x99\xef\xa8\x91" "b\xe2\x89\x92\r\n");
+    EdCtl_SetSelectionOffsets(id, 1, 2); // delete "a"
+    EdCtl_ReplaceSelection(id, "");
+    EdCtl_SetSelectionOffsets(id, 5, 6); // delete "b"
+    EdCtl_ReplaceSelection(id, "");
+    EXPECT_EQ(EdCtl_GetText(id), "\xfb\xfc\xfa\xb1\x81\xe0\r\n");
+}
 
 TEST_F(EdCtlTest, TypedCharactersOutsideCp932ComeBackAsReferences)
 {
