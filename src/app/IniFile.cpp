@@ -69,7 +69,9 @@ IniFile IniFile::Parse(std::string_view bytes)
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (bytes.substr(0, kBom.size()) == kBom) {
         ini.utf8_ = true;
-        bytes.remove_prefix(kBom.size());
+        // Every mark goes: one left at the start of the first line would be
+        // read as a mark again after the next save.
+        while (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     } else {
         // A three- or four-byte sequence is required: pairs of half-width
         // katakana in code page 932 can look like two-byte UTF-8.

@@ -691,9 +691,22 @@ std::string CKanjiConverter::DecodeToUtf8(KanjiSource source, std::string_view t
             // A well-formed page is already the editor's form; anything else
             // keeps its stray bytes as raw bytes.
             if (textcodec::IsValidUtf8(text)) return std::string(text);
-            const Iconv toUtf8(kUtf8, kUtf8);
-            if (!toUtf8.ok()) break;
-            DecodeAppend(toUtf8.get(), text, out);
+            // Not through iconv: glibc passes the old five- and six-byte
+            // forms, which are no UTF-8.
+            {
+                OutBuffer buf(out);
+                for (std::size_t i = 0; i < text.size();) {
+                    char32_t c = 0;
+                    const std::size_t n =
+                        static_cast<unsigned char>(text[i]) < 0x80 ? 1 : textcodec::DecodeUtf8(text, i, c);
+                    if (n == 0) {
+                        AppendRawByte(buf, static_cast<unsigned char>(text[i++]));
+                    } else {
+                        buf.Put(text.substr(i, n));
+                        i += n;
+                    }
+                }
+            }
             return out;
         }
         }

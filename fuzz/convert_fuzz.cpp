@@ -1,0 +1,47 @@
+// The converters in both directions on arbitrary text. Checks what must hold
+// for any input: well-formed UTF-8 without CR or LF comes back exactly from a
+// UTF-8 page, and whatever a save writes in JIS or EUC-JP reads back to text
+// that saves to the same bytes.
+#include "editor/PageCodec.h"
+#include "editor/TextCodec.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool HasRawByteCharacter(std::string_view utf8) { return utf8.find("\xef\x9c") != std::string_view::npos
+                                                         || utf8.find("\xef\x9d") != std::string_view::npos
+                                                         || utf8.find("\xef\x9e") != std::string_view::npos
+                                                         || utf8.find("\xef\x9f") != std::string_view::npos; }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const CKanjiConverter converter(kNkfFull);
+    for (KanjiSource source : {KanjiSource::Cp932, KanjiSource::Euc, KanjiSource::Jis, KanjiSource::Utf8}) {
+        const std::string utf8 = converter.DecodeToUtf8(source, bytes);
+        if (!textcodec::IsValidUtf8(utf8)) std::abort();
+    }
+    const std::string asCp932Text = textcodec::Cp932ToUtf8(bytes);
+    for (int code : {kCodeSjis, kCodeEuc, kCodeJis, kCodeUnicode}) {
+        converter.Convert(code, std::string(bytes));
+        const std::string saved = converter.ConvertUnicode(code, asCp932Text);
+        // (A literal ESC in the text would read back as a JIS shift, and raw
+        // bytes pass through to pair up with their neighbours.)
+        if (HasRawByteCharacter(asCp932Text)) continue;
+        if (code == kCodeEuc || (code == kCodeJis && bytes.find('\x1b') == std::string_view::npos)) {
+            // Saving what was read from a save changes nothing more.
+            const KanjiSource source = code == kCodeJis ? KanjiSource::Jis : KanjiSource::Euc;
+            const std::string again = converter.ConvertUnicode(code, converter.DecodeToUtf8(source, saved));
+            if (again != saved) std::abort();
+        }
+    }
+    if (textcodec::IsValidUtf8(bytes) && bytes.find_first_of("\r\n") == std::string_view::npos
+        && bytes.substr(0, 3) != "\xef\xbb\xbf" && !HasRawByteCharacter(bytes)) {
+        const DecodedPage page = DecodePage(bytes, PageFormat{kCodeUnicode, kBreakLf}, kNkfFull);
+        if (page.format.charaCode == kCodeUnicode && EncodePage(page.utf8, page.format, kNkfFull) != bytes) std::abort();
+    }
+    return 0;
+}
