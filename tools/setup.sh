@@ -50,6 +50,12 @@ case "$mode" in
   test)
     install_missing
     build build
+    # The core library and its tests once more under AddressSanitizer and
+    # UBSan, so that a memory or undefined-behaviour fault fails the run.
+    cmake -S . -B build-asan -DTAGLOOM2_SANITIZE=ON >/dev/null
+    mapfile -t core_tests < <(cmake --build build-asan --target help | sed -n 's/^\.\.\. \([a-z]*_core_tests\)$/\1/p')
+    cmake --build build-asan -j"$(nproc)" --target "${core_tests[@]}"
+    (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -L core --output-on-failure -j2 --timeout 600)
     cd build
     # Browser tests need a real X server; everything else runs offscreen.
     # -noreset: tests start and stop in parallel, and a server that resets
