@@ -1,6 +1,9 @@
 // Editor control layer against plain QScintilla, side by side:
 //  - load: EdCtl_SetText of a 10 MB code page 932 page against
 //    QsciScintilla::setText of the same text in UTF-8 (target: at most 1.5x);
+//  - opening a 10 MB page file in Shift_JIS and in UTF-8, detection of its
+//    code and line end included, against the same setText (target for the
+//    UTF-8 page: at most 1.5x);
 //  - offset operations on a 5 MB page, averaged over many calls, on a quiet
 //    text and right after edits, against the raw UTF-8 position calls
 //    (target: each below a millisecond).
@@ -80,6 +83,7 @@ void Print(const char* name, const OpTimes& ours, const OpTimes& raw)
 
 } // namespace
 
+#include "editor/PageCodec.h"
 #include "editor/PageText.h"
 #include "preview/PreviewFile.h"
 
@@ -117,33 +121,40 @@ int main(int argc, char** argv)
         EdCtl_Destroy(id);
         return t;
     });
-    // The synchronous part of opening a page: read the file into CR LF
-    // lines, set it into the editor, write the preview file.
+    // The synchronous part of opening a page: read the file, find its code
+    // and line end, put the text into the editor, write the preview file.
     QTemporaryDir folder;
-    const std::string pagePath = folder.filePath(QStringLiteral("page.html")).toStdString();
     const std::string previewPath = folder.filePath(QStringLiteral("Tagview0000.html")).toStdString();
-    {
-        std::ofstream out(pagePath, std::ios::binary);
-        out.write(page10.data(), static_cast<std::streamsize>(page10.size()));
-    }
-    const double open = MedianMs(5, [&] {
-        const int id = nextId++;
-        EdCtl_Create(id, nullptr, 0, 0, 800, 600);
-        const auto t0 = Clock::now();
-        std::string text, error;
-        pagetext::LoadFile(pagePath, text, error);
-        EdCtl_SetText(id, text);
-        preview::WritePreviewFile(previewPath, text); // as a page does: the text just loaded
-        const auto t = Clock::now() - t0;
-        EdCtl_Destroy(id);
-        return t;
-    });
+    auto timeOpen = [&](const std::string& fileBytes) {
+        const std::string pagePath = folder.filePath(QStringLiteral("page.html")).toStdString();
+        {
+            std::ofstream out(pagePath, std::ios::binary);
+            out.write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
+        }
+        return MedianMs(5, [&] {
+            const int id = nextId++;
+            EdCtl_Create(id, nullptr, 0, 0, 800, 600);
+            const auto t0 = Clock::now();
+            std::string bytes, error;
+            pagetext::ReadFile(pagePath, bytes, error);
+            const DecodedPage page = DecodePage(bytes, PageFormat{}, kNkfFull);
+            EdCtl_SetUnicodeText(id, page.utf8);
+            preview::WritePreviewFile(previewPath, page.utf8); // as a page does: the text just loaded
+            const auto t = Clock::now() - t0;
+            EdCtl_Destroy(id);
+            return t;
+        });
+    };
+    const double open = timeOpen(page10);
+    const double openUtf8 = timeOpen(utf8Page10);
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
-    std::printf("  file read + EdCtl_SetText + preview file %7.1f ms   ratio %.2f\n", open, open / reference);
+    std::printf("  open Shift_JIS file (read, detect, set, preview) %7.1f ms   ratio %.2f\n", open, open / reference);
+    std::printf("  open UTF-8 file (read, detect, set, preview)     %7.1f ms   ratio %.2f (target <= 1.5)\n", openUtf8,
+                openUtf8 / reference);
 
     // --- offset operations ----------------------------------------------------
     const std::string page5 = MakePage(5 * 1000 * 1000);

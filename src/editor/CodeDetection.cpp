@@ -110,13 +110,11 @@ bool IsUtf8Piece(std::string_view text)
 
 KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
 {
-    bool nonAscii = false;
     bool jisEscape = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x80) nonAscii = true;
-        else if (b == 0x1b && !jisEscape) jisEscape = jiscodec::HasEscapeAt(text, i);
-    }
+    for (std::size_t i = text.find('\x1b'); i != std::string_view::npos && !jisEscape; i = text.find('\x1b', i + 1))
+        jisEscape = jiscodec::HasEscapeAt(text, i);
+    const bool nonAscii =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (jisEscape) return KanjiSource::Jis;
     if (!nonAscii) return std::find(text.begin(), text.end(), '\x1b') == text.end() ? KanjiSource::Ascii
                                                                                    : KanjiSource::Cp932;

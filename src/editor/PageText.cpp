@@ -16,16 +16,15 @@ std::string ToEditorLines(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32 + 2);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            text.append(bytes.substr(start));
-            break;
-        }
-        text.append(bytes.substr(start, end - start));
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n') ++q; // a plain loop: find_first_of is far slower here
+        text.append(p, static_cast<std::size_t>(q - p));
+        if (q == end) break;
         text += "\r\n";
-        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        p = q + (*q == '\r' && q + 1 < end && q[1] == '\n' ? 2 : 1);
     }
     return text;
 }

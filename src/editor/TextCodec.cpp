@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <utility>
@@ -250,6 +251,12 @@ bool HasCp932Code(char32_t c)
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
+        // Eight ASCII bytes at a time: most of a page is markup.
+        std::uint64_t word;
+        if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) { ++i; continue; }
         char32_t c;
         const std::size_t n = DecodeUtf8(bytes, i, c);
