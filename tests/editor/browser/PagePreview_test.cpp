@@ -91,7 +91,8 @@ TEST_F(PagePreview, TypingInSplitModeRefreshesThePreviewFileAndTheBrowser)
     EdCtl_SetSelectionOffsets(id, 13, 13); // after "<html><body>"
     for (const char* piece : {"<p>", "\x90\x56\x82\xb5\x82\xa2", "</p>"}) EdCtl_ReplaceSelection(id, piece); // 新しい
     EXPECT_TRUE(WaitForText(preview, QStringLiteral("新しい")));
-    EXPECT_NE(ReadFileBytes(view->Page.TempPath).find("<p>\x90\x56\x82\xb5\x82\xa2</p>"), std::string::npos);
+    // The preview file is UTF-8 whatever the page's code.
+    EXPECT_NE(ReadFileBytes(view->Page.TempPath).find("<p>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84</p>"), std::string::npos);
 
     // With refresh on Alt+R only, typing leaves the preview until Alt+R.
     Frame().DispatchCommand(ID_PAGE_ALT_R);
