@@ -211,3 +211,29 @@ TEST_F(PagePreview, TheSecondEngineRendersOnAltROnlyAndNeverBlocksTyping)
     const QImage after = picture->Image();
     EXPECT_EQ(after.pixelColor(after.width() / 2, 40), QColor(0, 0, 255));
 }
+
+// Pages in other codes, declaring them or not, preview with every character:
+// the NEC and IBM extensions, half-width kana, and what only UTF-8 holds.
+TEST_F(PagePreview, PagesInEveryCodePreviewWithAllTheirCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString shown;
+    } const cases[] = {
+        {"utf8.html", "<html><head><meta charset=\"utf-8\"></head><body><p>\xf0\x9f\x98\x80 caf\xc3\xa9 \xe3\x88\xb1</p></body></html>",
+         QStringLiteral("😀 café ㈱")},
+        {"euc.html", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\"></head>"
+                     "<body><p>\xa4\xb3\xa4\xf3\xa4\xcb\xa4\xc1\xa4\xcf \x8e\xb6</p></body></html>",
+         QStringLiteral("こんにちは ｶ")},
+        {"sjis.html", "<html><body><p>\xee\xe0\xed\x95 \x87\x40 \xfa\x58</p></body></html>", QStringLiteral("髙﨑 ① ㈱")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni("[WINDOW]\nWIN_MODE=1\n");
+        WriteFileBytes(dir.File(c.name), c.bytes);
+        Start({dir.File(c.name)});
+        EXPECT_TRUE(WaitForText(Frame().ActiveView()->Panes->IeBrowser, c.shown));
+        Shutdown();
+    }
+}
