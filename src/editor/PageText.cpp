@@ -1,6 +1,7 @@
 #include "editor/PageText.h"
 
 #include "app/Paths.h"
+#include "app/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,12 +33,12 @@ bool LoadFile(const std::string& path, std::string& text, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = SystemErrorText(errno);
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : std::strerror(errno);
+        error = S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : SystemErrorText(errno);
         ::close(fd);
         return false;
     }
@@ -48,7 +49,7 @@ bool LoadFile(const std::string& path, std::string& text, std::string& error)
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
+            error = SystemErrorText(errno);
             ::close(fd);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "preview/PreviewFile.h"
 
+#include "app/SystemError.h"
 #include "editor/Cp932.h"
 
 #include <cerrno>
@@ -39,7 +40,7 @@ std::string WithCrLf(const std::string& text)
 
 std::string Failure(const std::string& path, int error)
 {
-    return "プレビューファイルを書き込めません。\n" + path + "\n" + std::strerror(error);
+    return "プレビューファイルを書き込めません。\n" + path + "\n" + SystemErrorText(error);
 }
 
 } // namespace

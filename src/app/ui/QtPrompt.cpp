@@ -1,10 +1,14 @@
 #include "app/ui/QtPrompt.h"
 
 #include "app/Paths.h"
+#include "app/ui/FileDialogLook.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 
 namespace {
@@ -19,23 +23,55 @@ void SetJapaneseButtonTexts(QMessageBox& box)
     for (const auto& [which, text] : texts)
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
+// Qt wraps a line wider than 500 pixels wherever Japanese text may break,
+// which splits words such as "下さい" across lines. The program's messages
+// carry their own line ends: a line is kept whole while the box still fits
+// on the screen.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !label->wordWrap()) return;
+        const QScreen* screen = this->screen();
+        const int available = screen ? screen->availableGeometry().width() * 9 / 10 : 1000;
+        const int textWidth = label->fontMetrics().size(0, label->text()).width();
+        if (width() - label->width() + textWidth > available) return;
+        label->setWordWrap(false);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (layout()) layout()->activate();
+        adjustSize();
+        setFixedSize(size());
+    }
+};
+
 } // namespace
 
-void QtPrompt::Message(const std::string& text, PromptIcon icon)
+std::unique_ptr<QMessageBox> QtPrompt::BuildMessageBox(const std::string& text, PromptIcon icon, QWidget* parent)
 {
     QMessageBox::Icon qicon = QMessageBox::Information;
     if (icon == PromptIcon::Warning) qicon = QMessageBox::Warning;
     else if (icon == PromptIcon::Error) qicon = QMessageBox::Critical;
     else if (icon == PromptIcon::Question) qicon = QMessageBox::Question;
-    QMessageBox box(qicon, kTitle, QString::fromStdString(text), QMessageBox::Ok, parent_);
-    SetJapaneseButtonTexts(box);
-    box.exec();
+    auto box = std::make_unique<MessageBox>(qicon, kTitle, QString::fromStdString(text), QMessageBox::Ok, parent);
+    SetJapaneseButtonTexts(*box);
+    return box;
+}
+
+void QtPrompt::Message(const std::string& text, PromptIcon icon)
+{
+    BuildMessageBox(text, icon, parent_)->exec();
 }
 
 PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    parent_);
+    MessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   parent_);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     SetJapaneseButtonTexts(box);
@@ -48,7 +84,7 @@ PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 
 bool QtPrompt::YesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    MessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     SetJapaneseButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }
@@ -70,6 +106,7 @@ QString QtPrompt::ToQtFilter(const std::string& filter)
 std::vector<std::string> QtPrompt::ChooseOpenFiles(const FileDialogOptions& o)
 {
     QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(o.startFolder), ToQtFilter(o.filter));
+    filedialoglook::Prepare(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // the texts already name their patterns
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,6 +121,7 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
 {
     const std::string start = o.defaultName.empty() ? o.startFolder : paths::Join(o.startFolder, o.defaultName);
     QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(start), ToQtFilter(o.filter));
+    filedialoglook::Prepare(dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -95,7 +133,10 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
 
 std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title, const std::string& startFolder)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title), QString::fromStdString(startFolder));
-    if (dir.isEmpty()) return std::nullopt;
-    return dir.toStdString();
+    QFileDialog dialog(parent_, QString::fromStdString(title), QString::fromStdString(startFolder));
+    filedialoglook::Prepare(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
 }
