@@ -8,13 +8,13 @@
 
 namespace settingfiles {
 
-std::string InstalledDataFolder(const std::string& programFolder, const std::string& baseName)
+std::string InstalledDataFolder(const std::string& programFolder, const std::string& name)
 {
     std::string folder = programFolder;
     while (folder.size() > 1 && folder.back() == paths::kSeparator) folder.pop_back();
     const std::string prefix = paths::FolderOf(folder);
     if (prefix.empty()) return {};
-    return prefix + "share/" + baseName + "/";
+    return prefix + "share/" + name + "/";
 }
 
 std::string HomeFolder()
@@ -36,7 +36,7 @@ std::string ConfigHome()
 Location Locate(const std::string& programFolder, const std::string& baseName)
 {
     Location where;
-    const std::string data = InstalledDataFolder(programFolder, baseName);
+    const std::string data = InstalledDataFolder(programFolder);
     // root can write /usr/bin: the install's data folder tells an installed
     // program apart as well, so settings never land beside a system program.
     where.installed = ::access(programFolder.c_str(), W_OK) != 0 || (!data.empty() && paths::IsExistingFolder(data));
@@ -61,8 +61,7 @@ std::string PathOf(const std::string& settingFolder, const std::string& shippedF
 
 std::string PathOf(const std::string& settingFolder, std::string_view name)
 {
-    const std::string program = paths::ExecutablePath();
-    const std::string data = InstalledDataFolder(paths::FolderOf(program), paths::BaseNameWithoutExtension(program));
+    const std::string data = InstalledDataFolder(paths::ExecutableFolder());
     return PathOf(settingFolder, data.empty() ? std::string() : data + "Setting/", name);
 }
 

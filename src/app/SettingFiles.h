@@ -13,14 +13,18 @@
 
 namespace settingfiles {
 
+// The name of the install's data folder (<prefix>/share/tagloom2/), whatever
+// the running program is called (tagloom2, tagloom2-ftp).
+constexpr const char* kDataName = "tagloom2";
+
 struct Location {
     bool installed = false;
     std::string iniPath;
     std::string settingFolder; // the user's (installed) or the program's own Setting/ folder
 };
 
-// <prefix>/share/<baseName>/ for a program in <prefix>/bin/ (any folder name).
-std::string InstalledDataFolder(const std::string& programFolder, const std::string& baseName);
+// <prefix>/share/<name>/ for a program in <prefix>/bin/ (any folder name).
+std::string InstalledDataFolder(const std::string& programFolder, const std::string& name = kDataName);
 
 // The user's home folder ($HOME, else the password database), ending in "/".
 std::string HomeFolder();
@@ -33,7 +37,7 @@ Location Locate(const std::string& programFolder, const std::string& baseName);
 // The data file `name` as the user's copy in `settingFolder` when it exists,
 // else the shipped copy in `shippedFolder`.
 std::string PathOf(const std::string& settingFolder, const std::string& shippedFolder, std::string_view name);
-// The same with the shipped folder of the running program's install.
+// The same with the Setting/ folder of the running program's install.
 std::string PathOf(const std::string& settingFolder, std::string_view name);
 
 } // namespace settingfiles
