@@ -5,10 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QLabel>
-#include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStringList>
 
 namespace {
@@ -24,29 +21,29 @@ void SetJapaneseButtonTexts(QMessageBox& box)
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
 // Qt wraps a line wider than 500 pixels wherever Japanese text may break,
-// which splits words such as "下さい" across lines. The program's messages
-// carry their own line ends: a line is kept whole while the box still fits
-// on the screen.
+// which split words such as "下さい" across lines. The program's messages
+// carry their own line ends: joining every character of a line to the next
+// (U+2060, which shows nothing) leaves Qt no place to break but those, and
+// the box grows to the longest line. A line wider than the screen is still
+// broken by the box itself.
+QString KeepLinesWhole(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (c.isHighSurrogate() || i + 1 == text.size()) continue;
+        if (c != u'\n' && text.at(i + 1) != u'\n') out += QChar(0x2060);
+    }
+    return out;
+}
+
 class MessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, KeepLinesWhole(text), buttons, parent)
     {
-        QMessageBox::showEvent(event);
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !label->wordWrap()) return;
-        const QScreen* screen = this->screen();
-        const int available = screen ? screen->availableGeometry().width() * 9 / 10 : 1000;
-        const int textWidth = label->fontMetrics().size(0, label->text()).width();
-        if (width() - label->width() + textWidth > available) return;
-        label->setWordWrap(false);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (layout()) layout()->activate();
-        adjustSize();
-        setFixedSize(size());
     }
 };
 
