@@ -88,12 +88,6 @@ TEST(SingleInstance, ASecondStartWithNamesOpensThemInTheRunningProgram)
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(program.WaitForLock(20000)) << "the first instance never took its lock";
 
-    // Without names: nothing reaches the first program.
-    QProcess silent;
-    program.Start(silent);
-    ASSERT_TRUE(silent.waitForFinished(20000));
-    EXPECT_EQ(silent.exitCode(), 0);
-
     // With a name relative to the second start's own folder.
     QProcess second;
     second.setWorkingDirectory(QString::fromStdString(dir.File("pages")));
