@@ -49,6 +49,25 @@ std::string Join(std::string_view folder, std::string_view name)
     return WithTrailingSeparator(folder) + std::string(name);
 }
 
+std::string Absolute(std::string_view path, std::string_view base)
+{
+    if (path.empty() || path.front() == kSeparator) return std::string(path);
+    while (path.size() >= 2 && path[0] == '.' && path[1] == kSeparator) {
+        path.remove_prefix(2);
+        while (!path.empty() && path.front() == kSeparator) path.remove_prefix(1);
+    }
+    if (path == ".") path = {};
+    return WithTrailingSeparator(base) + std::string(path);
+}
+
+std::string Absolute(std::string_view path)
+{
+    if (path.empty() || path.front() == kSeparator) return std::string(path);
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return std::string(path);
+    return Absolute(path, cwd);
+}
+
 bool IsExistingFolder(const std::string& path)
 {
     struct stat st;

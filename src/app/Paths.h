@@ -16,6 +16,13 @@ std::string BaseNameWithoutExtension(std::string_view path);// "/a/b.tar.gz" -> 
 std::string ExtensionOf(std::string_view path);             // "b.HTML" -> "HTML", "" when none
 std::string Join(std::string_view folder, std::string_view name);
 
+// `path` made absolute against `base` (an absolute folder), leading "./"
+// pieces dropped: "./a.html" in "/w/" -> "/w/a.html". An absolute path or ""
+// stays as it is.
+std::string Absolute(std::string_view path, std::string_view base);
+// The same against the current working folder.
+std::string Absolute(std::string_view path);
+
 bool IsExistingFolder(const std::string& path);
 bool IsExistingFile(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "app/SafeFile.h"
 
 #include "app/Paths.h"
+#include "app/SystemError.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,7 +17,7 @@ namespace {
 
 std::string Failure(const std::string& what, const std::string& path, int err)
 {
-    return what + " " + path + ": " + std::strerror(err);
+    return what + " " + path + ": " + SystemErrorText(err);
 }
 
 // Follows a chain of symbolic links to the path that really holds the data;

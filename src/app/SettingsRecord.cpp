@@ -4,6 +4,7 @@
 #include "app/Kugiri.h"
 #include "app/Paths.h"
 #include "app/SafeFile.h"
+#include "app/SettingFiles.h"
 #include "editor/TextCodec.h"
 
 #include <algorithm>
@@ -301,9 +302,9 @@ void SettingsRecord::Transfer(Record& r, Io& io)
     io.Int("WINDOW", "WIN_MODE", r.WIN_MODE, 0);
     io.Int("WINDOW", "NEW_MODE", r.NEW_MODE, 1);
     io.Text("FILE", "PREVIEW_NAME", r.PREVIEW_NAME, "Tagview");
-    io.Text("FILE", "LAST_RWDIR", r.LAST_RWDIR, r.ProgramFolder);
+    io.Text("FILE", "LAST_RWDIR", r.LAST_RWDIR, r.DefaultFolder);
     if constexpr (Io::kLoading)
-        r.LAST_RWDIR = IsUsableFolder(r.LAST_RWDIR) ? paths::WithTrailingSeparator(r.LAST_RWDIR) : r.ProgramFolder;
+        r.LAST_RWDIR = IsUsableFolder(r.LAST_RWDIR) ? paths::WithTrailingSeparator(r.LAST_RWDIR) : r.DefaultFolder;
     io.Int("FTP", "LIST_MODE", r.LIST_MODE, 0);
     io.Int("WINDOW", "LIST1_SORT_COLUMN", r.LIST1_SORT_COLUMN, 0);
     io.Int("WINDOW", "LIST1_SORT_MODE", r.LIST1_SORT_MODE, 0);
@@ -332,8 +333,8 @@ void SettingsRecord::Transfer(Record& r, Io& io)
     for (int i = 0; i < kToolCount; ++i) io.Tool(Key("TOOL_INFO_%02d", i + 1), r.Tools[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kRecentFileCount; ++i)
         io.Text("FILE", Key("RECENT_FILE_%02d", i + 1), r.RecentFiles[static_cast<std::size_t>(i)], "");
-    io.Text("TAG", "LINK_INIT_DIR", r.LINK_INIT_DIR, r.ProgramFolder);
-    io.Text("TAG", "IMG_INIT_DIR", r.IMG_INIT_DIR, r.ProgramFolder);
+    io.Text("TAG", "LINK_INIT_DIR", r.LINK_INIT_DIR, r.DefaultFolder);
+    io.Text("TAG", "IMG_INIT_DIR", r.IMG_INIT_DIR, r.DefaultFolder);
     io.Int("TAG", "IS_SMALL", r.IS_SMALL, 0);
     for (int i = 0; i < kUserTagCount; ++i) io.Tag(Key("USERTAG_%02d", i + 1), r.UserTags[static_cast<std::size_t>(i)]);
     io.Int("WINDOW", "GECKO", r.GECKO, 0);
@@ -394,10 +395,26 @@ SettingsRecord::SettingsRecord(const std::string& programPath, int nkfState) : N
         ProgramFolder = ::getcwd(cwd, sizeof cwd) ? paths::WithTrailingSeparator(cwd) : "./";
     }
     ProgramBaseName = paths::BaseNameWithoutExtension(programPath);
-    IniPath = ProgramFolder + ProgramBaseName + ".ini";
+    const settingfiles::Location where = settingfiles::Locate(ProgramFolder, ProgramBaseName);
+    Installed = where.installed;
+    IniPath = where.iniPath;
     VersionText = VersionTextFrom(TAGLOOM2_FILE_VERSION);
-    SettingFolder = ProgramFolder + "Setting/";
-    if (!paths::IsExistingFolder(SettingFolder)) ::mkdir(SettingFolder.c_str(), 0777);
+    // New pages and their preview files go to the starting folder: an
+    // installed program's folder is no place for them, the user's home is.
+    DefaultFolder = ProgramFolder;
+    if (Installed && IsUsableFolder(settingfiles::HomeFolder())) DefaultFolder = settingfiles::HomeFolder();
+    SettingFolder = where.settingFolder;
+    if (!paths::IsExistingFolder(SettingFolder)) {
+        // The user's configuration folder holds account passwords: the
+        // folders made for it are the user's alone.
+        if (Installed) {
+            const mode_t old = ::umask(077);
+            paths::MakeFolderChain(SettingFolder);
+            ::umask(old);
+        } else {
+            ::mkdir(SettingFolder.c_str(), 0777);
+        }
+    }
 
     // The values of a first start, records included, until Load() reads the file.
     const IniFile empty;
@@ -414,14 +431,24 @@ void SettingsRecord::Load()
 
 bool SettingsRecord::Save() const
 {
+    std::string error;
+    return Save(error);
+}
+
+bool SettingsRecord::Save(std::string& error) const
+{
     // Start from the file as it is now, so keys this program does not know
     // (and stale keys of removed accounts) keep their lines. A file that exists
     // but cannot be read is not replaced: that would drop those lines.
     std::optional<IniFile> ini = IniFile::Load(IniPath);
-    if (!ini) return false;
+    if (!ini) {
+        error = "cannot read " + IniPath;
+        return false;
+    }
     Saver saver(*ini);
     Transfer(*this, saver);
-    return ini->Save(IniPath, kIniMode).empty();
+    error = ini->Save(IniPath, kIniMode);
+    return error.empty();
 }
 
 void SettingsRecord::LoadEditorKeys(const IniFile& ini)

@@ -1,5 +1,6 @@
 // The one in-memory copy of every value kept in the settings file
-// (<program folder>/<program base name>.ini), plus the program's paths and
+// (<program folder>/<program base name>.ini, or the user's configuration
+// folder for an installed program: settingfiles::Locate), plus the program's paths and
 // version text. Owned by the application object, read in full by Load() at
 // start-up and written in full by Save() when the main frame goes away; every
 // other part reads and changes the fields in memory on the UI thread only.
@@ -32,6 +33,8 @@ public:
     // its owner only. Lines of keys this program does not write stay as they
     // are. False when the file could not be written (the old one is kept).
     bool Save() const;
+    // The same, with the reason of a failure in `error`.
+    bool Save(std::string& error) const;
 
     void LoadEditorKeys(const IniFile& ini);
     void SaveEditorKeys(IniFile& ini) const;
@@ -107,6 +110,9 @@ public:
     int EditorIdCounter = -1;
     bool EditorStarted = false;
     bool GeckoAvailable = false;
+    // The settings live in the user's configuration folder, not beside the
+    // program (settingfiles::Locate).
+    bool Installed = false;
 
 private:
     template <class Record, class Io>
@@ -117,4 +123,7 @@ private:
     std::string IniPath;
     std::string VersionText;
     std::string SettingFolder;
+    // Where LAST_RWDIR and the dialogs' folders start: the program folder of
+    // a portable copy, the user's home for an installed program.
+    std::string DefaultFolder;
 };

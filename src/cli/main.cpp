@@ -2,6 +2,7 @@
 // run; the protocol log goes to standard error in the FTP page's log form,
 // results to standard output. Exit status 0 success, 1 failure, 2 usage.
 #include "app/Paths.h"
+#include "app/SettingFiles.h"
 #include "ftp/FtpLog.h"
 #include "ftp/FtpSession.h"
 #include "ftp/FtpTransferRules.h"
@@ -180,7 +181,7 @@ private:
         case TypeMode::Ascii: return false;
         case TypeMode::Auto: break;
         }
-        return IsBinaryByExtension(paths::ExecutableFolder() + "Setting/", name);
+        return IsBinaryByExtension(settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName).settingFolder, name);
     }
 
     // "get a/b.txt folder/" puts the file into the existing folder.

@@ -1,5 +1,6 @@
 #include "editor/KeywordFiles.h"
 
+#include "app/SettingFiles.h"
 #include "editor/Cp932.h"
 
 #include <algorithm>
@@ -68,8 +69,8 @@ int CompareNoCase(std::string_view a, std::string_view b)
 
 std::optional<std::vector<std::string>> LoadEntries(const std::string& settingFolder)
 {
-    const std::optional<std::string> attributes = ReadWhole(settingFolder + std::string(kAttributeFile));
-    const std::optional<std::string> tags = ReadWhole(settingFolder + std::string(kTagFile));
+    const std::optional<std::string> attributes = ReadWhole(settingfiles::PathOf(settingFolder, kAttributeFile));
+    const std::optional<std::string> tags = ReadWhole(settingfiles::PathOf(settingFolder, kTagFile));
     if (!attributes || !tags) return std::nullopt;
     std::vector<std::string> entries;
     for (const auto& [bytes, marker] : {std::pair{&*attributes, kAttributeMarker}, std::pair{&*tags, kTagMarker}}) {

@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "editor/SaveTransform.h"
+#include "app/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,12 +42,12 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = SystemErrorText(errno);
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : std::strerror(errno);
+        error = S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : SystemErrorText(errno);
         ::close(fd);
         return false;
     }
@@ -57,7 +58,7 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
+            error = SystemErrorText(errno);
             ::close(fd);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "ftp/FtpTransferRules.h"
 
 #include "app/Paths.h"
+#include "app/SettingFiles.h"
 
 #include <fstream>
 
@@ -10,7 +11,7 @@ bool IsBinaryByExtension(const std::string& settingFolder, std::string_view file
     const std::size_t dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
 
-    std::ifstream list(paths::Join(settingFolder, kFtpBinaryListName), std::ios::binary);
+    std::ifstream list(settingfiles::PathOf(settingFolder, kFtpBinaryListName), std::ios::binary);
     if (!list) return true;
     std::string line;
     while (std::getline(list, line)) {

@@ -1,5 +1,6 @@
 #include "preview/PreviewFile.h"
 
+#include "app/SystemError.h"
 #include "editor/Cp932.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ int WriteAll(int fd, std::string_view bytes)
 
 std::string Failure(const std::string& path, int error)
 {
-    return "プレビューファイルを書き込めません。\n" + path + "\n" + std::strerror(error);
+    return "プレビューファイルを書き込めません。\n" + path + "\n" + SystemErrorText(error);
 }
 
 } // namespace

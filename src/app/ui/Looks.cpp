@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -13,17 +15,45 @@ int g_current = -1;
 struct Look {
     const char* style;
     QColor window, base, button, highlight, text;
+    QColor caption; // an active page window's title bar, under white buttons and text
 };
 
 // Each look keeps the colours of the desktop it is named after: grey
 // Office 2000, the light Office XP bars, the blue Office 2003 gradient
 // colours, the beige Windows XP Luna face and the Visual Studio 2005 bars.
 const Look kLooks[kCount] = {
-    {"Windows", QColor(212, 208, 200), Qt::white, QColor(212, 208, 200), QColor(10, 36, 106), Qt::black},
-    {"Fusion", QColor(249, 248, 247), Qt::white, QColor(235, 233, 237), QColor(182, 189, 210), Qt::black},
-    {"Fusion", QColor(196, 218, 250), Qt::white, QColor(221, 236, 254), QColor(255, 238, 194), Qt::black},
-    {"Fusion", QColor(236, 233, 216), Qt::white, QColor(236, 233, 216), QColor(49, 106, 197), Qt::black},
-    {"Fusion", QColor(238, 237, 229), Qt::white, QColor(229, 229, 215), QColor(193, 210, 238), Qt::black},
+    {"Windows", QColor(212, 208, 200), Qt::white, QColor(212, 208, 200), QColor(10, 36, 106), Qt::black, QColor(10, 36, 106)},
+    {"Fusion", QColor(249, 248, 247), Qt::white, QColor(235, 233, 237), QColor(182, 189, 210), Qt::black, QColor(10, 36, 106)},
+    {"Fusion", QColor(196, 218, 250), Qt::white, QColor(221, 236, 254), QColor(255, 238, 194), Qt::black, QColor(59, 97, 156)},
+    {"Fusion", QColor(236, 233, 216), Qt::white, QColor(236, 233, 216), QColor(49, 106, 197), Qt::black, QColor(0, 84, 227)},
+    {"Fusion", QColor(238, 237, 229), Qt::white, QColor(229, 229, 215), QColor(193, 210, 238), Qt::black, QColor(59, 97, 156)},
+};
+
+// Fusion paints an active page window's title bar in the highlight colour
+// with white buttons and text; the light highlights of some looks left the
+// minimise, maximise and close buttons all but invisible. Title bars and the
+// window buttons of a maximised page take the look's caption colour instead.
+class CaptionStyle : public QProxyStyle {
+public:
+    CaptionStyle(QStyle* base, QColor caption) : QProxyStyle(base), caption_(caption) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control == CC_TitleBar) {
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
+                QStyleOptionTitleBar copy(*bar);
+                copy.palette.setColor(QPalette::Highlight, caption_);
+                copy.palette.setColor(QPalette::HighlightedText, Qt::white);
+                QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    QColor caption_;
 };
 } // namespace
 
@@ -31,7 +61,8 @@ void Apply(int menuStyle)
 {
     if (menuStyle < 0 || menuStyle >= kCount) menuStyle = kDefault;
     const Look& look = kLooks[menuStyle];
-    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look.style))) QApplication::setStyle(style);
+    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look.style)))
+        QApplication::setStyle(new CaptionStyle(style, look.caption));
     QPalette p = QApplication::style()->standardPalette();
     p.setColor(QPalette::Window, look.window);
     p.setColor(QPalette::Button, look.button);
@@ -47,5 +78,11 @@ void Apply(int menuStyle)
 }
 
 int Current() { return g_current; }
+
+QColor CaptionColour(int menuStyle)
+{
+    if (menuStyle < 0 || menuStyle >= kCount) menuStyle = kDefault;
+    return kLooks[menuStyle].caption;
+}
 
 } // namespace looks

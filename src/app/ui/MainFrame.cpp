@@ -1,5 +1,6 @@
 #include "app/ui/MainFrame.h"
 
+#include "app/Cascade.h"
 #include "app/CommandIds.h"
 #include "app/MenuResources.h"
 #include "app/SettingsRecord.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -37,6 +39,7 @@ using namespace menus;
 
 namespace {
 
+const char* const kResourceText = "resourceText";
 const char* const kSaveCodeNames[] = {"SJIS", "EUC", "JIS", "UTF-8"};
 const char* const kLineEndNames[] = {"CR+LF", "CR", "LF"};
 
@@ -63,8 +66,10 @@ CMainFrame::CMainFrame(CTagloom2App* app) : app_(app), settings_(&app->Settings(
 
 CMainFrame::~CMainFrame()
 {
-    // The one place the settings reach the INI file.
-    settings_->Save();
+    // The one place the settings reach the INI file. The application object
+    // tells the user of a failure once this window is gone.
+    std::string error;
+    if (!settings_->Save(error)) app_->SettingsSaveError = error.empty() ? settings_->GetIniPath() : error;
     // The pages go while the frame is still whole: their windows report
     // activation and caption changes to it as they close.
     disconnect(mdi_, nullptr, this, nullptr);
@@ -110,6 +115,7 @@ void CMainFrame::BuildActions()
         if (actions_.count(id)) return;
         auto* action = new QAction(text, this);
         action->setData(id);
+        action->setProperty(kResourceText, text);
         const CommandStrings strings = StringsFor(id);
         if (!strings.status.empty()) action->setStatusTip(QString::fromStdString(strings.status));
         if (!strings.tooltip.empty()) action->setToolTip(QString::fromStdString(strings.tooltip));
@@ -152,8 +158,11 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
         else if (QAction* a = Action(e.id)) {
             // The same command may read differently in another menu (the
             // context menu drops the accelerator text): such an entry gets
-            // its own action that runs the same command.
-            if (a->text() == QString::fromStdString(e.text)) {
+            // its own action that runs the same command. The comparison is
+            // with the resource text, not the current one: entries whose
+            // text the update handlers rewrite (the recent files) stay the
+            // shared action when the menu bar is built again.
+            if (a->property(kResourceText).toString() == QString::fromStdString(e.text)) {
                 menu->addAction(a);
             } else {
                 QAction* alias = menu->addAction(QString::fromStdString(e.text));
@@ -436,7 +445,7 @@ bool CMainFrame::OnCommand(int id)
     }
     case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
-    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
+    case ID_WINDOW_CASCADE: Cascade(); return true;
     case ID_WINDOW_TILE_HORZ: mdi_->tileSubWindows(); return true;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
     case ID_NEXT_PANE: mdi_->activateNextSubWindow(); return true;
@@ -528,6 +537,30 @@ void CMainFrame::OpenHelpLink(int id)
     }
 }
 
+void CMainFrame::Cascade()
+{
+    // QMdiArea's own cascade sizes each window to its widget's size hint, and
+    // a page view (panes placed by hand, no layout) has none: every page came
+    // out as a bare title bar.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (!sub->isMinimized()) windows << sub;
+    if (windows.isEmpty()) return;
+    const QSize area = mdi_->viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first())
+                     + style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.first());
+    const std::vector<cascade::Rect> rects = cascade::Place(static_cast<int>(windows.size()), area.width(),
+                                                            area.height(), step, 320, 240);
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const cascade::Rect& r = rects[static_cast<std::size_t>(i)];
+        windows[i]->showNormal();
+        windows[i]->setGeometry(r.x, r.y, r.w, r.h);
+        windows[i]->raise();
+    }
+    if (active) mdi_->setActiveSubWindow(active);
+}
+
 void CMainFrame::ArrangeIcons()
 {
     // Minimised page windows line up along the bottom edge of the MDI area.
@@ -557,8 +590,15 @@ void CMainFrame::ShowCustomizeDialog()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    settings_->WINDOW_SIZE_X = frameGeometry().width();
-    settings_->WINDOW_SIZE_Y = frameGeometry().height();
+    // The same measure as resize() applies at start: the window without the
+    // window manager's frame. Storing the outer size grew the window by the
+    // frame at every start. A maximised window keeps its normal size.
+    const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
+    const QSize size = normal ? this->size() : normalGeometry().size();
+    if (size.isValid() && !size.isEmpty()) {
+        settings_->WINDOW_SIZE_X = size.width();
+        settings_->WINDOW_SIZE_Y = size.height();
+    }
     while (QMdiSubWindow* sub = mdi_->activeSubWindow() ? mdi_->activeSubWindow() : mdi_->currentSubWindow()) {
         auto* view = qobject_cast<CTagloom2View*>(sub->widget());
         if (view && !view->CanClosePage()) {

@@ -80,6 +80,7 @@ private:
     void BuildStatusBar();
     void UpdateStatusBar();
     void OpenHelpLink(int id);
+    void Cascade();
     void ArrangeIcons();
     void ToggleOffline();
     void ShowCustomizeDialog();

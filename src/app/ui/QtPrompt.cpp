@@ -1,6 +1,7 @@
 #include "app/ui/QtPrompt.h"
 
 #include "app/Paths.h"
+#include "app/ui/FileDialogLook.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -19,23 +20,55 @@ void SetJapaneseButtonTexts(QMessageBox& box)
     for (const auto& [which, text] : texts)
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
+// Qt wraps a line wider than 500 pixels wherever Japanese text may break,
+// which split words such as "下さい" across lines. The program's messages
+// carry their own line ends: joining every character of a line to the next
+// (U+2060, which shows nothing) leaves Qt no place to break but those, and
+// the box grows to the longest line. A line wider than the screen is still
+// broken by the box itself.
+QString KeepLinesWhole(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (c.isHighSurrogate() || i + 1 == text.size()) continue;
+        if (c != u'\n' && text.at(i + 1) != u'\n') out += QChar(0x2060);
+    }
+    return out;
+}
+
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, KeepLinesWhole(text), buttons, parent)
+    {
+    }
+};
+
 } // namespace
 
-void QtPrompt::Message(const std::string& text, PromptIcon icon)
+std::unique_ptr<QMessageBox> QtPrompt::BuildMessageBox(const std::string& text, PromptIcon icon, QWidget* parent)
 {
     QMessageBox::Icon qicon = QMessageBox::Information;
     if (icon == PromptIcon::Warning) qicon = QMessageBox::Warning;
     else if (icon == PromptIcon::Error) qicon = QMessageBox::Critical;
     else if (icon == PromptIcon::Question) qicon = QMessageBox::Question;
-    QMessageBox box(qicon, kTitle, QString::fromStdString(text), QMessageBox::Ok, parent_);
-    SetJapaneseButtonTexts(box);
-    box.exec();
+    auto box = std::make_unique<MessageBox>(qicon, kTitle, QString::fromStdString(text), QMessageBox::Ok, parent);
+    SetJapaneseButtonTexts(*box);
+    return box;
+}
+
+void QtPrompt::Message(const std::string& text, PromptIcon icon)
+{
+    BuildMessageBox(text, icon, parent_)->exec();
 }
 
 PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    parent_);
+    MessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   parent_);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     SetJapaneseButtonTexts(box);
@@ -48,7 +81,7 @@ PromptAnswer QtPrompt::YesNoCancel(const std::string& text)
 
 bool QtPrompt::YesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    MessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     SetJapaneseButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }
@@ -70,6 +103,7 @@ QString QtPrompt::ToQtFilter(const std::string& filter)
 std::vector<std::string> QtPrompt::ChooseOpenFiles(const FileDialogOptions& o)
 {
     QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(o.startFolder), ToQtFilter(o.filter));
+    filedialoglook::Prepare(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // the texts already name their patterns
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,6 +118,7 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
 {
     const std::string start = o.defaultName.empty() ? o.startFolder : paths::Join(o.startFolder, o.defaultName);
     QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(start), ToQtFilter(o.filter));
+    filedialoglook::Prepare(dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -95,7 +130,10 @@ std::optional<std::string> QtPrompt::ChooseSaveFile(const FileDialogOptions& o)
 
 std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title, const std::string& startFolder)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title), QString::fromStdString(startFolder));
-    if (dir.isEmpty()) return std::nullopt;
-    return dir.toStdString();
+    QFileDialog dialog(parent_, QString::fromStdString(title), QString::fromStdString(startFolder));
+    filedialoglook::Prepare(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
 }

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+class QMessageBox;
 
 class QtPrompt : public Prompt {
 public:
@@ -18,6 +21,10 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+
+    // The box Message shows: Japanese button texts, and lines kept whole
+    // (broken only where the text breaks them) while the box fits the screen.
+    static std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, PromptIcon icon, QWidget* parent);
 
     // "text|patterns|text|patterns||" -> "text (p1 p2);;text (p3)"
     static QString ToQtFilter(const std::string& filter);

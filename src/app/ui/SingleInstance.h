@@ -1,18 +1,45 @@
 // One running program per user and program name: a lock file named after the
 // program's base name in the user's runtime folder. A stale lock left by a
 // crashed run is taken over.
+//
+// The first instance also listens on a local socket beside the lock. A second
+// start that was given file names hands them over on it (HandOver) and ends;
+// the first opens them. The runtime folder is the user's own (0700) and the
+// socket is made user-only as well; a connection from another user id is
+// dropped all the same. Interface thread only.
 #pragma once
 #include <QLockFile>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
-class SingleInstance {
+class QLocalServer;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
 public:
     explicit SingleInstance(const QString& baseName);
+    ~SingleInstance() override;
     bool IsFirst() const { return first_; }
     static QString LockPath(const QString& baseName);
+    static QString SocketPath(const QString& baseName);
+
+    using FilesHandler = std::function<void(const std::vector<std::string>& names)>;
+    // First instance: takes file lists from later starts. False when the
+    // socket cannot be set up (the program runs on without it).
+    bool Listen(FilesHandler onFiles);
+
+    // Second instance: sends `absoluteNames` to the running program, waiting
+    // up to `timeoutMs` for it to listen (it may still be starting). False
+    // when it could not be reached.
+    bool HandOver(const std::vector<std::string>& absoluteNames, int timeoutMs) const;
 
 private:
+    QString baseName_;
     std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
     bool first_ = false;
 };

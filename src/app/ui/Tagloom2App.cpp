@@ -31,14 +31,9 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
         return false;
     }
 
-    // The shell has already split argv; joining it back and splitting it with
-    // the program's own rule keeps names with blanks whole.
-    CommandLineFiles = commandline::Split(commandline::JoinArguments(arguments));
-    std::size_t dropped = 0;
-    if (CommandLineFiles.size() > commandline::kMaxNames) {
-        dropped = CommandLineFiles.size() - commandline::kMaxNames;
-        CommandLineFiles.resize(commandline::kMaxNames);
-    }
+    const commandline::FileNames taken = commandline::TakeFileNames(arguments);
+    CommandLineFiles = taken.names;
+    const std::size_t dropped = taken.dropped;
     if (!CommandLineFiles.empty()) PendingOpen = FromCommandLine;
 
     mainFrame_->show();
@@ -52,8 +47,14 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
 
 void CTagloom2App::DestroyMainFrame()
 {
+    if (!mainFrame_) return;
     delete mainFrame_;
     mainFrame_ = nullptr;
+    if (!SettingsSaveError.empty()) {
+        prompt_->Message("設定ファイルを保存できませんでした。設定の変更は失われます。\n" + SettingsSaveError,
+                         PromptIcon::Warning);
+        SettingsSaveError.clear();
+    }
 }
 
 void CTagloom2App::OpenNewDocument()
@@ -66,11 +67,9 @@ void CTagloom2App::OnFileNew()
     if (PendingOpen == FromCommandLine) {
         const std::vector<std::string> names = CommandLineFiles;
         for (const std::string& name : names) {
-            // An empty name (two blanks in a row) names no file: nothing to open.
+            // An empty argument names no file: nothing to open.
             if (name.empty()) continue;
-            PendingPath = name;
-            PendingOpen = OpenFile;
-            OpenNewDocument();
+            OpenPath(name);
         }
         PendingOpen = NewPage;
         return;
@@ -108,10 +107,21 @@ void CTagloom2App::OnFileOpen()
 
 void CTagloom2App::OpenPath(const std::string& path)
 {
-    PendingPath = path;
+    // A name relative to the folder the program was started in would mean
+    // another file once the recent list or LAST_RWDIR use it later.
+    PendingPath = paths::Absolute(path);
     PendingOpen = OpenFile;
     OpenNewDocument();
     PendingOpen = NewPage;
+}
+
+void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)
+{
+    if (!mainFrame_) return;
+    for (const std::string& path : paths) OpenPath(path);
+    if (mainFrame_->isMinimized()) mainFrame_->showNormal();
+    mainFrame_->raise();
+    mainFrame_->activateWindow();
 }
 
 void CTagloom2App::OpenRecentFile(int index)

@@ -37,7 +37,8 @@ public:
     // the command-line names and opens the first pages. False ends the program.
     bool InitInstance(const std::vector<std::string>& arguments);
 
-    // Destroys the main frame, which saves the settings file.
+    // Destroys the main frame, which saves the settings file; a file that
+    // could not be written is reported to the user once.
     void DestroyMainFrame();
 
     SettingsRecord& Settings() { return *settings_; }
@@ -48,12 +49,18 @@ public:
     std::string PendingPath;
     std::vector<std::string> CommandLineFiles;
     bool FtpPageOpen = false;
+    // Why the settings file could not be written when the main frame went
+    // away; shown once by DestroyMainFrame.
+    std::string SettingsSaveError;
     QMdiSubWindow* FtpPageFrame = nullptr;
 
     void OnFileNew();
     void OnFileOpen();
     void OpenRecentFile(int index);
     void OpenPath(const std::string& path);
+    // Files handed over by a later start: one page each, then the main
+    // window comes to the front.
+    void OpenHandedOverFiles(const std::vector<std::string>& paths);
     void OnAppAbout();
 
     bool OnCommand(int id) override;

@@ -1,62 +1,6 @@
-#include "app/Paths.h"
-#include "app/ui/MainFrame.h"
-#include "app/ui/QtPrompt.h"
-#include "app/ui/SingleInstance.h"
-#include "app/ui/Tagloom2App.h"
-#include "editor/KanjiConverter.h"
-
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-
-namespace {
-bool HasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true; // the caller chose a platform (offscreen, vnc, ...)
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-} // namespace
+#include "app/ui/ProgramMain.h"
 
 int main(int argc, char** argv)
 {
-    if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "tagloom2: no display is available (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                     "Start it from a desktop session, or under Xvfb: xvfb-run -a %s FILE...\n",
-                     argv[0]);
-        return 1;
-    }
-    // The page preview runs Chromium, whose sandbox refuses to start as root.
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tagloom2"));
-    // The program speaks Japanese whatever the desktop's language: Qt's own
-    // dialogs (file choosers, colour and font dialogs) follow it.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtJapanese);
-
-    // The settings are read before anything else, as the first thing the
-    // application object does; the single-instance check comes after.
-    const std::string programPath = paths::ExecutablePath();
-    QtPrompt prompt;
-    CTagloom2App app(programPath, ProbeNkfState(), &prompt);
-
-    SingleInstance instance(QString::fromStdString(paths::BaseNameWithoutExtension(programPath)));
-    if (!instance.IsFirst()) return 0; // a second start ends silently
-
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    if (!app.InitInstance(arguments)) return 1;
-    prompt.SetParent(app.MainFrame());
-    const int result = QApplication::exec();
-    app.DestroyMainFrame(); // saves the settings
-    return result;
+    return RunTagloom2(argc, argv);
 }

@@ -61,9 +61,13 @@ bool CTagloom2View::OnInitialUpdate()
     const std::string path = app_->PendingPath;
     const int kind = openMode == FtpPage ? kFtpKind : settings_.WIN_MODE;
     // Every page looks for the second engine again, so one installed while
-    // the program runs is found; without it pages use WebEngine.
-    settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable();
-    if (!settings_.GeckoAvailable) settings_.GECKO = 0;
+    // the program runs is found; without it pages use WebEngine. The look
+    // runs Firefox, which takes longer than the rest of start-up: only a page
+    // that is to use it waits; others look once they are up (engineLoaded).
+    if (settings_.GECKO == 1) {
+        settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable();
+        if (!settings_.GeckoAvailable) settings_.GECKO = 0;
+    }
     UseGecko = settings_.GECKO == 1;
 
     if (kind == kFtpKind) {
@@ -112,6 +116,7 @@ void CTagloom2View::BuildLayout(int kind)
     Panes->ApplyTabLooks(settings_.TABSTYLE, settings_.TABCOLOR, settings_.TABICONS);
     Bridge = new PageEditBridge(Panes->EditBrowser, this);
     connect(Panes, &PagePanes::tabChanged, this, &CTagloom2View::OnTabChanged);
+    connect(Panes, &PagePanes::engineLoaded, this, [this] { settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     Panes->Place();
 }
 

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTabBar>
+#include <QEvent>
+#include <QTimer>
+#include <utility>
 
 using namespace preview;
 
@@ -88,6 +91,33 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
     }
     UseGecko = useGecko;
     ShowMode(0);
+
+    // The browser engine starts once the page has been painted (or after a
+    // while when it is not shown at all): the editor is what the user waits
+    // for, the preview follows.
+    view_->installEventFilter(this);
+    QTimer::singleShot(kEngineLoadFallbackMs, this, &PagePanes::LoadEngine);
+}
+
+bool PagePanes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::Paint && !engineLoaded_) {
+        view_->removeEventFilter(this);
+        // Queued: the children (the editor) paint after the view in the same pass.
+        QTimer::singleShot(0, this, &PagePanes::LoadEngine);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PagePanes::LoadEngine()
+{
+    if (engineLoaded_) return;
+    engineLoaded_ = true;
+    view_->removeEventFilter(this);
+    IeBrowser->LoadEngine();
+    if (EditBrowser) EditBrowser->LoadEngine();
+    if (pendingPreview_) ShowPreview(*std::exchange(pendingPreview_, std::nullopt), false);
+    emit engineLoaded();
 }
 
 void PagePanes::ApplyTabLooks(int style, int colour, int icons)
@@ -188,6 +218,10 @@ void PagePanes::ShowEngine(bool useGecko)
 void PagePanes::ShowPreview(const std::string& previewPath, bool refreshOnly)
 {
     lastPreviewPath_ = previewPath;
+    if (!engineLoaded_) {
+        pendingPreview_ = previewPath;
+        return;
+    }
     if (UseGecko) {
         Gecko->Render(QString::fromStdString(previewPath), std::max(GeckoBrowser->viewport()->width(), 320));
         return;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <string>
 
 class CWebBrowser2;
@@ -40,7 +41,13 @@ public:
 
     // Loads the preview file in the page's engine; `refreshOnly` reloads the
     // WebEngine preview in place (keeping its scroll position).
+    // Before the engine has started, the file is remembered and shown once
+    // it has.
     void ShowPreview(const std::string& previewPath, bool refreshOnly);
+    // Starts the browser engine for this page's browsers and shows the
+    // remembered preview. Runs by itself right after the page's first paint.
+    void LoadEngine();
+    bool EngineLoaded() const { return engineLoaded_; }
     void NavigateEditBrowser(const std::string& previewPath);
 
     preview::LayoutKind Kind = preview::kLayoutTab;
@@ -60,9 +67,17 @@ public:
 
 signals:
     void tabChanged(int tab);
+    // The page has been painted and its browsers made (LoadEngine).
+    void engineLoaded();
     void splitterMoved();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A page that is never painted (created hidden) starts it after this long.
+    static constexpr int kEngineLoadFallbackMs = 1000;
+
     void OnSplitterMoved(int controlId, int delta);
     QWidget* CurrentPreview() const;
 
@@ -71,4 +86,6 @@ private:
     bool positionsSet_ = false;
     int viewMode_ = 0;
     std::string lastPreviewPath_;
+    bool engineLoaded_ = false;
+    std::optional<std::string> pendingPreview_;
 };

@@ -70,19 +70,27 @@ QString WithCrLf(const QString& text)
 
 CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent)
 {
+    interceptor_ = new OfflineInterceptor(this);
+    OfflineState& state = OfflineState::Instance();
+    SetOffline(state.IsOffline());
+    connect(&state, &OfflineState::changed, this, &CWebBrowser2::SetOffline);
+    connect(this, &QWebEngineView::loadFinished, this, &CWebBrowser2::OnLoadFinished);
+}
+
+void CWebBrowser2::LoadEngine()
+{
+    // The page, and with the first one the whole browser engine, is made
+    // here rather than in the constructor: the engine takes longer to start
+    // than the rest of the program, and the editor comes first.
+    if (engineLoaded_) return;
+    engineLoaded_ = true;
     QWebEngineSettings* s = settings();
     s->setDefaultTextEncoding(QStringLiteral("Shift_JIS"));
     // A local page may use pictures and style sheets from the web, as it does
     // once published.
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-
-    interceptor_ = new OfflineInterceptor(this);
     page()->setUrlRequestInterceptor(interceptor_);
-    OfflineState& state = OfflineState::Instance();
-    SetOffline(state.IsOffline());
-    connect(&state, &OfflineState::changed, this, &CWebBrowser2::SetOffline);
 
-    connect(this, &QWebEngineView::loadFinished, this, &CWebBrowser2::OnLoadFinished);
     // A crashed page answers no pending script; a refresh waiting for one
     // must not block every later refresh.
     connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -98,7 +106,7 @@ CWebBrowser2::~CWebBrowser2()
 {
     // The page outlives nothing of ours, but drop the interceptor first so a
     // late request never reaches a deleted object.
-    page()->setUrlRequestInterceptor(nullptr);
+    if (engineLoaded_) page()->setUrlRequestInterceptor(nullptr);
 }
 
 void CWebBrowser2::Navigate2(const std::string& path)
@@ -108,6 +116,7 @@ void CWebBrowser2::Navigate2(const std::string& path)
 
 void CWebBrowser2::Navigate2(const QString& path)
 {
+    LoadEngine();
     ++generation_;
     queryingScroll_ = false;
     reloading_ = false;
@@ -138,7 +147,7 @@ void CWebBrowser2::LoadPath(const QString& path)
 
 void CWebBrowser2::Refresh()
 {
-    if (url().isEmpty()) return;
+    if (!engineLoaded_ || url().isEmpty()) return;
     if (queryingScroll_ || reloading_) {
         refreshAgain_ = true;
         return;
@@ -219,6 +228,7 @@ void CWebBrowser2::ApplyDesignMode(DoneCallback done)
 
 void CWebBrowser2::RunScript(const QString& script, ScriptCallback callback)
 {
+    LoadEngine();
     QPointer<CWebBrowser2> self(this);
     page()->runJavaScript(script, kOurWorld, [self, callback = std::move(callback)](const QVariant& v) {
         if (self && callback) callback(v);

@@ -36,6 +36,12 @@ public:
     explicit CWebBrowser2(QWidget* parent = nullptr);
     ~CWebBrowser2() override;
 
+    // Makes the page (and, the first time in a run, starts the browser
+    // engine). Navigate2 and RunScript do it themselves; the page panes call
+    // it once the editor has been painted.
+    void LoadEngine();
+    bool EngineLoaded() const { return engineLoaded_; }
+
     // A plain file path (not a URL); file names are native bytes.
     void Navigate2(const std::string& path);
     void Navigate2(const QString& path);
@@ -70,6 +76,7 @@ private:
 
     OfflineInterceptor* interceptor_ = nullptr;
     QString path_; // the file of the last Navigate2
+    bool engineLoaded_ = false;
     bool designMode_ = false;
 
     // Refresh state: a scroll query or a reload in flight, a refresh asked

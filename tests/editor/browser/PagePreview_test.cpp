@@ -237,3 +237,23 @@ TEST_F(PagePreview, PagesInEveryCodePreviewWithAllTheirCharacters)
         Shutdown();
     }
 }
+
+TEST_F(PagePreview, TheEditorComesFirstThePreviewFollowsOnceItIsPainted)
+{
+    WriteIni("[WINDOW]\nWIN_MODE=1\n");
+    paths::MakeFolderChain(dir.File("site/img"));
+    WriteFileBytes(dir.File("site/index.html"), kPage);
+    app = std::make_unique<CTagloom2App>(dir.File("tagloom2"), 1, &prompt);
+    ASSERT_TRUE(app->InitInstance({dir.File("site/index.html")}));
+    CTagloom2View* view = Frame().ActiveView();
+    ASSERT_NE(view, nullptr);
+    // Start-up has built the page and its editor; the browser engine has not
+    // been started for it yet.
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), kPage);
+    EXPECT_FALSE(view->Panes->EngineLoaded());
+    EXPECT_FALSE(view->Panes->IeBrowser->EngineLoaded());
+    // Once the page is up the preview fills in by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Panes->EngineLoaded(); }, 10000));
+    EXPECT_TRUE(WaitForText(view->Panes->IeBrowser, QStringLiteral("日本語のページ")));
+    EXPECT_EQ(view->Panes->IeBrowser->url(), QUrl::fromLocalFile(QString::fromStdString(view->Page.TempPath)));
+}
