@@ -97,7 +97,7 @@ bool CTagloom2View::OnInitialUpdate()
     Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
     Search->pageEditFind = [this] { ShowPageFindBar(); };
     Inserter.Initialise(&settings_, Page.Kind, id, Bridge);
-    Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
+    Inserter.SetDocFolder(Page.Folder);
     // Page initialisation wrote the preview file; the browser loads it now.
     Panes->ShowPreview(Page.TempPath, false);
     EdCtl_SetFocus(id);
@@ -310,7 +310,7 @@ bool CTagloom2View::SaveAs()
     if (Page.Kind == kFtpKind) return false;
     FileDialogOptions options;
     options.title = "名前を付けて保存";
-    options.startFolder = paths::FolderOf(Page.TempPath);
+    options.startFolder = Page.Folder;
     options.defaultName = "新規ページ";
     options.defaultExtension = "html";
     options.filter = filefilters::kPages;
@@ -319,7 +319,7 @@ bool CTagloom2View::SaveAs()
     if (!path) return false;
     if (!Page.WriteFile(*path)) return false;
     Page.MoveTo(*path);
-    Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
+    Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
     Modified = false;
     SetTitle(QString::fromStdString(Page.FilePath));

@@ -185,15 +185,16 @@ void PagePanes::ShowEngine(bool useGecko)
     Place();
 }
 
-void PagePanes::ShowPreview(const std::string& previewPath, bool refreshOnly)
+void PagePanes::ShowPreview(const std::string& previewPath, bool /*refreshOnly*/)
 {
     lastPreviewPath_ = previewPath;
     if (UseGecko) {
         Gecko->Render(QString::fromStdString(previewPath), std::max(GeckoBrowser->viewport()->width(), 320));
         return;
     }
-    if (refreshOnly && IeBrowser->url().isLocalFile()
-        && IeBrowser->url().toLocalFile() == QString::fromStdString(previewPath))
+    // Already on the preview file: a refresh reads it again and keeps the
+    // reader's place, whatever asked for the new preview.
+    if (IeBrowser->Shows(previewPath))
         IeBrowser->Refresh();
     else
         IeBrowser->Navigate2(previewPath);

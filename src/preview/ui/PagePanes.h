@@ -38,8 +38,9 @@ public:
     void ShowMode(int viewMode);
     void ShowEngine(bool useGecko);
 
-    // Loads the preview file in the page's engine; `refreshOnly` reloads the
-    // WebEngine preview in place (keeping its scroll position).
+    // Loads the preview file in the page's engine. A WebEngine preview that
+    // already shows the file reloads it in place, keeping the reader's place,
+    // whether or not `refreshOnly` asks for just that.
     void ShowPreview(const std::string& previewPath, bool refreshOnly);
     void NavigateEditBrowser(const std::string& previewPath);
 

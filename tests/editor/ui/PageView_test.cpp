@@ -290,3 +290,38 @@ TEST_F(PageView, EditCommandsWorkOnTheSourceTabAndTheContextMenuOpens)
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 }
+
+TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
+{
+    // Editor ids are never reused: after 99 pages opened and closed, the next
+    // page's editor has id 99.
+    WriteFileBytes(dir.File("page.html"), kSjisPage);
+    Start({dir.File("page.html")});
+    for (int i = 1; i < 100; ++i) {
+        Frame().DispatchCommand(ID_FILE_CLOSE);
+        QApplication::processEvents();
+        ASSERT_TRUE(Frame().Views().isEmpty()) << i;
+        app->OpenPath(dir.File("page.html"));
+        ASSERT_EQ(Frame().Views().size(), 1) << i;
+    }
+    CTagloom2View* view = Frame().ActiveView();
+    const int id = view->Page.EditorId;
+    ASSERT_EQ(id, 99);
+    TypeAtEnd(view, "\x92\xc7\x89\xc1\r\n"); // 追加
+    const std::string text = EdCtl_GetText(id);
+
+    for (const bool accept : {false, true}) {
+        std::string shownWhileOpen;
+        Frame().ExecDialog = [&](QDialog&) {
+            shownWhileOpen = EdCtl_GetText(id);
+            return accept ? QDialog::Accepted : QDialog::Rejected;
+        };
+        Frame().DispatchCommand(ID_EDITOR_SETTINGS);
+        EXPECT_EQ(shownWhileOpen, text) << accept;
+        ASSERT_NE(EdCtl_GetWindow(id), nullptr) << "the page's editor went with the dialog (" << accept << ")";
+        EXPECT_EQ(EdCtl_GetWindow(id)->parentWidget(), view);
+        EXPECT_EQ(EdCtl_GetText(id), text) << accept;
+    }
+    Frame().DispatchCommand(ID_FILE_SAVE);
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), text);
+}
