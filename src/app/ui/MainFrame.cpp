@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -555,6 +556,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     settings_->WINDOW_SIZE_Y = frameGeometry().height();
     while (QMdiSubWindow* sub = mdi_->activeSubWindow() ? mdi_->activeSubWindow() : mdi_->currentSubWindow()) {
         auto* view = qobject_cast<CTagloom2View*>(sub->widget());
+        if (view && view->PageEditPending()) { // the page as shown: its HTML goes back into the source first
+            event->ignore();
+            QPointer<CMainFrame> self(this);
+            view->TakeEditedSource([self] {
+                if (self) self->close();
+            });
+            return;
+        }
         if (view && !view->CanClosePage()) {
             event->ignore();
             return;

@@ -56,7 +56,7 @@ std::string EditPage::FallbackPreviewFolder()
     for (const auto location : {QStandardPaths::RuntimeLocation, QStandardPaths::GenericCacheLocation}) {
         const QString base = QStandardPaths::writableLocation(location);
         if (base.isEmpty()) continue;
-        const std::string folder = QFile::encodeName(base).toStdString() + "/tagloom2-preview/";
+        const std::string folder = QFile::encodeName(QDir::cleanPath(base)).toStdString() + "/tagloom2-preview/";
         if (paths::MakeFolderChain(folder)) {
             ::chmod(folder.c_str(), 0700); // pages may be private
             return folder;

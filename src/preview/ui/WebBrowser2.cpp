@@ -149,6 +149,10 @@ CWebBrowser2::~CWebBrowser2()
     // The page outlives nothing of ours, but drop the interceptor first so a
     // late request never reaches a deleted object.
     page()->setUrlRequestInterceptor(nullptr);
+    // The page goes after this body and answers its pending scripts as it
+    // goes; those answers must not reach a half-destroyed browser (a refresh
+    // would start a load on it).
+    destroying_ = true;
 }
 
 void CWebBrowser2::Navigate2(const std::string& path)
@@ -277,6 +281,6 @@ void CWebBrowser2::RunScript(const QString& script, ScriptCallback callback)
 {
     QPointer<CWebBrowser2> self(this);
     page()->runJavaScript(script, kOurWorld, [self, callback = std::move(callback)](const QVariant& v) {
-        if (self && callback) callback(v);
+        if (self && !self->destroying_ && callback) callback(v);
     });
 }

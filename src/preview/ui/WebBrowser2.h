@@ -76,6 +76,7 @@ private:
     OfflineInterceptor* interceptor_ = nullptr;
     QString path_; // the file of the last Navigate2
     bool designMode_ = false;
+    bool destroying_ = false;
 
     // Refresh state: a scroll query or a reload in flight, a refresh asked
     // for meanwhile, and the position to put back. A navigation bumps the
