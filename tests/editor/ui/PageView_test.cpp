@@ -325,3 +325,39 @@ TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
     Frame().DispatchCommand(ID_FILE_SAVE);
     EXPECT_EQ(ReadFileBytes(dir.File("page.html")), text);
 }
+
+TEST_F(PageView, APageNamedLikeAPreviewFileIsNeverRewrittenNorDeleted)
+{
+    // A file left by a crash, opened as the first page of the run (editor id 0).
+    CTagloom2View* view = OpenPage("Tagview0000.html", kSjisPage);
+    ASSERT_EQ(view->Page.EditorId, 0);
+    EXPECT_EQ(view->Page.TempPath, dir.File("Tagview0001.html"));
+    TypeAtEnd(view, "x");
+    view->RefreshPreview();
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage);
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0001.html")), kSjisPage + "x");
+
+    // The next page's own number is taken already: it takes the next free one.
+    WriteFileBytes(dir.File("two.html"), "2\r\n");
+    app->OpenPath(dir.File("two.html"));
+    CTagloom2View* two = Frame().ActiveView();
+    ASSERT_EQ(two->Page.EditorId, 1);
+    EXPECT_EQ(two->Page.TempPath, dir.File("Tagview0002.html"));
+
+    // Saved under its own preview file's name: that file is the page now.
+    prompt.saveChoices.push_back(dir.File("Tagview0002.html"));
+    Frame().DispatchCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(two->Page.FilePath, dir.File("Tagview0002.html"));
+    two->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0002.html")), "2\r\n");
+
+    view->Modified = false;
+    view->parentWidget()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame().Views().isEmpty());
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage) << "the page went with its window";
+    EXPECT_FALSE(paths::IsExistingFile(dir.File("Tagview0001.html"))) << "the page's own preview file stays behind";
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0002.html")), "2\r\n") << "a page saved over its preview file went";
+}
