@@ -15,6 +15,7 @@ class CWebBrowser2;
 class GeckoRenderer;
 class GeckoView;
 class QTabBar;
+class QTimer;
 class QWidget;
 class CSplitBarV;
 class CSplitBarH;
@@ -65,6 +66,7 @@ signals:
 
 private:
     void OnSplitterMoved(int controlId, int delta);
+    void RenderGecko();
     QWidget* CurrentPreview() const;
 
     QWidget* view_;
@@ -72,4 +74,6 @@ private:
     bool positionsSet_ = false;
     int viewMode_ = 0;
     std::string lastPreviewPath_;
+    QTimer* geckoWidthSettled_ = nullptr;
+    int geckoWidth_ = -1; // the width of the last render, -1 before one
 };

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -477,4 +478,36 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
     ::chmod(dir.File("site").c_str(), 0755);
     if (oldRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
     else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(PagePreview, TheSecondEngineShowsItIsRenderingAndRendersAtThePanesWidth)
+{
+    if (!GeckoRenderer::GeckoAvailable()) GTEST_SKIP() << "needs Firefox (firefox-esr) installed";
+    CTagloom2View* view = OpenSite(1, "GECKO=1\n");
+    ASSERT_TRUE(view->UseGecko);
+    GeckoView* pane = view->Panes->GeckoBrowser;
+    // The first render is under way and says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Notice().isEmpty(); }, 5000));
+    EXPECT_EQ(pane->Notice(), QStringLiteral("Gecko で描画中…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Image().isNull(); }, 60000)) << pane->Notice().toStdString();
+    EXPECT_TRUE(pane->Notice().isEmpty());
+    EXPECT_GT(pane->width(), 450);
+    EXPECT_EQ(pane->Image().width(), pane->RenderWidth()) << "the first render did not take the pane's width";
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "a page that fits got a scroll bar";
+    EXPECT_FALSE(pane->verticalScrollBar()->isVisible()) << "a page that fits got a scroll bar";
+
+    // A wider pane is rendered again at its new width.
+    Frame().resize(1200, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image().width() == pane->RenderWidth(); }, 60000));
+
+    // A long page scrolls down only.
+    EdCtl_SetSelectionOffsets(view->Page.EditorId, 13, 13);
+    EdCtl_ReplaceSelection(view->Page.EditorId, "<div style=\"height:3000px\">tall</div><p>end</p>");
+    const QImage before = pane->Image();
+    Frame().DispatchCommand(ID_PREVIEW_REFRESH);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image() != before; }, 60000));
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "a long page also scrolls sideways";
 }
