@@ -220,6 +220,15 @@ namespace {
 // element `id`.
 void TypeOverElement(CWebBrowser2* editing, const char* id, const QString& text)
 {
+    // Keys reach the page once its own widget has the focus.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            editing->window()->activateWindow();
+            editing->setFocus();
+            return Eval(editing, QStringLiteral("document.hasFocus()")).toBool();
+        },
+        10000))
+        << "the page never got the focus";
     Eval(editing, QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('%1'));"
                                  "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true")
                       .arg(QLatin1String(id)));
