@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <random>
@@ -43,11 +45,16 @@ bool ResolveLinks(std::string path, std::string& resolved, std::string& error)
     return false;
 }
 
+std::string TemporaryPrefix(const std::string& target)
+{
+    return "." + paths::FileNameOf(target) + ".tmp-";
+}
+
 std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
-    return paths::FolderOf(target) + "." + paths::FileNameOf(target) + ".tmp-" + std::to_string(::getpid()) + "-"
+    return paths::FolderOf(target) + TemporaryPrefix(target) + std::to_string(::getpid()) + "-"
         + std::to_string(counter++) + "-" + std::to_string(rd() & 0xFFFFFF);
 }
 
@@ -69,7 +76,50 @@ bool WriteAll(int fd, std::string_view bytes, int& err)
     return true;
 }
 
+// Reads "<pid>-<counter>-<random>", the tail of a name made by TemporaryName.
+bool ParseTemporaryTail(std::string_view tail, pid_t& pid)
+{
+    std::size_t fieldStart = 0;
+    long long value = 0;
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t end = field < 2 ? tail.find('-', fieldStart) : tail.size();
+        if (end == std::string_view::npos || end == fieldStart || end - fieldStart > 9) return false;
+        for (std::size_t i = fieldStart; i < end; ++i) {
+            if (tail[i] < '0' || tail[i] > '9') return false;
+            if (field == 0) value = value * 10 + (tail[i] - '0');
+        }
+        fieldStart = end + 1;
+    }
+    if (value <= 0) return false;
+    pid = static_cast<pid_t>(value);
+    return true;
+}
+
 } // namespace
+
+int RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string folder = paths::FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        pid_t pid = 0;
+        if (!ParseTemporaryTail(name.substr(prefix.size()), pid) || pid == ::getpid()) continue;
+        // A process that still lives may be saving right now; only the files
+        // of processes that are gone (a killed save) are left-overs.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + std::string(name);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 std::string WriteAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
 {
@@ -85,6 +135,9 @@ std::string WriteAtomically(const std::string& path, std::string_view bytes, std
     } else if (errno != ENOENT) {
         return Failure("cannot reach", target, errno);
     }
+
+    // Left-overs of killed saves go first: they may be what fills the disk.
+    RemoveStaleTemporaries(target);
 
     // A known final mode starts from owner-only, so content meant for the owner
     // (the settings file holds passwords) is never readable by others on the way;

@@ -1,8 +1,9 @@
 #include "editor/PageText.h"
 
 #include "app/Paths.h"
-#include "editor/SaveTransform.h"
 #include "app/SystemError.h"
+#include "editor/SaveTransform.h"
+#include "preview/PreviewFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -85,9 +86,7 @@ PreviewName NamePreviewFile(const std::string& pagePath, const std::string& last
     else if (paths::IsExistingFolder(pagePath)) folder = pagePath;
     else folder = paths::FolderOf(pagePath);
     folder = paths::WithTrailingSeparator(folder);
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", editorId);
-    return {folder, folder + prefix + number + ".html"};
+    return {folder, preview::PreviewFileName(folder, prefix, editorId)};
 }
 
 } // namespace pagetext

@@ -4,6 +4,7 @@
 #include "editor/Cp932.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +37,48 @@ std::string WithCrLf(const std::string& text)
         }
     }
     return out;
+}
+
+// Where a tag that starts at `pos` of the lowered text ends (one past its
+// '>'), when the name there is exactly `name`; npos otherwise.
+std::size_t TagEnd(const std::string& lowered, std::size_t pos, std::string_view name)
+{
+    if (lowered.compare(pos + 1, name.size(), name) != 0) return std::string::npos;
+    const std::size_t after = pos + 1 + name.size();
+    if (after >= lowered.size()) return std::string::npos;
+    const char c = lowered[after];
+    if (c != '>' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '/') return std::string::npos;
+    const std::size_t close = lowered.find('>', after);
+    return close == std::string::npos ? std::string::npos : close + 1;
+}
+
+// The end of the first tag called `name` in the lowered text, or npos.
+std::size_t FirstTagEnd(const std::string& lowered, std::string_view name)
+{
+    for (std::size_t pos = lowered.find('<'); pos != std::string::npos; pos = lowered.find('<', pos + 1)) {
+        const std::size_t end = TagEnd(lowered, pos, name);
+        if (end != std::string::npos) return end;
+    }
+    return std::string::npos;
+}
+
+// A file URL for a local folder: every byte but the unreserved ones and "/"
+// percent-encoded, so the address is plain ASCII and safe in an attribute.
+std::string FolderUrl(const std::string& folder)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : folder) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~' || c == '/') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
 }
 
 // 0 or the errno of the failed write.
@@ -87,6 +130,49 @@ bool DeclaresCharset(std::string_view page)
     const size_t body = head.find("<body");
     const size_t charset = head.find("charset");
     return charset != std::string::npos && (body == std::string::npos || charset < body);
+}
+
+std::string PreviewFileName(const std::string& folder, const std::string& prefix, int number)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return folder + prefix + digits + ".html";
+}
+
+int ClaimPreviewFile(const std::string& folder, const std::string& prefix, int first, std::string& path)
+{
+    // Bounded, so a folder full of such names ends in an error, not a hang.
+    for (int number = first; number < first + 10000; ++number) {
+        const std::string candidate = PreviewFileName(folder, prefix, number);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            path = candidate;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+std::string WithBaseHref(const std::string& pageText, const std::string& pageFolder)
+{
+    std::string lowered = pageText;
+    cp932::LowerAsciiInPlace(lowered);
+    if (FirstTagEnd(lowered, "base") != std::string::npos) return pageText;
+    std::size_t at = FirstTagEnd(lowered, "head");
+    if (at == std::string::npos) at = FirstTagEnd(lowered, "html");
+    if (at == std::string::npos) {
+        // Nothing may stand before a doctype, or the page falls into quirks mode.
+        std::size_t start = lowered.find_first_not_of(" \t\r\n");
+        at = 0;
+        if (start != std::string::npos && lowered.compare(start, 9, "<!doctype") == 0) {
+            const std::size_t close = lowered.find('>', start);
+            if (close != std::string::npos) at = close + 1;
+        }
+    }
+    std::string base = "<base href=\"" + FolderUrl(pageFolder) + "\" " + kPreviewBaseMarker + "=\"\">";
+    return pageText.substr(0, at) + base + pageText.substr(at);
 }
 
 } // namespace preview

@@ -8,6 +8,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using safefile::WriteAtomically;
@@ -146,3 +147,67 @@ TEST(SafeFile, ReadOnlyFolderRefusesAndKeepsTheFile)
 }
 
 } // namespace
+
+namespace {
+// A save killed part-way: the child's file size limit sends it SIGXFSZ in the
+// middle of the write, which ends it as a kill would.
+pid_t KilledSave(const std::string& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        WriteAtomically(target, std::string(1 << 20, 'x'), std::nullopt);
+        ::_exit(0); // not reached: the write is killed
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    return child;
+}
+} // namespace
+
+TEST(SafeFile, ALaterSaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    TempFolder dir;
+    WriteFileBytes(dir.File("page.html"), "old");
+    const pid_t first = KilledSave(dir.File("page.html"));
+    KilledSave(dir.File("other.html"));
+    std::set<std::string> names = NamesIn(dir.Path());
+    ASSERT_EQ(names.size(), 3u) << "each killed save leaves its temporary file";
+    // The next killed save has already removed the first one's file.
+    KilledSave(dir.File("page.html"));
+    names = NamesIn(dir.Path());
+    ASSERT_EQ(names.size(), 3u);
+    for (const std::string& name : names)
+        EXPECT_NE(name.rfind(".page.html.tmp-" + std::to_string(first) + "-", 0), 0u) << name;
+
+    // Not left-overs: a process that still runs, this process, a folder, and
+    // names that only look alike.
+    const pid_t alive = ::fork();
+    if (alive == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string keep[] = {
+        ".page.html.tmp-" + std::to_string(alive) + "-0-1",
+        ".page.html.tmp-" + std::to_string(::getpid()) + "-7-1",
+        ".page.html.tmp-x1-0-1",
+        ".page.html.tmp-1-0",
+        "page.html.tmp-999999-0-1",
+    };
+    for (const std::string& name : keep) WriteFileBytes(dir.File(name), "in use");
+    ASSERT_EQ(::mkdir(dir.File(".page.html.tmp-999999-0-2").c_str(), 0755), 0);
+
+    EXPECT_EQ(WriteAtomically(dir.File("page.html"), "new", std::nullopt), "");
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), "new");
+    std::set<std::string> expected(std::begin(keep), std::end(keep));
+    expected.insert({"page.html", ".page.html.tmp-999999-0-2"});
+    for (const std::string& name : names)
+        if (name.rfind(".other.html.tmp-", 0) == 0) expected.insert(name); // another page's: its own save cleans it
+    EXPECT_EQ(NamesIn(dir.Path()), expected);
+}

@@ -1,6 +1,8 @@
 #include "preview/PreviewFile.h"
+#include "app/Paths.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using preview::WritePreviewFile;
@@ -54,4 +56,43 @@ TEST(PreviewFile, DeclaresCharsetLooksAtMarksAndTheHeadOnly)
         {"<title>\x83\x43harset</title><body>", false},
     };
     for (const Case& c : cases) EXPECT_EQ(preview::DeclaresCharset(c.page), c.declared) << c.page;
+}
+
+TEST(PreviewFile, AClaimNeverTakesAnExistingFile)
+{
+    TempFolder dir;
+    // A page named like a preview file, and a folder of that name.
+    WriteFileBytes(dir.File("Tagview0000.html"), "user's page");
+    ASSERT_TRUE(paths::MakeFolderChain(dir.File("Tagview0001.html")));
+    std::string path;
+    ASSERT_EQ(preview::ClaimPreviewFile(dir.Path(), "Tagview", 0, path), 0);
+    EXPECT_EQ(path, dir.File("Tagview0002.html"));
+    EXPECT_EQ(ReadFileBytes(path), "") << "the claim creates the file";
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), "user's page");
+    ASSERT_EQ(preview::ClaimPreviewFile(dir.Path(), "Tagview", 0, path), 0);
+    EXPECT_EQ(path, dir.File("Tagview0003.html")) << "a claimed name is taken";
+    ASSERT_EQ(preview::ClaimPreviewFile(dir.Path(), "Tagview", 12345, path), 0);
+    EXPECT_EQ(path, dir.File("Tagview12345.html"));
+
+    EXPECT_EQ(preview::ClaimPreviewFile(dir.File("missing/"), "Tagview", 0, path), ENOENT);
+}
+
+TEST(PreviewFile, ABaseHrefPointsAPreviewWrittenElsewhereBackAtThePage)
+{
+    const std::string base = "<base href=\"file:///ro/my%20site/%E6%97%A5/a%26b/\" data-tagloom2-preview=\"\">";
+    const std::string folder = "/ro/my site/\xE6\x97\xA5/a&b/"; // UTF-8 file names, a blank, an ampersand
+    struct Case {
+        const char* page;
+        std::string expected;
+    } cases[] = {
+        {"<HTML><Head lang=ja><title>x</title></head><body></body></HTML>",
+         "<HTML><Head lang=ja>" + base + "<title>x</title></head><body></body></HTML>"},
+        {"<html><header>h</header></html>", "<html>" + base + "<header>h</header></html>"},
+        {"<!DOCTYPE html>\r\n<p>\x95\x5c</p>", "<!DOCTYPE html>" + base + "\r\n<p>\x95\x5c</p>"},
+        {"<p>no markup around</p>", base + "<p>no markup around</p>"},
+        // The page's own <base> stays in charge.
+        {"<html><head><BASE href=\"http://example.com/\"></head></html>",
+         "<html><head><BASE href=\"http://example.com/\"></head></html>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(preview::WithBaseHref(c.page, folder), c.expected) << c.page;
 }

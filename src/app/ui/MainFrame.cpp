@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -601,6 +602,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     while (QMdiSubWindow* sub = mdi_->activeSubWindow() ? mdi_->activeSubWindow() : mdi_->currentSubWindow()) {
         auto* view = qobject_cast<CTagloom2View*>(sub->widget());
+        if (view && view->PageEditPending()) { // the page as shown: its HTML goes back into the source first
+            event->ignore();
+            QPointer<CMainFrame> self(this);
+            view->TakeEditedSource([self] {
+                if (self) self->close();
+            });
+            return;
+        }
         if (view && !view->CanClosePage()) {
             event->ignore();
             return;

@@ -3,6 +3,7 @@
 #include "editor/ui/Tagloom2View.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 
 CChildFrame::CChildFrame(CTagloom2View* view, QWidget* parent) : QMdiSubWindow(parent), view_(view)
 {
@@ -20,6 +21,16 @@ void CChildFrame::CloseWithoutAsking()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
+    if (askBeforeClosing_ && view_->PageEditPending()) {
+        // The question is about the page as shown: its HTML comes back into
+        // the source first, then the close is tried again.
+        event->ignore();
+        QPointer<CChildFrame> self(this);
+        view_->TakeEditedSource([self] {
+            if (self) self->close();
+        });
+        return;
+    }
     if (askBeforeClosing_ && !view_->CanClosePage()) {
         event->ignore();
         return;

@@ -40,7 +40,12 @@ public:
     // After a save under a new name: the old preview file goes, a new one is
     // named beside the new file, and the path joins the recent files.
     void MoveTo(const std::string& path);
+    // Deletes the preview file, but only one this page created.
     void DeletePreview();
+
+    // Where a preview goes when the page's folder takes no new file (a
+    // read-only folder or medium): the user's runtime folder, else the cache.
+    static std::string FallbackPreviewFolder();
 
     SettingsRecord& Settings;
     int Kind = 0;
@@ -49,6 +54,11 @@ public:
     std::string TempPath;
     std::string FilePath;
     PageFormat Format;
+    // The page's folder (ends in "/"): where relative links start, the save
+    // dialog opens and the preview normally lies.
+    std::string Folder;
+    // Set when the preview lies elsewhere; it then names Folder in a <base>.
+    bool PreviewAway = false;
 
 private:
     void NamePreview(const std::string& path);
@@ -56,4 +66,5 @@ private:
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;
+    bool previewMade_ = false; // TempPath is a file this page created
 };

@@ -21,7 +21,9 @@ class SettingsRecord;
 class EditorSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kSampleEditorId = 99;
+    // Page editors count up from 0 for the whole run, so the sample takes a
+    // negative id that no page can ever hold.
+    static constexpr int kSampleEditorId = -2;
     // Pickers in the order of their fields; control ids kFirstPickerId + index.
     enum Picker {
         kColBack, kColStr, kColTag, kColZokusei, kColComment, kColSpecial, kColCaret, kColYoyakuZokusei,

@@ -22,6 +22,7 @@
 
 #include <QCursor>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -101,7 +102,7 @@ bool CTagloom2View::OnInitialUpdate()
     Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
     Search->pageEditFind = [this] { ShowPageFindBar(); };
     Inserter.Initialise(&settings_, Page.Kind, id, Bridge);
-    Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
+    Inserter.SetDocFolder(Page.Folder);
     // Page initialisation wrote the preview file; the browser loads it now.
     Panes->ShowPreview(Page.TempPath, false);
     EdCtl_SetFocus(id);
@@ -115,6 +116,7 @@ void CTagloom2View::BuildLayout(int kind)
     Panes->Build(static_cast<preview::LayoutKind>(kind), editor_, UseGecko, RealTime);
     Panes->ApplyTabLooks(settings_.TABSTYLE, settings_.TABCOLOR, settings_.TABICONS);
     Bridge = new PageEditBridge(Panes->EditBrowser, this);
+    connect(Bridge, &PageEditBridge::documentEdited, this, &CTagloom2View::OnPageEdited);
     connect(Panes, &PagePanes::tabChanged, this, &CTagloom2View::OnTabChanged);
     connect(Panes, &PagePanes::engineLoaded, this, [this] { settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     Panes->Place();
@@ -148,6 +150,7 @@ void CTagloom2View::OnTabChanged(int tab)
                 EdCtl_SelectAll(Page.EditorId);
                 EdCtl_ReplaceSelection(Page.EditorId, source);
             }
+            pageEdited_ = false;
             RefreshPreview();
             tabSwitchPending_ = false;
             FinishTabSwitch(tab);
@@ -175,6 +178,38 @@ void CTagloom2View::FinishTabSwitch(int tab)
         Bridge->SetDesignMode(true);
     }
     emit stateChanged();
+}
+
+void CTagloom2View::OnPageEdited()
+{
+    if (ViewMode != 2) return;
+    pageEdited_ = true;
+    if (!Modified) {
+        Modified = true;
+        UpdateCaptions();
+    }
+    emit stateChanged();
+}
+
+void CTagloom2View::TakeEditedSource(std::function<void()> then)
+{
+    if (!PageEditPending()) {
+        if (then) then();
+        return;
+    }
+    if (takingSource_) return;
+    takingSource_ = true;
+    QPointer<CTagloom2View> self(this);
+    Bridge->GetDocumentSource([self, then = std::move(then)](bool ok, const std::string& source) {
+        if (!self) return;
+        if (ok && self->ViewMode == 2) {
+            EdCtl_SelectAll(self->Page.EditorId);
+            EdCtl_ReplaceSelection(self->Page.EditorId, source);
+        }
+        self->pageEdited_ = false;
+        self->takingSource_ = false;
+        if (then) then();
+    });
 }
 
 void CTagloom2View::RefreshPreview(bool refreshOnly)
@@ -315,7 +350,7 @@ bool CTagloom2View::SaveAs()
     if (Page.Kind == kFtpKind) return false;
     FileDialogOptions options;
     options.title = "名前を付けて保存";
-    options.startFolder = paths::FolderOf(Page.TempPath);
+    options.startFolder = Page.Folder;
     options.defaultName = "新規ページ";
     options.defaultExtension = "html";
     options.filter = filefilters::kPages;
@@ -324,8 +359,10 @@ bool CTagloom2View::SaveAs()
     if (!path) return false;
     if (!Page.WriteFile(*path)) return false;
     Page.MoveTo(*path);
-    Inserter.SetDocFolder(paths::FolderOf(Page.TempPath));
+    Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
+    // The page-editing browser follows the page to its new place.
+    if (ViewMode == 2) Panes->NavigateEditBrowser(Page.TempPath);
     Modified = false;
     SetTitle(QString::fromStdString(Page.FilePath));
     return true;
@@ -445,11 +482,13 @@ bool CTagloom2View::OnCommand(int id)
     if (OnSearchCommand(id)) return true;
     if (OnSaveFormatCommand(id)) return true;
     switch (id) {
+    // On the page-editing tab the page as shown is saved: its HTML comes
+    // back into the source first.
     case ID_FILE_SAVE:
-        if (Page.Kind != kFtpKind && ViewMode == 0) Save();
+        if (Page.Kind != kFtpKind && ViewMode != 1) TakeEditedSource([this] { Save(); });
         return true;
     case ID_FILE_SAVE_AS:
-        if (Page.Kind != kFtpKind && ViewMode == 0) SaveAs();
+        if (Page.Kind != kFtpKind && ViewMode != 1) TakeEditedSource([this] { SaveAs(); });
         return true;
     case ID_FILE_RELOAD_SJIS:
         if (ReloadAsSjisEnabled(true, Page.Kind == kFtpKind, ViewMode, settings_.NkfState) || Page.Kind == kFtpKind)
@@ -501,7 +540,7 @@ bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
     case ID_EDIT_DELETE:
     case ID_EDIT_SELECT_ALL: state.enabled = Commands.Enabled(ViewMode); return true;
     case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS: state.enabled = editing && ViewMode == 0; return true;
+    case ID_FILE_SAVE_AS: state.enabled = editing && ViewMode != 1; return true;
     case ID_FILE_RELOAD_SJIS:
         state.enabled = ReloadAsSjisEnabled(true, !editing, ViewMode, settings_.NkfState);
         return true;

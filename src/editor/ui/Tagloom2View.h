@@ -11,6 +11,7 @@
 #include "html/ui/TagInserter.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CTagloom2App;
@@ -34,6 +35,14 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     bool CanClosePage();
+    // True on the page-editing tab after an edit there that has not yet come
+    // back into the source: a close or save must take it back first.
+    bool PageEditPending() const { return ViewMode == 2 && pageEdited_; }
+    // Brings the page-editing browser's document back into the source when
+    // PageEditPending, then runs `then` (at once when nothing is pending).
+    // While one is under way a second request is dropped; `then` does not
+    // run when the view is gone by the time the source arrives.
+    void TakeEditedSource(std::function<void()> then);
     PagePanes* Panes = nullptr;
     PageEditBridge* Bridge = nullptr;
 
@@ -71,6 +80,7 @@ signals:
 private:
     void BuildLayout(int kind);
     void OnEditorMessage(int message);
+    void OnPageEdited();
     bool OnEditorKey(int key, Qt::KeyboardModifiers mods);
     bool MoveCaretRight();
     bool MoveCaretDown();
@@ -94,4 +104,6 @@ private:
     QTimer* realTimeRefresh_ = nullptr;
     QLineEdit* pageFindBar_ = nullptr;
     bool tabSwitchPending_ = false;
+    bool pageEdited_ = false;
+    bool takingSource_ = false;
 };

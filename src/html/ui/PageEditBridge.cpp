@@ -5,12 +5,16 @@
 #include "preview/ui/WebBrowser2.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QVariantMap>
+#include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -90,9 +94,54 @@ const char kDeleteSelectionScript[] = R"JS(
 })(%1)
 )JS";
 
+// Tells the program of every edit the user makes in design mode (typing,
+// deleting, pasting, dropping, the editing commands). Runs in our isolated
+// world, which alone reaches the channel, so page scripts cannot call it.
+const char kEditWatchScript[] = R"JS(
+(function () {
+  // Edits before the channel is up are told as soon as it is.
+  var watch = null, early = false;
+  document.addEventListener('input', function () {
+    if (document.designMode !== 'on') return;
+    if (watch) watch.edited();
+    else early = true;
+  }, true);
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    watch = channel.objects.tagloom2EditWatch;
+    if (early) watch.edited();
+  });
+})();
+)JS";
+
 } // namespace
 
-PageEditBridge::PageEditBridge(CWebBrowser2* browser, QObject* parent) : QObject(parent), browser_(browser) {}
+// The one object the page-editing browser's channel offers: a single call.
+class PageEditWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit PageEditWatch(PageEditBridge* bridge) : QObject(bridge), bridge_(bridge) {}
+    Q_INVOKABLE void edited() { emit bridge_->documentEdited(); }
+
+private:
+    PageEditBridge* bridge_;
+};
+
+PageEditBridge::PageEditBridge(CWebBrowser2* browser, QObject* parent) : QObject(parent), browser_(browser)
+{
+    if (!browser) return;
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("tagloom2EditWatch"), new PageEditWatch(this));
+    browser->page()->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!library.open(QIODevice::ReadOnly)) return;
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tagloom2-edit-watch"));
+    script.setSourceCode(QString::fromUtf8(library.readAll()) + QString::fromLatin1(kEditWatchScript));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    browser->page()->scripts().insert(script);
+}
 
 const char* PageEditBridge::CommandName(int idm)
 {
@@ -252,3 +301,5 @@ bool PageEditBridge::WriteHtmlClipboard(const QString& html, const QString& text
     clipboard->setMimeData(mime);
     return true;
 }
+
+#include "PageEditBridge.moc"

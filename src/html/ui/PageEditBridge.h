@@ -8,6 +8,7 @@
 // Every operation answers through an optional callback with true (done) or
 // false (no browser, command unavailable, empty selection, ...), and also
 // keeps that answer as LastResult(). Nothing is ever shown to the user.
+// Edits in design mode are reported by documentEdited().
 #pragma once
 #include <QObject>
 #include <QPointer>
@@ -98,6 +99,11 @@ public:
     static bool WriteHtmlClipboard(const QString& html, const QString& text);
 
     bool LastResult() const { return lastResult_; }
+
+signals:
+    // The user changed the document in design mode (any edit, the editing
+    // commands and pastes included). Comes after the change, asynchronously.
+    void documentEdited();
 
 private:
     void RunCommand(int idm, const QString& value, bool hasValue, int required, DoneCallback done);

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -210,6 +214,7 @@ void GeckoRenderer::Start(const Request& request)
     };
     process_->start(GeckoProgram(), args);
     timer_->start(timeLimitSeconds_ * 1000);
+    emit started();
 }
 
 void GeckoRenderer::OnTimeout()
@@ -257,12 +262,90 @@ GeckoView::GeckoView(QWidget* parent) : QScrollArea(parent)
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWidget(label_);
     setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame); // the picture fills the pane as a browser page would
     setBackgroundRole(QPalette::Base);
+
+    notice_ = new QFrame(this);
+    static_cast<QFrame*>(notice_)->setFrameShape(QFrame::StyledPanel);
+    notice_->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(notice_);
+    row->setContentsMargins(10, 6, 10, 6);
+    noticeText_ = new QLabel(notice_);
+    auto* bar = new QProgressBar(notice_);
+    bar->setRange(0, 0); // moves without a known end
+    bar->setTextVisible(false);
+    bar->setFixedWidth(80);
+    busy_ = bar;
+    row->addWidget(noticeText_);
+    row->addWidget(bar);
+    notice_->hide();
+}
+
+// Firefox makes a short page's picture as tall as its default window; the
+// part below the pane that is nothing but the bottom row's colour is cut
+// away, so a page that fits the pane needs no scroll bar.
+static QImage WithoutBlankTail(const QImage& image, int paneHeight)
+{
+    if (paneHeight <= 0 || image.height() <= paneHeight || image.width() <= 0) return image;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = rgb.pixel(0, rgb.height() - 1);
+    for (int y = paneHeight; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (row[x] != ground) return image;
+    }
+    return image.copy(0, 0, image.width(), paneHeight);
 }
 
 void GeckoView::SetImage(const QImage& image)
 {
-    image_ = image;
-    label_->setPixmap(QPixmap::fromImage(image));
+    image_ = WithoutBlankTail(image, height() - 2 * frameWidth());
+    label_->setPixmap(QPixmap::fromImage(image_));
     label_->resize(label_->pixmap().size());
+    notice_->hide();
+}
+
+void GeckoView::ShowRendering()
+{
+    noticeText_->setText(QStringLiteral("Gecko で描画中…"));
+    busy_->show();
+    PlaceNotice();
+}
+
+void GeckoView::ShowFailure(const QString& reason)
+{
+    noticeText_->setText(reason);
+    busy_->hide();
+    PlaceNotice();
+}
+
+QString GeckoView::Notice() const
+{
+    return notice_->isVisibleTo(this) ? noticeText_->text() : QString();
+}
+
+void GeckoView::PlaceNotice()
+{
+    notice_->adjustSize();
+    notice_->move(std::max(0, (width() - notice_->width()) / 2), 8);
+    notice_->show();
+    notice_->raise();
+}
+
+int GeckoView::RenderWidth() const
+{
+    return std::max(1, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
+}
+
+void GeckoView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (notice_->isVisibleTo(this)) PlaceNotice();
+    if (event->oldSize().width() != event->size().width()) emit widthChanged(RenderWidth());
+}
+
+void GeckoView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    emit widthChanged(RenderWidth());
 }

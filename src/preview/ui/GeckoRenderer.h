@@ -49,6 +49,7 @@ public:
     QString ProfileFolder() const { return profileFolder_; }
 
 signals:
+    void started();
     void rendered(const QImage& image);
     void failed(const QString& reason);
 
@@ -76,7 +77,8 @@ private:
 };
 
 // The preview pane of the second engine: the rendered picture in a scroll
-// area, keeping the scroll position across renders.
+// area, keeping the scroll position across renders. While a render runs a
+// notice says so over the old picture; a failed render says why there.
 class GeckoView : public QScrollArea {
     Q_OBJECT
 public:
@@ -84,7 +86,29 @@ public:
     void SetImage(const QImage& image);
     QImage Image() const { return image_; }
 
+    void ShowRendering();
+    void ShowFailure(const QString& reason);
+    // The notice shown over the picture, "" when none.
+    QString Notice() const;
+
+    // The width to render at: the pane's, less a vertical scroll bar, so
+    // that a long page needs no horizontal one and a page that fits no bar.
+    int RenderWidth() const;
+
+signals:
+    // The pane got a new width (first shown, window or splitter moved).
+    void widthChanged(int renderWidth);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void PlaceNotice();
+
     QLabel* label_ = nullptr;
+    QWidget* notice_ = nullptr;
+    QLabel* noticeText_ = nullptr;
+    QWidget* busy_ = nullptr;
     QImage image_;
 };

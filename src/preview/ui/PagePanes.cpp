@@ -5,6 +5,7 @@
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/WebBrowser2.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabBar>
@@ -15,6 +16,8 @@
 using namespace preview;
 
 namespace {
+constexpr int kGeckoWidthSettleMs = 250;
+
 void SetRect(QWidget* w, const PaneRect& r)
 {
     if (w) w->setGeometry(r.x, r.y, r.w, r.h);
@@ -61,7 +64,19 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
     GeckoBrowser = new GeckoView(view_);
     Gecko = new GeckoRenderer(this);
     Gecko->SetOffline(offline);
+    connect(Gecko, &GeckoRenderer::started, GeckoBrowser, &GeckoView::ShowRendering);
     connect(Gecko, &GeckoRenderer::rendered, GeckoBrowser, &GeckoView::SetImage);
+    connect(Gecko, &GeckoRenderer::failed, GeckoBrowser, &GeckoView::ShowFailure);
+    // The picture is made at the pane's width: a render waits until the
+    // pane has its real size, and a pane that changes width is rendered
+    // again once the change settles.
+    geckoWidthSettled_ = new QTimer(this);
+    geckoWidthSettled_->setSingleShot(true);
+    geckoWidthSettled_->setInterval(kGeckoWidthSettleMs);
+    connect(geckoWidthSettled_, &QTimer::timeout, this, &PagePanes::RenderGecko);
+    connect(GeckoBrowser, &GeckoView::widthChanged, this, [this](int width) {
+        if (UseGecko && !lastPreviewPath_.empty() && width != geckoWidth_) geckoWidthSettled_->start();
+    });
     connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool off) {
         IeBrowser->SetOffline(off);
         if (EditBrowser) EditBrowser->SetOffline(off);
@@ -215,7 +230,7 @@ void PagePanes::ShowEngine(bool useGecko)
     Place();
 }
 
-void PagePanes::ShowPreview(const std::string& previewPath, bool refreshOnly)
+void PagePanes::ShowPreview(const std::string& previewPath, bool /*refreshOnly*/)
 {
     lastPreviewPath_ = previewPath;
     if (!engineLoaded_) {
@@ -223,14 +238,26 @@ void PagePanes::ShowPreview(const std::string& previewPath, bool refreshOnly)
         return;
     }
     if (UseGecko) {
-        Gecko->Render(QString::fromStdString(previewPath), std::max(GeckoBrowser->viewport()->width(), 320));
+        // Before the pane is shown its width is a provisional one; the
+        // first real width starts the render.
+        if (GeckoBrowser->isVisible()) RenderGecko();
+        else geckoWidth_ = -1;
         return;
     }
-    if (refreshOnly && IeBrowser->url().isLocalFile()
-        && IeBrowser->url().toLocalFile() == QString::fromStdString(previewPath))
+    // Already on the preview file: a refresh reads it again and keeps the
+    // reader's place, whatever asked for the new preview.
+    if (IeBrowser->Shows(previewPath))
         IeBrowser->Refresh();
     else
         IeBrowser->Navigate2(previewPath);
+}
+
+void PagePanes::RenderGecko()
+{
+    geckoWidthSettled_->stop();
+    if (lastPreviewPath_.empty()) return;
+    geckoWidth_ = GeckoBrowser->RenderWidth();
+    Gecko->Render(QFile::decodeName(QByteArray::fromStdString(lastPreviewPath_)), geckoWidth_);
 }
 
 void PagePanes::NavigateEditBrowser(const std::string& previewPath)

@@ -16,6 +16,7 @@ class CWebBrowser2;
 class GeckoRenderer;
 class GeckoView;
 class QTabBar;
+class QTimer;
 class QWidget;
 class CSplitBarV;
 class CSplitBarH;
@@ -39,10 +40,10 @@ public:
     void ShowMode(int viewMode);
     void ShowEngine(bool useGecko);
 
-    // Loads the preview file in the page's engine; `refreshOnly` reloads the
-    // WebEngine preview in place (keeping its scroll position).
-    // Before the engine has started, the file is remembered and shown once
-    // it has.
+    // Loads the preview file in the page's engine. A WebEngine preview that
+    // already shows the file reloads it in place, keeping the reader's place,
+    // whether or not `refreshOnly` asks for just that. Before the engine has
+    // started, the file is remembered and shown once it has.
     void ShowPreview(const std::string& previewPath, bool refreshOnly);
     // Starts the browser engine for this page's browsers and shows the
     // remembered preview. Runs by itself right after the page's first paint.
@@ -79,6 +80,7 @@ private:
     static constexpr int kEngineLoadFallbackMs = 1000;
 
     void OnSplitterMoved(int controlId, int delta);
+    void RenderGecko();
     QWidget* CurrentPreview() const;
 
     QWidget* view_;
@@ -88,4 +90,6 @@ private:
     std::string lastPreviewPath_;
     bool engineLoaded_ = false;
     std::optional<std::string> pendingPreview_;
+    QTimer* geckoWidthSettled_ = nullptr;
+    int geckoWidth_ = -1; // the width of the last render, -1 before one
 };

@@ -5,6 +5,9 @@
 #include "preview/PreviewFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -48,8 +51,55 @@ const char kSourceScript[] = R"JS(
     if (t.systemId) s += ' "' + t.systemId + '"';
     s += '>\n';
   }
-  return s + d.documentElement.outerHTML;
+  var h = d.documentElement.outerHTML;
+  // The <base> a preview written away from its page carries is no part of it.
+  var b = d.querySelector('base[data-tagloom2-preview]');
+  if (b) h = h.replace(b.outerHTML, '');
+  return s + h;
 })()
+)JS";
+
+// Where the reader is: the scroll offsets, and the first element whose top
+// edge lies in the view, told apart by its place counted from the start and
+// from the end of the document and by its tag and text.
+const char kAnchorScript[] = R"JS(
+(function () {
+  var all = document.body ? document.body.getElementsByTagName('*') : [];
+  var a = {x: window.scrollX, y: window.scrollY, index: -1, fromEnd: -1, offset: 0, sig: ''};
+  if (a.y <= 0) return a;
+  for (var i = 0; i < all.length; ++i) {
+    var r = all[i].getBoundingClientRect();
+    if (r.height > 0 && r.top >= 0) {
+      a.index = i;
+      a.fromEnd = all.length - 1 - i;
+      a.offset = r.top;
+      a.sig = all[i].tagName + '|' + (all[i].textContent || '').slice(0, 200);
+      break;
+    }
+  }
+  return a;
+})()
+)JS";
+
+// Puts the reader back. An edit above the view keeps the element's place
+// from the end, one below it its place from the start; the one whose tag and
+// text still match is brought to the same height in the view as before.
+// Without such an element the scroll offsets are restored.
+const char kRestoreScript[] = R"JS(
+(function (a) {
+  window.scrollTo(a.x, a.y);
+  if (a.index < 0) return;
+  var all = document.body ? document.body.getElementsByTagName('*') : [];
+  function sig(e) { return e.tagName + '|' + (e.textContent || '').slice(0, 200); }
+  var byStart = a.index < all.length ? all[a.index] : null;
+  var e = all.length - 1 - a.fromEnd;
+  var byEnd = e >= 0 && e < all.length ? all[e] : null;
+  var pick = null;
+  if (byStart && byStart === byEnd) pick = byStart;
+  else if (byEnd && sig(byEnd) === a.sig) pick = byEnd;
+  else if (byStart && sig(byStart) === a.sig) pick = byStart;
+  if (pick) window.scrollBy(0, pick.getBoundingClientRect().top - a.offset);
+})(%1)
 )JS";
 
 // The editor's contract is CR LF; the parser has already turned every CR LF
@@ -98,7 +148,7 @@ void CWebBrowser2::LoadEngine()
         queryingScroll_ = false;
         reloading_ = false;
         refreshAgain_ = false;
-        savedScroll_.reset();
+        savedAnchor_.clear();
     });
 }
 
@@ -107,6 +157,10 @@ CWebBrowser2::~CWebBrowser2()
     // The page outlives nothing of ours, but drop the interceptor first so a
     // late request never reaches a deleted object.
     if (engineLoaded_) page()->setUrlRequestInterceptor(nullptr);
+    // The page goes after this body and answers its pending scripts as it
+    // goes; those answers must not reach a half-destroyed browser (a refresh
+    // would start a load on it).
+    destroying_ = true;
 }
 
 void CWebBrowser2::Navigate2(const std::string& path)
@@ -121,9 +175,18 @@ void CWebBrowser2::Navigate2(const QString& path)
     queryingScroll_ = false;
     reloading_ = false;
     refreshAgain_ = false;
-    savedScroll_.reset();
-    path_ = path;
-    LoadPath(path);
+    savedAnchor_.clear();
+    // The page's URL is absolute; a path kept as given (relative to where
+    // the program started) would never match it again.
+    path_ = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    LoadPath(path_);
+}
+
+bool CWebBrowser2::Shows(const std::string& path) const
+{
+    if (path.empty() || path_.isEmpty()) return false;
+    return path_ == QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath()
+           && url() == QUrl::fromLocalFile(path_);
 }
 
 void CWebBrowser2::LoadPath(const QString& path)
@@ -154,14 +217,10 @@ void CWebBrowser2::Refresh()
     }
     queryingScroll_ = true;
     const unsigned generation = generation_;
-    RunScript(QStringLiteral("[window.scrollX, window.scrollY]"), [this, generation](const QVariant& v) {
+    RunScript(QString::fromLatin1(kAnchorScript), [this, generation](const QVariant& v) {
         if (generation != generation_) return;
         queryingScroll_ = false;
-        const QVariantList xy = v.toList();
-        if (xy.size() == 2)
-            savedScroll_ = QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
-        else
-            savedScroll_.reset();
+        savedAnchor_ = v.toMap();
         reloading_ = true;
         // Still on the preview file: read it again (it may now name its code
         // or stop doing so). Elsewhere, after a followed link: reload.
@@ -177,9 +236,10 @@ void CWebBrowser2::OnLoadFinished(bool ok)
     if (designMode_) ApplyDesignMode({});
     if (!reloading_) return;
     reloading_ = false;
-    if (savedScroll_) {
-        RunScript(QStringLiteral("window.scrollTo(%1, %2)").arg(savedScroll_->x()).arg(savedScroll_->y()));
-        savedScroll_.reset();
+    if (!savedAnchor_.isEmpty()) {
+        const QByteArray anchor = QJsonDocument(QJsonObject::fromVariantMap(savedAnchor_)).toJson(QJsonDocument::Compact);
+        RunScript(QString::fromLatin1(kRestoreScript).arg(QString::fromUtf8(anchor)));
+        savedAnchor_.clear();
     }
     emit refreshed(ok);
     if (refreshAgain_) {
@@ -231,6 +291,6 @@ void CWebBrowser2::RunScript(const QString& script, ScriptCallback callback)
     LoadEngine();
     QPointer<CWebBrowser2> self(this);
     page()->runJavaScript(script, kOurWorld, [self, callback = std::move(callback)](const QVariant& v) {
-        if (self && callback) callback(v);
+        if (self && !self->destroying_ && callback) callback(v);
     });
 }

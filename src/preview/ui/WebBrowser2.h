@@ -7,7 +7,7 @@
 // - Pages that declare no character set are read as Shift_JIS, the code the
 //   editor's text and the preview file are in (up to 600 KB; a larger file
 //   is left to the engine's guess, with Shift_JIS as its default).
-// - Refresh reloads and puts the scroll position back once the load has
+// - Refresh reloads and puts the reader's place back once the load has
 //   finished; refreshes asked for while one runs are folded into one more.
 // - While offline, every request that is neither a file nor a data URL is
 //   blocked. The switch follows the application's OfflineState.
@@ -46,8 +46,13 @@ public:
     void Navigate2(const std::string& path);
     void Navigate2(const QString& path);
 
-    // Reloads the current page keeping its scroll position; refreshed(ok)
-    // follows. Does nothing before the first Navigate2.
+    // True while the browser shows the file of `path` (given in any form,
+    // relative too) that the last Navigate2 loaded.
+    bool Shows(const std::string& path) const;
+
+    // Reloads the current page keeping the reader's place: the element at
+    // the top of the view stays there even when the height above it changed;
+    // refreshed(ok) follows. Does nothing before the first Navigate2.
     void Refresh();
 
     void SetOffline(bool offline);
@@ -78,6 +83,7 @@ private:
     QString path_; // the file of the last Navigate2
     bool engineLoaded_ = false;
     bool designMode_ = false;
+    bool destroying_ = false;
 
     // Refresh state: a scroll query or a reload in flight, a refresh asked
     // for meanwhile, and the position to put back. A navigation bumps the
@@ -85,6 +91,6 @@ private:
     bool queryingScroll_ = false;
     bool reloading_ = false;
     bool refreshAgain_ = false;
-    std::optional<QPointF> savedScroll_;
+    QVariantMap savedAnchor_;
     unsigned generation_ = 0;
 };

@@ -10,16 +10,20 @@
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/PagePanes.h"
 #include "preview/ui/WebBrowser2.h"
+#include "support/FileAccessChecks.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/BrowserWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +214,312 @@ TEST_F(PagePreview, TheSecondEngineRendersOnAltROnlyAndNeverBlocksTyping)
     ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Image() != first; }, 30000));
     const QImage after = picture->Image();
     EXPECT_EQ(after.pixelColor(after.width() / 2, 40), QColor(0, 0, 255));
+}
+
+namespace {
+// Types into the page-editing browser as the user does, over the text of the
+// element `id`.
+void TypeOverElement(CWebBrowser2* editing, const char* id, const QString& text)
+{
+    // Keys reach the page once its own widget has the focus.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            editing->window()->activateWindow();
+            editing->setFocus();
+            return Eval(editing, QStringLiteral("document.hasFocus()")).toBool();
+        },
+        10000))
+        << "the page never got the focus";
+    Eval(editing, QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('%1'));"
+                                 "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true")
+                      .arg(QLatin1String(id)));
+    QTest::keyClicks(editing->focusProxy(), text);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Eval(editing, QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)))
+                       .toString() == text;
+        },
+        10000))
+        << "the keys did not reach the page";
+}
+} // namespace
+
+class PageEditingChanges : public PagePreview {
+protected:
+    // The page on its page-editing tab, in design mode, with the focus.
+    CTagloom2View* OpenOnPageEditingTab()
+    {
+        CTagloom2View* view = OpenSite(0);
+        view->Panes->TabControl->setCurrentIndex(2);
+        CWebBrowser2* editing = view->Panes->EditBrowser;
+        EXPECT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
+        Frame().activateWindow();
+        editing->setFocus();
+        QTest::qWait(300); // the focus reaches the page's own widget
+        EXPECT_FALSE(view->Modified);
+        return view;
+    }
+    std::string Page() { return ReadFileBytes(dir.File("site/index.html")); }
+};
+
+TEST_F(PageEditingChanges, AnEditMarksThePageAndYesOnCloseSavesThePageAsShown)
+{
+    for (const bool wholeProgram : {false, true}) {
+        CTagloom2View* view = OpenOnPageEditingTab();
+        const QString title = QString::fromStdString(dir.File("site/index.html"));
+        TypeOverElement(view->Panes->EditBrowser, "k", QStringLiteral("typed"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000)) << "an edit left the page unmodified";
+        EXPECT_EQ(Frame().windowTitle(), title + " *");
+        EXPECT_EQ(view->parentWidget()->windowTitle(), title + " *");
+
+        prompt.answers.push_back(PromptAnswer::Yes);
+        if (wholeProgram) Frame().close();
+        else view->parentWidget()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Views().isEmpty(); }, 10000)) << wholeProgram;
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, dir.File("site/index.html") + "\nが変更されています。保存しますか？");
+        const std::string saved = Page();
+        EXPECT_NE(saved.find(">typed</p>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("\xb6\xc0\xb6\xc5"), std::string::npos) << "the typed text replaced the katakana";
+        EXPECT_NE(saved.find("\x93\xfa\x96\x7b\x8c\xea"), std::string::npos) << "the rest of the page is kept";
+        prompt.asked.clear();
+        Shutdown();
+    }
+}
+
+TEST_F(PageEditingChanges, NoOnCloseDiscardsAndAnUneditedPageClosesWithoutAsking)
+{
+    CTagloom2View* view = OpenOnPageEditingTab();
+    QMdiSubWindow* child = static_cast<QMdiSubWindow*>(view->parentWidget());
+    child->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Views().isEmpty(); }, 10000));
+    EXPECT_TRUE(prompt.asked.empty());
+
+    app->OpenPath(dir.File("site/index.html"));
+    view = Frame().ActiveView();
+    view->Panes->TabControl->setCurrentIndex(2);
+    ASSERT_TRUE(WaitForText(view->Panes->EditBrowser, QStringLiteral("ｶﾀｶﾅ")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
+    QTest::qWait(300);
+    view->Panes->EditBrowser->setFocus();
+    TypeOverElement(view->Panes->EditBrowser, "k", QStringLiteral("dropped"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    prompt.answers.push_back(PromptAnswer::No);
+    view->parentWidget()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Views().isEmpty(); }, 10000));
+    EXPECT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(Page(), kPage);
+}
+
+TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
+{
+    CTagloom2View* view = OpenOnPageEditingTab();
+    Frame().UpdateCommands();
+    EXPECT_TRUE(Frame().Action(ID_FILE_SAVE)->isEnabled());
+    CWebBrowser2* editing = view->Panes->EditBrowser;
+    TypeOverElement(editing, "k", QStringLiteral("saved"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    QTest::keyClick(editing->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().find(">saved</p>") != std::string::npos; }, 10000)) << Page();
+    EXPECT_FALSE(view->Modified);
+    EXPECT_EQ(Frame().windowTitle(), QString::fromStdString(dir.File("site/index.html")));
+    EXPECT_EQ(view->ViewMode, 2) << "saving keeps the tab";
+
+    // Editing goes on after the save and marks the page again.
+    TypeOverElement(editing, "k", QStringLiteral("again"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+}
+
+namespace {
+// 200 paragraphs of Shift_JIS text (段落 n), each 40 pixels high.
+std::string LongPage(const std::string& before = "")
+{
+    std::string page = "<html><body style=\"margin:0\">\r\n" + before;
+    for (int i = 0; i < 200; ++i)
+        page += "<p id=\"p" + std::to_string(i) + "\" style=\"height:40px;margin:0\">\x92\x69\x97\x8e " +
+                std::to_string(i) + "</p>\r\n";
+    return page + "</body></html>\r\n";
+}
+
+double TopOf(CWebBrowser2* browser, int paragraph)
+{
+    return Eval(browser, QStringLiteral("document.getElementById('p%1').getBoundingClientRect().top").arg(paragraph))
+        .toDouble();
+}
+} // namespace
+
+class PreviewPlace : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        char here[4096];
+        ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+        savedCwd_ = here;
+        ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        ASSERT_EQ(::chdir(savedCwd_.c_str()), 0);
+    }
+    // Opens site/page.html by its relative name, as from a terminal.
+    CTagloom2View* OpenRelative(int winMode)
+    {
+        WriteIni("[WINDOW]\nWIN_MODE=" + std::to_string(winMode) + "\n");
+        paths::MakeFolderChain(dir.File("site"));
+        WriteFileBytes(dir.File("site/page.html"), LongPage());
+        Start({"site/page.html"});
+        Frame().resize(1000, 700);
+        QApplication::processEvents();
+        return Frame().ActiveView();
+    }
+    // Runs `change` and waits for the preview's next refresh to finish.
+    bool Refreshed(CWebBrowser2* preview, const std::function<void()>& change)
+    {
+        int refreshes = 0;
+        const auto c = QObject::connect(preview, &CWebBrowser2::refreshed, [&](bool) { ++refreshes; });
+        change();
+        const bool done = QTest::qWaitFor([&] { return refreshes > 0; }, 15000);
+        QObject::disconnect(c);
+        QTest::qWait(200); // the place is put back after the load
+        return done;
+    }
+
+private:
+    std::string savedCwd_;
+};
+
+TEST_F(PreviewPlace, TypingKeepsTheParagraphInViewForARelativeNameInEveryMode)
+{
+    for (int mode : {1, 2, 0}) {
+        CTagloom2View* view = OpenRelative(mode);
+        const int id = view->Page.EditorId;
+        CWebBrowser2* preview = view->Panes->IeBrowser;
+        if (mode == 0) view->SetViewMode(1);
+        ASSERT_TRUE(WaitForText(preview, QStringLiteral("段落 199"))) << mode;
+        Eval(preview, QStringLiteral("document.getElementById('p20').scrollIntoView(true); true"));
+        ASSERT_NEAR(TopOf(preview, 20), 0, 1) << mode;
+
+        // One character typed in paragraph 150: the view stays on paragraph 20.
+        const std::string mark = "\x92\x69\x97\x8e 150";
+        const int at = static_cast<int>(EdCtl_GetText(id).find(mark)) + 1;
+        auto type = [&](int offset, const std::string& text) {
+            if (mode == 0) view->SetViewMode(0);
+            EdCtl_SetSelectionOffsets(id, offset, offset);
+            EdCtl_ReplaceSelection(id, text);
+            if (mode == 0) view->SetViewMode(1);
+        };
+        ASSERT_TRUE(Refreshed(preview, [&] { type(at, "x"); })) << "no refresh in place (mode " << mode << ")";
+        EXPECT_TRUE(WaitForText(preview, QStringLiteral("x段落 150"))) << mode;
+        EXPECT_NEAR(TopOf(preview, 20), 0, 1) << "the preview jumped (mode " << mode << ")";
+
+        // A block added above the view: paragraph 20 stays at the top.
+        ASSERT_TRUE(Refreshed(preview, [&] { type(static_cast<int>(EdCtl_GetText(id).find("<p id=\"p0\"")) + 1,
+                                                   "<div style=\"height:500px\"></div>"); }))
+            << mode;
+        EXPECT_NEAR(TopOf(preview, 20), 0, 1) << "the height above moved the view (mode " << mode << ")";
+        EXPECT_NEAR(Eval(preview, QStringLiteral("window.scrollY")).toDouble(), 500 + 20 * 40, 1) << mode;
+
+        if (mode != 0) {
+            // Alt+R: refreshed on demand only, and in place too.
+            Frame().DispatchCommand(ID_PAGE_ALT_R);
+            QTest::qWait(500);
+            Eval(preview, QStringLiteral("document.getElementById('p30').scrollIntoView(true); true"));
+            type(static_cast<int>(EdCtl_GetText(id).find("<p id=\"p10\"")) + 1, "<p style=\"height:70px\">new</p>");
+            ASSERT_TRUE(Refreshed(preview, [&] { Frame().DispatchCommand(ID_PREVIEW_REFRESH); })) << mode;
+            EXPECT_NEAR(TopOf(preview, 30), 0, 1) << "Alt+R lost the place (mode " << mode << ")";
+        }
+        Shutdown();
+    }
+}
+
+TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdits)
+{
+    TempFolder runtime;
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ::chmod(runtime.Path().c_str(), 0700);
+    paths::MakeFolderChain(dir.File("site/img"));
+    WriteFileBytes(dir.File("site/img/dot.png"), std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+    WriteFileBytes(dir.File("site/index.html"), kPage);
+    ASSERT_EQ(::chmod(dir.File("site").c_str(), 0555), 0);
+    {
+        FileAccessChecks checks;
+        ASSERT_TRUE(checks.Active());
+        WriteIni("[WINDOW]\nWIN_MODE=0\n");
+        Start({dir.File("site/index.html")});
+        Frame().resize(1000, 700);
+        CTagloom2View* view = Frame().ActiveView();
+        EXPECT_TRUE(prompt.Messages().empty()) << prompt.Messages()[0];
+        EXPECT_EQ(view->Page.TempPath, runtime.File("tagloom2-preview/Tagview0000.html"));
+        EXPECT_EQ(view->Page.Folder, dir.File("site/"));
+        EXPECT_EQ(app->Settings().LAST_RWDIR, dir.File("site/"));
+
+        view->SetViewMode(1);
+        CWebBrowser2* preview = view->Panes->IeBrowser;
+        EXPECT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ")));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Eval(preview, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt() == 1; },
+            10000))
+            << "the picture beside the page did not resolve";
+
+        view->SetViewMode(2);
+        CWebBrowser2* editing = view->Panes->EditBrowser;
+        ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editing->DesignMode(); }, 10000));
+        EXPECT_EQ(Eval(editing, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt(), 1);
+        Frame().activateWindow();
+        editing->setFocus();
+        QTest::qWait(300);
+        TypeOverElement(editing, "k", QStringLiteral("ro"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+        view->SetViewMode(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+        const std::string source = EdCtl_GetText(view->Page.EditorId);
+        EXPECT_NE(source.find(">ro</p>"), std::string::npos) << source;
+        EXPECT_EQ(source.find("<base"), std::string::npos) << "the preview's <base> leaked into the page: " << source;
+        view->Modified = false;
+        Shutdown();
+        EXPECT_FALSE(paths::IsExistingFile(runtime.File("tagloom2-preview/Tagview0000.html")));
+    }
+    ::chmod(dir.File("site").c_str(), 0755);
+    if (oldRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(PagePreview, TheSecondEngineShowsItIsRenderingAndRendersAtThePanesWidth)
+{
+    if (!GeckoRenderer::GeckoAvailable()) GTEST_SKIP() << "needs Firefox (firefox-esr) installed";
+    CTagloom2View* view = OpenSite(1, "GECKO=1\n");
+    ASSERT_TRUE(view->UseGecko);
+    GeckoView* pane = view->Panes->GeckoBrowser;
+    // The first render is under way and says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Notice().isEmpty(); }, 5000));
+    EXPECT_EQ(pane->Notice(), QStringLiteral("Gecko で描画中…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Image().isNull(); }, 60000)) << pane->Notice().toStdString();
+    EXPECT_TRUE(pane->Notice().isEmpty());
+    EXPECT_GT(pane->width(), 450);
+    EXPECT_EQ(pane->Image().width(), pane->RenderWidth()) << "the first render did not take the pane's width";
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "a page that fits got a scroll bar";
+    EXPECT_FALSE(pane->verticalScrollBar()->isVisible()) << "a page that fits got a scroll bar";
+
+    // A wider pane is rendered again at its new width.
+    Frame().resize(1200, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image().width() == pane->RenderWidth(); }, 60000));
+
+    // A long page scrolls down only.
+    EdCtl_SetSelectionOffsets(view->Page.EditorId, 13, 13);
+    EdCtl_ReplaceSelection(view->Page.EditorId, "<div style=\"height:3000px\">tall</div><p>end</p>");
+    const QImage before = pane->Image();
+    Frame().DispatchCommand(ID_PREVIEW_REFRESH);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image() != before; }, 60000));
+    QApplication::processEvents();
+    EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "a long page also scrolls sideways";
 }
 
 // Pages in other codes, declaring them or not, preview with every character:

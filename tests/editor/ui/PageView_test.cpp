@@ -290,3 +290,74 @@ TEST_F(PageView, EditCommandsWorkOnTheSourceTabAndTheContextMenuOpens)
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 }
+
+TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
+{
+    // Editor ids are never reused: after 99 pages opened and closed, the next
+    // page's editor has id 99.
+    WriteFileBytes(dir.File("page.html"), kSjisPage);
+    Start({dir.File("page.html")});
+    for (int i = 1; i < 100; ++i) {
+        Frame().DispatchCommand(ID_FILE_CLOSE);
+        QApplication::processEvents();
+        ASSERT_TRUE(Frame().Views().isEmpty()) << i;
+        app->OpenPath(dir.File("page.html"));
+        ASSERT_EQ(Frame().Views().size(), 1) << i;
+    }
+    CTagloom2View* view = Frame().ActiveView();
+    const int id = view->Page.EditorId;
+    ASSERT_EQ(id, 99);
+    TypeAtEnd(view, "\x92\xc7\x89\xc1\r\n"); // 追加
+    const std::string text = EdCtl_GetText(id);
+
+    for (const bool accept : {false, true}) {
+        std::string shownWhileOpen;
+        Frame().ExecDialog = [&](QDialog&) {
+            shownWhileOpen = EdCtl_GetText(id);
+            return accept ? QDialog::Accepted : QDialog::Rejected;
+        };
+        Frame().DispatchCommand(ID_EDITOR_SETTINGS);
+        EXPECT_EQ(shownWhileOpen, text) << accept;
+        ASSERT_NE(EdCtl_GetWindow(id), nullptr) << "the page's editor went with the dialog (" << accept << ")";
+        EXPECT_EQ(EdCtl_GetWindow(id)->parentWidget(), view);
+        EXPECT_EQ(EdCtl_GetText(id), text) << accept;
+    }
+    Frame().DispatchCommand(ID_FILE_SAVE);
+    EXPECT_EQ(ReadFileBytes(dir.File("page.html")), text);
+}
+
+TEST_F(PageView, APageNamedLikeAPreviewFileIsNeverRewrittenNorDeleted)
+{
+    // A file left by a crash, opened as the first page of the run (editor id 0).
+    CTagloom2View* view = OpenPage("Tagview0000.html", kSjisPage);
+    ASSERT_EQ(view->Page.EditorId, 0);
+    EXPECT_EQ(view->Page.TempPath, dir.File("Tagview0001.html"));
+    TypeAtEnd(view, "x");
+    view->RefreshPreview();
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage);
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0001.html")), kSjisPage + "x");
+
+    // The next page's own number is taken already: it takes the next free one.
+    WriteFileBytes(dir.File("two.html"), "2\r\n");
+    app->OpenPath(dir.File("two.html"));
+    CTagloom2View* two = Frame().ActiveView();
+    ASSERT_EQ(two->Page.EditorId, 1);
+    EXPECT_EQ(two->Page.TempPath, dir.File("Tagview0002.html"));
+
+    // Saved under its own preview file's name: that file is the page now.
+    prompt.saveChoices.push_back(dir.File("Tagview0002.html"));
+    Frame().DispatchCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(two->Page.FilePath, dir.File("Tagview0002.html"));
+    two->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0002.html")), "2\r\n");
+
+    view->Modified = false;
+    view->parentWidget()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame().Views().isEmpty());
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage) << "the page went with its window";
+    EXPECT_FALSE(paths::IsExistingFile(dir.File("Tagview0001.html"))) << "the page's own preview file stays behind";
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0002.html")), "2\r\n") << "a page saved over its preview file went";
+}

@@ -171,6 +171,7 @@ TEST(GeckoView, ShowsThePictureScrollable)
     view.resize(200, 100);
     QImage tall(180, 900, QImage::Format_RGB32);
     tall.fill(Qt::white);
+    for (int x = 0; x < 180; ++x) tall.setPixel(x, 850, qRgb(0, 0, 0)); // the page ends in a line
     view.SetImage(tall);
     view.show();
     QCoreApplication::processEvents();
@@ -179,4 +180,14 @@ TEST(GeckoView, ShowsThePictureScrollable)
     view.verticalScrollBar()->setValue(300);
     view.SetImage(tall); // a new render keeps the place
     EXPECT_EQ(view.verticalScrollBar()->value(), 300);
+
+    // The blank tail Firefox gives a short page is cut at the pane's height,
+    // so a page that fits has no scroll bar.
+    QImage shortPage(180, 768, QImage::Format_RGB32);
+    shortPage.fill(Qt::white);
+    for (int x = 0; x < 180; ++x) shortPage.setPixel(x, 20, qRgb(0, 0, 0));
+    view.SetImage(shortPage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.Image().height(), view.viewport()->height());
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 }
