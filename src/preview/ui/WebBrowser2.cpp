@@ -160,7 +160,7 @@ CWebBrowser2::~CWebBrowser2()
     // The page goes after this body and answers its pending scripts as it
     // goes; those answers must not reach a half-destroyed browser (a refresh
     // would start a load on it).
-    destroying_ = true;
+    *alive_ = false;
 }
 
 void CWebBrowser2::Navigate2(const std::string& path)
@@ -290,7 +290,9 @@ void CWebBrowser2::RunScript(const QString& script, ScriptCallback callback)
 {
     LoadEngine();
     QPointer<CWebBrowser2> self(this);
-    page()->runJavaScript(script, kOurWorld, [self, callback = std::move(callback)](const QVariant& v) {
-        if (self && !self->destroying_ && callback) callback(v);
+    page()->runJavaScript(script, kOurWorld, [self, alive = alive_, callback = std::move(callback)](const QVariant& v) {
+        // The flag first: while the browser is being destroyed even a look
+        // through the guarded pointer is too much.
+        if (*alive && self && callback) callback(v);
     });
 }

@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -83,7 +84,9 @@ private:
     QString path_; // the file of the last Navigate2
     bool engineLoaded_ = false;
     bool designMode_ = false;
-    bool destroying_ = false;
+    // Shared with pending script answers; false from the start of the
+    // destructor.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // Refresh state: a scroll query or a reload in flight, a refresh asked
     // for meanwhile, and the position to put back. A navigation bumps the

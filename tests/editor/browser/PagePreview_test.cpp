@@ -470,7 +470,10 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
         CWebBrowser2* editing = view->Panes->EditBrowser;
         ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return editing->DesignMode(); }, 10000));
-        EXPECT_EQ(Eval(editing, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt(), 1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Eval(editing, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt() == 1; },
+            10000))
+            << "the picture did not resolve in page editing";
         Frame().activateWindow();
         editing->setFocus();
         QTest::qWait(300);
