@@ -92,14 +92,16 @@ bool CMainFrame::Create()
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         const bool pageOpen = !mdi_->subWindowList().isEmpty();
-        if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
+        if (pageOpen != menuShowsPage_ || !menuBuilt_) BuildMenuBar(pageOpen);
         if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
         else SetCaption(QStringLiteral("Tagloom2"));
         ScheduleCommandUpdate();
     });
 
     BuildActions();
-    BuildMenuBar(false);
+    // The menu bar is built when the first page comes or goes, or by
+    // EnsureMenuBar: start-up builds it once, not once for no page and again
+    // for the first page.
     BuildToolBar();
     BuildStatusBar();
     setAcceptDrops(true);
@@ -220,8 +222,14 @@ void CMainFrame::AddWindowList(QMenu* menu)
     });
 }
 
+void CMainFrame::EnsureMenuBar()
+{
+    if (!menuBuilt_) BuildMenuBar(!mdi_->subWindowList().isEmpty());
+}
+
 void CMainFrame::BuildMenuBar(bool pageOpen)
 {
+    menuBuilt_ = true;
     menuShowsPage_ = pageOpen;
     // The one menu bar is refilled rather than replaced: a maximised page
     // window keeps its window buttons in it.
