@@ -148,7 +148,7 @@ void CTagloom2View::OnTabChanged(int tab)
         Bridge->GetDocumentSource([this, tab](bool ok, const std::string& source) {
             if (ok) {
                 EdCtl_SelectAll(Page.EditorId);
-                EdCtl_ReplaceSelection(Page.EditorId, source);
+                EdCtl_ReplaceSelectionUnicode(Page.EditorId, source);
             }
             pageEdited_ = false;
             RefreshPreview();
@@ -204,7 +204,7 @@ void CTagloom2View::TakeEditedSource(std::function<void()> then)
         if (!self) return;
         if (ok && self->ViewMode == 2) {
             EdCtl_SelectAll(self->Page.EditorId);
-            EdCtl_ReplaceSelection(self->Page.EditorId, source);
+            EdCtl_ReplaceSelectionUnicode(self->Page.EditorId, source);
         }
         self->pageEdited_ = false;
         self->takingSource_ = false;

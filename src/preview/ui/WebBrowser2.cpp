@@ -1,7 +1,6 @@
 #include "preview/ui/WebBrowser2.h"
 
 #include "app/ui/OfflineState.h"
-#include "editor/TextCodec.h"
 #include "preview/PreviewFile.h"
 
 #include <QFile>
@@ -266,8 +265,7 @@ void CWebBrowser2::GetDocumentSource(SourceCallback callback)
             callback(false, {});
             return;
         }
-        const QByteArray utf8 = WithCrLf(v.toString()).toUtf8();
-        callback(true, textcodec::Utf8ToCp932(std::string_view(utf8.constData(), size_t(utf8.size()))));
+        callback(true, WithCrLf(v.toString()).toStdString());
     });
 }
 

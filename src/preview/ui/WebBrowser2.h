@@ -60,8 +60,9 @@ public:
     bool IsOffline() const;
 
     // The doctype and the document element's outer HTML, with CR LF line ends,
-    // in code page 932; characters outside it become "&#N;". ok is false when
-    // the page has no document element.
+    // as UTF-8, the editor's own form: every character comes back as itself,
+    // whatever code the page is saved in. ok is false when the page has no
+    // document element.
     void GetDocumentSource(SourceCallback callback);
 
     // document.designMode. It stays in force for pages loaded later, so a

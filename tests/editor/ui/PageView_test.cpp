@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/Paths.h"
 #include "app/SettingsRecord.h"
+#include "editor/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/Tagloom2View.h"
@@ -335,7 +336,8 @@ TEST_F(PageView, APageNamedLikeAPreviewFileIsNeverRewrittenNorDeleted)
     TypeAtEnd(view, "x");
     view->RefreshPreview();
     EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage);
-    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0001.html")), kSjisPage + "x");
+    // (The preview file holds the page as UTF-8 behind a byte-order mark.)
+    EXPECT_EQ(ReadFileBytes(dir.File("Tagview0001.html")), "\xef\xbb\xbf" + textcodec::Cp932ToUtf8(kSjisPage) + "x");
 
     // The next page's own number is taken already: it takes the next free one.
     WriteFileBytes(dir.File("two.html"), "2\r\n");

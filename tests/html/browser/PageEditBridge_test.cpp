@@ -101,12 +101,12 @@ TEST_F(PageEditing, BoldInDesignModeChangesTheSource)
         << source;
 }
 
-TEST_F(PageEditing, SourceIsCodePage932WithDoctypeCrLfAndReferencesForOtherCharacters)
+TEST_F(PageEditing, SourceIsUtf8WithDoctypeCrLfAndEveryCharacter)
 {
     const std::string source = Source();
     EXPECT_EQ(source.rfind("<!DOCTYPE html>\r\n<html>", 0), 0u) << source;
-    // "日本" back in code page 932; the emoji has no code there.
-    EXPECT_NE(source.find("<p id=\"u\">\x93\xfa\x96\x7b &#128512;</p>"), std::string::npos) << source;
+    // "日本" and the emoji come back as themselves, for a page in any code.
+    EXPECT_NE(source.find("<p id=\"u\">\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80</p>"), std::string::npos) << source;
     for (size_t i = source.find('\n'); i != std::string::npos; i = source.find('\n', i + 1))
         ASSERT_EQ(source[i - 1], '\r') << "bare LF at " << i;
 }
@@ -148,7 +148,7 @@ TEST_F(PageEditing, PasteHtmlReplacesTheSelection)
     EXPECT_TRUE(Await([&](auto done) { bridge_.PasteHtmlCp932("<i>\x95\x5c</i>", done); }));
     const std::string source = Source();
     EXPECT_NE(source.find("<p id=\"t\">hello"), std::string::npos) << source;
-    EXPECT_NE(source.find("<i>\x95\x5c</i></p>"), std::string::npos) << source;
+    EXPECT_NE(source.find("<i>\xe8\xa1\xa8</i></p>"), std::string::npos) << source;
     EXPECT_EQ(source.find("world"), std::string::npos);
 }
 
