@@ -14,6 +14,8 @@
 #include "editor/ui/EditorSettingsDialog.h"
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/Tagloom2View.h"
+#include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/PagePanes.h"
 
 #include <QAction>
 #include <algorithm>
@@ -92,16 +94,14 @@ bool CMainFrame::Create()
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         const bool pageOpen = !mdi_->subWindowList().isEmpty();
-        if (pageOpen != menuShowsPage_ || !menuBuilt_) BuildMenuBar(pageOpen);
+        if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
         if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
         else SetCaption(QStringLiteral("Tagloom2"));
         ScheduleCommandUpdate();
     });
 
     BuildActions();
-    // The menu bar is built when the first page comes or goes, or by
-    // EnsureMenuBar: start-up builds it once, not once for no page and again
-    // for the first page.
+    BuildMenuBar(false);
     BuildToolBar();
     BuildStatusBar();
     setAcceptDrops(true);
@@ -222,14 +222,8 @@ void CMainFrame::AddWindowList(QMenu* menu)
     });
 }
 
-void CMainFrame::EnsureMenuBar()
-{
-    if (!menuBuilt_) BuildMenuBar(!mdi_->subWindowList().isEmpty());
-}
-
 void CMainFrame::BuildMenuBar(bool pageOpen)
 {
-    menuBuilt_ = true;
     menuShowsPage_ = pageOpen;
     // The one menu bar is refilled rather than replaced: a maximised page
     // window keeps its window buttons in it.
@@ -335,6 +329,11 @@ CTagloom2View* CMainFrame::CreatePage()
         ScheduleCommandUpdate();
         return nullptr;
     }
+    // Whether the second engine is there is known once the page is up: the
+    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
+    if (view->Panes)
+        connect(view->Panes, &PagePanes::engineLoaded, this,
+                [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     child->showMaximized();
     child->show();
     mdi_->setActiveSubWindow(child);

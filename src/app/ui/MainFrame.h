@@ -43,9 +43,6 @@ public:
     void ScheduleCommandUpdate();
     void UpdateCommands();
     QAction* Action(int id) const;
-    // Builds the menu bar (menu 128 or 129) unless a page's coming or going
-    // already has.
-    void EnsureMenuBar();
     // Each dropped file opens as its own page, in the order given.
     void OpenDroppedFiles(const QList<QUrl>& urls);
     QMenu* ContextMenu(const QString& name);
@@ -96,7 +93,6 @@ private:
     std::map<QString, QMenu*> contextMenus_;
     QList<QMenu*> menuBarPopups_;
     bool menuShowsPage_ = false;
-    bool menuBuilt_ = false;
     QString caption_;
     bool updatePending_ = false;
     QLabel* caretIndicator_ = nullptr;

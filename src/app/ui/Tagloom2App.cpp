@@ -36,11 +36,8 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
     const std::size_t dropped = taken.dropped;
     if (!CommandLineFiles.empty()) PendingOpen = FromCommandLine;
 
-    // The first pages are made before the window is shown, so that it comes
-    // up once, whole, with the menu bar of an open page.
-    OnFileNew();
-    mainFrame_->EnsureMenuBar();
     mainFrame_->show();
+    OnFileNew();
     if (dropped > 0)
         prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
                              " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",

@@ -64,7 +64,8 @@ bool CTagloom2View::OnInitialUpdate()
     // Every page looks for the second engine again, so one installed while
     // the program runs is found; without it pages use WebEngine. The look
     // runs Firefox, which takes longer than the rest of start-up: only a page
-    // that is to use it waits; others look once they are up (engineLoaded).
+    // that is to use it waits; for the others the main frame looks once the
+    // page is up.
     if (settings_.GECKO == 1) {
         settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable();
         if (!settings_.GeckoAvailable) settings_.GECKO = 0;
@@ -118,7 +119,6 @@ void CTagloom2View::BuildLayout(int kind)
     Bridge = new PageEditBridge(Panes->EditBrowser, this);
     connect(Bridge, &PageEditBridge::documentEdited, this, &CTagloom2View::OnPageEdited);
     connect(Panes, &PagePanes::tabChanged, this, &CTagloom2View::OnTabChanged);
-    connect(Panes, &PagePanes::engineLoaded, this, [this] { settings_.GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     Panes->Place();
 }
 
