@@ -87,6 +87,7 @@ std::vector<FakeStep> ScriptedFtpServer::AnonymousLogin()
         {.expect = "USER anonymous", .reply = "331 Please specify the password.\r\n"},
         {.expect = "PASS anon@example", .reply = "230 Login successful.\r\n"},
         {.expect = "SYST", .reply = "215 UNIX Type: L8\r\n"},
+        {.expect = "FEAT", .reply = "211-Features:\r\n SIZE\r\n211 End\r\n"},
     };
 }
 
