@@ -30,6 +30,12 @@ public:
 
     ConnectEnd Connect(const std::string& host, int port, const Deadline& deadline, const WaitHooks& hooks);
     bool IsOpen() const { return stream_ != nullptr; }
+    // Takes an already connected stream (tests and fuzzing feed bytes this way).
+    void Adopt(std::unique_ptr<ByteStream> stream)
+    {
+        Close();
+        stream_ = std::move(stream);
+    }
     void Close();
 
     SendEnd Send(const std::string& line, const Deadline& deadline, const WaitHooks& hooks);

@@ -91,6 +91,17 @@ StreamStatus DataChannel::Write(const char* bytes, std::size_t size, const Deadl
     return WriteAll(*stream_, bytes, size, deadline, hooks);
 }
 
+void DataChannel::EndUpload(const Deadline& deadline, const WaitHooks& hooks)
+{
+    if (!stream_) return;
+    stream_->Finish();
+    char scratch[4096];
+    std::size_t got = 0;
+    while (ReadSome(*stream_, scratch, sizeof scratch, got, deadline, hooks) == StreamStatus::Ok) {
+    }
+    stream_.reset();
+}
+
 void DataChannel::Close()
 {
     if (stream_) {

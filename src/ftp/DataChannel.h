@@ -27,6 +27,11 @@ public:
     StreamStatus Read(char* buffer, std::size_t size, std::size_t& got, const Deadline& deadline,
                       const WaitHooks& hooks);
     StreamStatus Write(const char* bytes, std::size_t size, const Deadline& deadline, const WaitHooks& hooks);
+    // After an upload: ends our side in order (close_notify under TLS, then
+    // the TCP end) and reads until the server closes too. Closing at once
+    // would reset a connection that still holds unread bytes (TLS 1.3 session
+    // tickets), and the server would call the upload failed.
+    void EndUpload(const Deadline& deadline, const WaitHooks& hooks);
     // Ends our side in order (close_notify under TLS) and closes.
     void Close();
 

@@ -212,7 +212,9 @@ bool FtpMirror::Folder(const std::string& local, const std::string& remote, bool
     }
 
     if (o_.deleteExtra) {
-        for (const auto& [name, entry] : there) {
+        for (const auto& pair : there) {
+            const std::string& name = pair.first;
+            const FtpDirEntry& entry = pair.second;
             const bool wanted = std::any_of(items.begin(), items.end(), [&](const LocalItem& i) { return i.name == name; });
             if (wanted) continue;
             const bool folder = entry.IsDirectory() && !entry.IsLink();

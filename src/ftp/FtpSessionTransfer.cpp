@@ -172,6 +172,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
         }
         if (n == 0) break;
     }
+    if (ok) data_.EndUpload(deadline_, hooks);
     return FinishTransfer(ok);
 }
 

@@ -1,6 +1,9 @@
 #include "ftp/TlsClient.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstdint>
+#include <sys/socket.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -38,12 +41,13 @@ std::string LastError()
     return text;
 }
 
-// TLS 1.3 hands out session tickets after the handshake, so the session to
-// resume is the newest one the control connection received.
+// TLS 1.3 hands out session tickets after each handshake, and a server may
+// take each ticket once only, so the session to resume is always the newest
+// one received, on the control or on a data connection.
 int KeepNewSession(SSL* ssl, SSL_SESSION* session)
 {
     auto* state = static_cast<TlsClient::State*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
-    if (!state || SSL_get_app_data(ssl) == nullptr) return 0; // only the control connection's
+    if (!state) return 0;
     if (state->session) SSL_SESSION_free(state->session);
     state->session = session;
     return 1; // we keep the reference
@@ -58,6 +62,52 @@ std::string Digest(SSL* ssl)
     const bool ok = X509_digest(cert, EVP_sha256(), md, &length) == 1;
     X509_free(cert);
     return ok ? std::string(reinterpret_cast<char*>(md), length) : std::string();
+}
+
+// A socket BIO of our own: OpenSSL's writes with write(), and a peer that
+// has gone would kill the whole program with SIGPIPE.
+int BioWrite(BIO* bio, const char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t n = ::send(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio))), data,
+                             static_cast<std::size_t>(size), MSG_NOSIGNAL);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(bio);
+    return static_cast<int>(n);
+}
+
+int BioRead(BIO* bio, char* data, int size)
+{
+    BIO_clear_retry_flags(bio);
+    const ssize_t n = ::recv(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio))), data,
+                             static_cast<std::size_t>(size), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(bio);
+    return static_cast<int>(n);
+}
+
+long BioCtrl(BIO*, int command, long, void*)
+{
+    return command == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int BioCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+void AttachSocket(SSL* ssl, int fd)
+{
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "ftp socket");
+        BIO_meth_set_write(m, BioWrite);
+        BIO_meth_set_read(m, BioRead);
+        BIO_meth_set_ctrl(m, BioCtrl);
+        BIO_meth_set_create(m, BioCreate);
+        return m;
+    }();
+    BIO* bio = BIO_new(method);
+    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
+    SSL_set_bio(ssl, bio, bio);
 }
 
 class TlsStream : public ByteStream {
@@ -88,6 +138,7 @@ public:
     {
         SSL_shutdown(ssl_); // sends close_notify; the answer is not awaited
         ERR_clear_error();
+        ::shutdown(fd_, SHUT_WR);
     }
 
     int Release() override { return -1; }
@@ -218,9 +269,8 @@ TlsOutcome TlsClient::SecureControl(std::unique_ptr<ByteStream>& stream, const s
         SSL_set_tlsext_host_name(ssl, host.c_str());
         SSL_set1_host(ssl, host.c_str());
     }
-    SSL_set_app_data(ssl, this); // marks the control connection for KeepNewSession
     const int fd = stream->Release();
-    SSL_set_fd(ssl, fd);
+    AttachSocket(ssl, fd);
     auto secured = std::make_unique<TlsStream>(ssl, fd);
     stream.reset();
     const TlsOutcome outcome = Handshake(ssl, fd, deadline, hooks);
@@ -252,7 +302,7 @@ TlsOutcome TlsClient::SecureData(std::unique_ptr<ByteStream>& stream, const Dead
     if (!IsAddress(host_)) SSL_set_tlsext_host_name(ssl, host_.c_str());
     if (state_->session) SSL_set_session(ssl, state_->session);
     const int fd = stream->Release();
-    SSL_set_fd(ssl, fd);
+    AttachSocket(ssl, fd);
     auto secured = std::make_unique<TlsStream>(ssl, fd);
     stream.reset();
     const TlsOutcome outcome = Handshake(ssl, fd, deadline, hooks);

@@ -215,6 +215,7 @@ void ScriptedFtpServer::Run()
             const std::string ports = std::to_string(port / 256) + "," + std::to_string(port % 256);
             ReplaceAll(reply, "{PASV}", "127,0,0,1," + ports);
             ReplaceAll(reply, "{PORT}", ports);
+            ReplaceAll(reply, "{EPSV}", "(|||" + std::to_string(port) + "|)");
         }
         if (step.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
         SendText(reply);
