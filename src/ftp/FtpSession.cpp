@@ -194,6 +194,7 @@ bool FtpSession::Login(const FtpConnectOptions& options)
     cursor_ = 0;
     features_ = {};
     secureData_ = false;
+    currentType_ = 0;
     listOptionRefused_ = epsvRefused_ = eprtRefused_ = false;
     tls_.reset();
     if (options.user.empty() && !options.password.empty()) return Fail(FtpFailure::Refused, ftptext::kBadUser);
@@ -437,6 +438,7 @@ int FtpSession::SendRaw(const std::string& command)
 {
     Begin();
     if (!RequireConnected()) return 0;
+    currentType_ = 0; // a raw command may change it
     const int code = Command(command);
     if (code < 100 || code >= 400) Fail(FtpFailure::Refused);
     return code;
@@ -453,7 +455,17 @@ bool FtpSession::SetTypeStep(char letter)
     if (!RequireConnected()) return false;
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter != 'A' && letter != 'E' && letter != 'I') return Fail(FtpFailure::Protocol, ftptext::kBadType);
-    return Command(std::string("TYPE ") + letter) == 200 || Fail(FtpFailure::Refused);
+    currentType_ = 0;
+    if (Command(std::string("TYPE ") + letter) != 200) return Fail(FtpFailure::Refused);
+    currentType_ = letter;
+    return true;
+}
+
+// Transfers send TYPE only when it changes: a publish of many small files
+// would otherwise spend one round trip of every few on it.
+bool FtpSession::EnsureType(char letter)
+{
+    return (connected_ && currentType_ == letter) || SetTypeStep(letter);
 }
 
 bool FtpSession::DetectSystem(bool unixStyleWanted)

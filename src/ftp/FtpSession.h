@@ -197,6 +197,7 @@ private:
     bool StartTls(const FtpConnectOptions& options);
     void ReadFeatures();
     bool SetTypeStep(char letter);
+    bool EnsureType(char letter);
     bool OpenData();
     bool OpenPassive();
     bool OpenActive();
@@ -225,6 +226,7 @@ private:
     DataChannel data_;
     std::unique_ptr<TlsClient> tls_;
     bool secureData_ = false;
+    char currentType_ = 0; // the TYPE the server last confirmed; 0 when unknown
     FtpFeatures features_;
     bool listOptionRefused_ = false; // the server took "-a" for a name
     bool epsvRefused_ = false;

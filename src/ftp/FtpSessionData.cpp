@@ -200,7 +200,7 @@ bool FtpSession::ListWith(const std::string& command, bool machine)
 {
     entries_.clear();
     cursor_ = 0;
-    if (!SetTypeStep('A') || !OpenData() || !StartDataTransfer(command)) return false;
+    if (!EnsureType('A') || !OpenData() || !StartDataTransfer(command)) return false;
     const ListingEnd end = ReadListing(machine);
     if (!FinishTransfer(end == ListingEnd::Done)) {
         if (end == ListingEnd::Done && connected_) Report(FtpLogKind::Error, ftptext::kListingRefused);

@@ -18,6 +18,8 @@ namespace {
 // Local files are read and written in large pieces: one system call per
 // 4096-byte block costs more than the network does over a fast link.
 constexpr std::size_t kFileBuffer = 256 * 1024;
+// What one send or receive on the data connection moves at most.
+constexpr std::size_t kSendBatch = 64 * 1024;
 
 // Closes a local file however a transfer ends.
 struct FileCloser {
@@ -113,7 +115,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
     if (file < 0) return Fail(FtpFailure::LocalFile, ftptext::kCannotOpen + localPath);
     const FileCloser closer{file};
 
-    if (!SetTypeStep(binary ? 'I' : 'A') || !OpenData()) return false;
+    if (!EnsureType(binary ? 'I' : 'A') || !OpenData()) return false;
     // REST goes right before STOR: a server may forget the marker on any
     // other command, and a forgotten marker would truncate the remote file.
     if (offset != 0 && Command("REST " + std::to_string(offset)) != 350) {
@@ -127,15 +129,26 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
     const std::string name = remoteName.empty() ? paths::FileNameOf(localPath) : remoteName;
     if (!StartDataTransfer("STOR " + name)) return false;
 
-    // Sent in blocks of 4096 file bytes, each followed by a progress step.
+    // Progress and the cancel flag go by blocks of 4096 file bytes; the
+    // blocks go out in batches, since one send (one TLS record) per block
+    // costs more than the network does over a fast link. A cancelled batch
+    // is not sent.
     std::vector<char> chunk(kFileBuffer);
     std::size_t chunkSize = 0;
     std::size_t chunkPos = 0;
     std::uint64_t count = offset;
     ToWireLineEnds toWire;
-    std::string wire;
+    std::string batch;
     bool ok = true;
     const WaitHooks hooks = Hooks(static_cast<bool>(progress));
+    auto sendBatch = [&] {
+        if (batch.empty()) return true;
+        const StreamStatus s = data_.Write(batch.data(), batch.size(), deadline_, hooks);
+        batch.clear();
+        if (s != StreamStatus::Ok) return DataFailed(s);
+        deadline_.Renew();
+        return true;
+    };
     while (true) {
         if (chunkPos == chunkSize) {
             ssize_t r;
@@ -149,24 +162,18 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
             chunkPos = 0;
         }
         const std::size_t n = std::min(kBlockSize, chunkSize - chunkPos);
-        if (n > 0) {
-            const char* bytes = chunk.data() + chunkPos;
-            std::size_t size = n;
-            if (!binary) {
-                wire.clear();
-                toWire.Convert(std::string_view(bytes, n), wire);
-                bytes = wire.data();
-                size = wire.size();
-            }
-            if (const StreamStatus s = data_.Write(bytes, size, deadline_, hooks); s != StreamStatus::Ok) {
-                ok = DataFailed(s);
-                break;
-            }
-            deadline_.Renew();
-        }
+        const std::string_view block(chunk.data() + chunkPos, n);
+        if (binary)
+            batch.append(block);
+        else
+            toWire.Convert(block, batch);
         chunkPos += n;
         count += n;
         if (!StepProgress(count, progress)) {
+            ok = false;
+            break;
+        }
+        if ((batch.size() >= kSendBatch || n == 0) && !sendBatch()) {
             ok = false;
             break;
         }
@@ -189,39 +196,41 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
     PartFile part(ResolveTarget(localPath));
     if (part.Fd() < 0) return Fail(FtpFailure::LocalFile, ftptext::kCannotOpen + localPath);
 
-    if (!SetTypeStep(binary ? 'I' : 'A') || !OpenData() || !StartDataTransfer("RETR " + remoteName)) return false;
+    if (!EnsureType(binary ? 'I' : 'A') || !OpenData() || !StartDataTransfer("RETR " + remoteName)) return false;
 
     std::string pending;
     pending.reserve(kFileBuffer);
     FromWireLineEnds fromWire;
     std::uint64_t count = 0;
     bool ok = true;
-    char buffer[kBlockSize];
+    // Received in large pieces; progress and the cancel flag go by blocks
+    // of 4096 bytes within them.
+    std::vector<char> buffer(kSendBatch);
     const WaitHooks hooks = Hooks(static_cast<bool>(progress));
-    while (true) {
+    while (ok) {
         std::size_t got = 0;
-        const StreamStatus s = data_.Read(buffer, sizeof buffer, got, deadline_, hooks);
+        const StreamStatus s = data_.Read(buffer.data(), buffer.size(), got, deadline_, hooks);
         if (s == StreamStatus::End) break;
         if (s != StreamStatus::Ok) {
             ok = DataFailed(s);
             break;
         }
         deadline_.Renew();
-        if (binary)
-            pending.append(buffer, got);
-        else
-            fromWire.Convert(std::string_view(buffer, got), pending);
-        if (pending.size() >= kFileBuffer) {
+        for (std::size_t at = 0; at < got && ok; at += kBlockSize) {
+            const std::string_view block(buffer.data() + at, std::min(kBlockSize, got - at));
+            if (binary)
+                pending.append(block);
+            else
+                fromWire.Convert(block, pending);
+            count += block.size();
+            ok = StepProgress(count, progress);
+        }
+        if (ok && pending.size() >= kFileBuffer) {
             if (!WriteFully(part.Fd(), pending)) {
                 ok = Fail(FtpFailure::LocalFile, ftptext::kCannotWrite + localPath);
                 break;
             }
             pending.clear();
-        }
-        count += got;
-        if (!StepProgress(count, progress)) {
-            ok = false;
-            break;
         }
     }
     if (ok) {

@@ -734,7 +734,8 @@ TEST_F(FtpSessionFake, CancelStopsADownloadOnlyWithAProgressFunction)
     const Steps retr = {Ok("TYPE I", "200 ok\r\n"), Pasv(),
                         {.expect = "RETR f", .reply = "150 ok\r\n", .data = FakeData::Send, .payload = content,
                          .finalReply = "226 Done.\r\n"}};
-    ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + retr + retr);
+    // The type is sent once: it has not changed for the second download.
+    ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + retr + Steps(retr.begin() + 1, retr.end()));
     ASSERT_TRUE(Connect(server));
 
     session.SetCancel(true);

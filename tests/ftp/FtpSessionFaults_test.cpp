@@ -149,13 +149,12 @@ TEST_F(FtpSessionFaults, EpsvWhereOfferedAndPasvAfterItWasRefused)
         // A server that lists EPSV but refuses it: PASV now and for the
         // rest of the session.
         ScriptedFtpServer server(LoginOffering(" EPSV\r\n")
-                                 + Steps{Ok("TYPE A", "200 ok\r\n"), Ok("EPSV", "500 no\r\n"), Pasv(), list,
-                                         Ok("TYPE A", "200 ok\r\n"), Pasv(), list});
+                                 + Steps{Ok("TYPE A", "200 ok\r\n"), Ok("EPSV", "500 no\r\n"), Pasv(), list, Pasv(),
+                                         list});
         ASSERT_TRUE(Connect(server));
         EXPECT_TRUE(session.List());
         EXPECT_TRUE(session.List());
-        EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "EPSV", "PASV", "LIST -a", "TYPE A", "PASV",
-                                                            "LIST -a"})));
+        EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "EPSV", "PASV", "LIST -a", "PASV", "LIST -a"})));
     }
 }
 
@@ -165,14 +164,13 @@ TEST_F(FtpSessionFaults, ListOptionTakenForANameFallsBackToPlainList)
                            .finalReply = "226 done\r\n"};
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
                              + Steps{Ok("TYPE A", "200 ok\r\n"), Pasv(),
-                                     Ok("LIST -a", "550 -a: No such file or directory.\r\n"), Ok("TYPE A", "200 ok\r\n"),
-                                     Pasv(), list, Ok("TYPE A", "200 ok\r\n"), Pasv(), list});
+                                     Ok("LIST -a", "550 -a: No such file or directory.\r\n"), Pasv(), list, Pasv(),
+                                     list});
     ASSERT_TRUE(Connect(server));
     ASSERT_TRUE(session.List());
     EXPECT_EQ(session.Entries().at(0).name, "one.txt");
     EXPECT_TRUE(session.List());
-    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST -a", "TYPE A", "PASV", "LIST",
-                                                        "TYPE A", "PASV", "LIST"})));
+    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST -a", "PASV", "LIST", "PASV", "LIST"})));
 }
 
 TEST_F(FtpSessionFaults, ListingRefusedAfterItBeganIsAFailureNotAnEmptyFolder)
@@ -197,7 +195,7 @@ TEST_F(FtpSessionFaults, AsciiTransfersConvertLineEndsAndBinaryDoesNot)
     const Steps upload = {Ok("TYPE A", "200 ok\r\n"), Pasv(),
                           {.expect = "STOR page.html", .reply = "150 ok\r\n", .data = FakeData::Receive,
                            .finalReply = "226 Stored.\r\n"}};
-    const Steps download = {Ok("TYPE A", "200 ok\r\n"), Pasv(),
+    const Steps download = {Pasv(),
                             {.expect = "RETR page.html", .reply = "150 ok\r\n", .data = FakeData::Send,
                              .payload = "<p>\r\nline\r\nlone\rcr\r\n", .finalReply = "226 Done.\r\n"}};
     const Steps binary = {Ok("TYPE I", "200 ok\r\n"), Pasv(),
