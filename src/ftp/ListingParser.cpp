@@ -42,16 +42,6 @@ bool IsDigits(std::string_view text)
     return true;
 }
 
-std::int64_t ReadSize(std::string_view text)
-{
-    std::int64_t size = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || size > (INT64_MAX - 9) / 10) break;
-        size = size * 10 + (c - '0');
-    }
-    return size;
-}
-
 bool ParseDigits(std::string_view text, int& out)
 {
     if (text.empty() || text.size() > 9) return false;
@@ -180,7 +170,7 @@ FtpDirEntry ParseListingLine(std::string_view line, std::time_t now)
     }
     entry.permissions = std::string(FieldText(line, fields[0]));
     entry.owner = std::string(FieldText(line, fields[2]));
-    entry.size = ReadSize(FieldText(line, fields[date - 1]));
+    entry.size = ParseFtpSize(FieldText(line, fields[date - 1]));
     entry.creationTime = entry.accessTime = entry.modificationTime = time;
     // The name is every byte after the one blank that follows the date:
     // runs of blanks and a leading blank are part of it.

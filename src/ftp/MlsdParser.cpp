@@ -44,6 +44,16 @@ std::string ModeText(std::string_view octal)
 
 } // namespace
 
+std::int64_t ParseFtpSize(std::string_view text)
+{
+    std::int64_t size = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || size > (INT64_MAX - 9) / 10) break;
+        size = size * 10 + (c - '0');
+    }
+    return size;
+}
+
 bool LooksLikeMlsd(std::string_view line)
 {
     const std::size_t equals = line.find('=');
@@ -110,12 +120,7 @@ std::optional<FtpDirEntry> ParseMlsdLine(std::string_view line)
         if (name == "type") {
             type = std::string(value);
         } else if (name == "size" || (name == "sizd" && !haveSize)) {
-            std::int64_t size = 0;
-            for (char c : value) {
-                if (c < '0' || c > '9' || size > (INT64_MAX - 9) / 10) break;
-                size = size * 10 + (c - '0');
-            }
-            entry.size = size;
+            entry.size = ParseFtpSize(value);
             haveSize = name == "size";
         } else if (name == "modify") {
             std::int64_t time = 0;

@@ -12,6 +12,9 @@
 std::optional<FtpDirEntry> ParseMlsdLine(std::string_view line);
 // True when the line starts with facts ("x=y;") rather than a LIST field.
 bool LooksLikeMlsd(std::string_view line);
+// The leading decimal digits of a size field (0 when none; stops before an
+// overflow). Shared by the LIST and MLSD readers.
+std::int64_t ParseFtpSize(std::string_view text);
 // "YYYYMMDDHHMMSS[.sss]" (MLSD's modify fact, MDTM's reply) as UTC seconds.
 bool ParseFtpTimeVal(std::string_view text, std::int64_t& out);
 // The other way, for MFMT.

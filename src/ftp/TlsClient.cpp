@@ -181,6 +181,18 @@ TlsOutcome Handshake(SSL* ssl, int fd, const Deadline& deadline, const WaitHooks
     }
 }
 
+// Moves the socket of `stream` under TLS and shakes hands; `secured` owns
+// the SSL and the socket from then on, whatever the outcome.
+TlsOutcome Wrap(SSL* ssl, std::unique_ptr<ByteStream>& stream, std::unique_ptr<TlsStream>& secured,
+                const Deadline& deadline, const WaitHooks& hooks)
+{
+    const int fd = stream->Release();
+    AttachSocket(ssl, fd);
+    secured = std::make_unique<TlsStream>(ssl, fd);
+    stream.reset();
+    return Handshake(ssl, fd, deadline, hooks);
+}
+
 bool IsAddress(const std::string& host)
 {
     unsigned char buffer[sizeof(in6_addr)];
@@ -269,12 +281,8 @@ TlsOutcome TlsClient::SecureControl(std::unique_ptr<ByteStream>& stream, const s
         SSL_set_tlsext_host_name(ssl, host.c_str());
         SSL_set1_host(ssl, host.c_str());
     }
-    const int fd = stream->Release();
-    AttachSocket(ssl, fd);
-    auto secured = std::make_unique<TlsStream>(ssl, fd);
-    stream.reset();
-    const TlsOutcome outcome = Handshake(ssl, fd, deadline, hooks);
-    if (outcome != TlsOutcome::Ok) {
+    std::unique_ptr<TlsStream> secured;
+    if (const TlsOutcome outcome = Wrap(ssl, stream, secured, deadline, hooks); outcome != TlsOutcome::Ok) {
         detail_ = LastError();
         return outcome;
     }
@@ -301,12 +309,8 @@ TlsOutcome TlsClient::SecureData(std::unique_ptr<ByteStream>& stream, const Dead
     SSL_set_verify(ssl, SSL_VERIFY_NONE, nullptr);
     if (!IsAddress(host_)) SSL_set_tlsext_host_name(ssl, host_.c_str());
     if (state_->session) SSL_set_session(ssl, state_->session);
-    const int fd = stream->Release();
-    AttachSocket(ssl, fd);
-    auto secured = std::make_unique<TlsStream>(ssl, fd);
-    stream.reset();
-    const TlsOutcome outcome = Handshake(ssl, fd, deadline, hooks);
-    if (outcome != TlsOutcome::Ok) {
+    std::unique_ptr<TlsStream> secured;
+    if (const TlsOutcome outcome = Wrap(ssl, stream, secured, deadline, hooks); outcome != TlsOutcome::Ok) {
         detail_ = LastError();
         return outcome;
     }

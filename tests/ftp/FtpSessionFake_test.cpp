@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
+#include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
 #include <gmock/gmock.h>
@@ -21,13 +22,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using Steps = std::vector<FakeStep>;
-
-Steps operator+(Steps a, const Steps& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<std::string> kLoginCommands = {"USER anonymous", "PASS anon@example", "SYST", "FEAT"};
 
@@ -51,8 +45,6 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
-FakeStep Pasv() { return {.expect = "PASV", .reply = "227 Entering Passive Mode ({PASV}).\r\n", .openPassive = true}; }
-FakeStep Ok(const std::string& command, const std::string& reply) { return {.expect = command, .reply = reply}; }
 
 std::string Bytes(std::size_t size)
 {

@@ -7,6 +7,7 @@
 
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
+#include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
 #include <gmock/gmock.h>
@@ -20,16 +21,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using Steps = std::vector<FakeStep>;
 
-Steps operator+(Steps a, const Steps& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-FakeStep Ok(const std::string& command, const std::string& reply) { return {.expect = command, .reply = reply}; }
-FakeStep Pasv() { return {.expect = "PASV", .reply = "227 Entering Passive Mode ({PASV}).\r\n", .openPassive = true}; }
 FakeStep Epsv() { return {.expect = "EPSV", .reply = "229 Entering Extended Passive Mode {EPSV}\r\n", .openPassive = true}; }
 
 // A login whose FEAT offers `features` (one per line).
