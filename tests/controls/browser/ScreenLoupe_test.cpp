@@ -1,0 +1,265 @@
+// The screen loupe on a real X server (Xvfb): a known test pattern at the top
+// left of the screen, where pixel (x, y) is RGB(x, y, 77), seen through the
+// loupe as the mouse and the arrow keys move; the colour code dialog picking
+// from it. These tests move the real pointer and grab it.
+//
+// With TAGLOOM2_SHOT_PAUSE_MS set, the dialog test stops at its key moments,
+// prints "SHOT <name>" and waits that long, so that a screenshot of the
+// display can be taken from outside.
+#include "controls/ControlMessages.h"
+#include "controls/ui/ColourGridPopup.h"
+#include "controls/ui/ColourPicker.h"
+#include "controls/ui/ScreenLoupe.h"
+#include "html/ui/ColourCodeDialog.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPattern = 256;
+QColor PatternAt(int x, int y) { return QColor(x, y, 77); }
+
+// A window that paints the pattern, placed exactly (no window manager).
+class PatternWindow : public QWidget {
+public:
+    explicit PatternWindow(const QRect& where, QColor solid = {})
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::BypassWindowManagerHint), solid_(solid)
+    {
+        setGeometry(where);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (solid_.isValid()) {
+            p.fillRect(rect(), solid_);
+            return;
+        }
+        QImage image(width(), height(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x) image.setPixelColor(x, y, PatternAt(x % 256, y % 256));
+        p.drawImage(0, 0, image);
+    }
+
+private:
+    QColor solid_;
+};
+
+// Counts the LOUPE_CLOSED events that reach it.
+class Owner : public QWidget {
+public:
+    Owner() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)
+    {
+        setGeometry(900, 700, 200, 100);
+    }
+    int closed = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == static_cast<QEvent::Type>(LOUPE_CLOSED)) ++closed;
+        return QWidget::event(e);
+    }
+};
+
+QColor ScreenPixel(int x, int y)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
+}
+
+// Where source pixel i of the 9 lands in the 100-pixel loupe: its middle.
+int Middle(int i) { return (i * 100 / 9 + (i + 1) * 100 / 9) / 2; }
+
+void Pause(const char* name)
+{
+    const char* ms = std::getenv("TAGLOOM2_SHOT_PAUSE_MS");
+    if (!ms) return;
+    std::fprintf(stderr, "SHOT %s\n", name);
+    std::fflush(stderr);
+    QTest::qWait(std::atoi(ms));
+}
+
+class ScreenLoupeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pattern.show();
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ScreenPixel(200, 100) == PatternAt(200, 100); }, 5000))
+            << "the test pattern never reached the screen";
+    }
+
+    // Moves the real pointer and waits until the loupe has followed it.
+    void MoveTo(ScreenLoupe& loupe, QPoint p)
+    {
+        QCursor::setPos(p);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loupe.Cursor() == p; }, 3000)) << p.x() << "," << p.y();
+    }
+
+    PatternWindow pattern{QRect(0, 0, kPattern, kPattern)};
+    Owner owner;
+};
+
+TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
+{
+    QCursor::setPos(100, 50);
+    ScreenLoupe loupe(100, 9, &owner);
+    ASSERT_TRUE(loupe.Show());
+    EXPECT_TRUE(loupe.IsActive());
+    EXPECT_EQ(loupe.geometry(), QRect(50, 0, 100, 100));
+    EXPECT_TRUE(loupe.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(loupe.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(QWidget::mouseGrabber(), &loupe);
+    EXPECT_EQ(QWidget::keyboardGrabber(), &loupe);
+
+    QImage shown = loupe.grab().toImage();
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i)
+            ASSERT_EQ(shown.pixelColor(Middle(i), Middle(j)), PatternAt(96 + i, 46 + j)) << i << "," << j;
+
+    // The real pointer moves; the loupe follows it and shows the new place.
+    MoveTo(loupe, {150, 120});
+    EXPECT_EQ(loupe.pos(), QPoint(100, 70));
+    shown = loupe.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(50, 50), PatternAt(150, 120));
+
+    // Arrow keys move the pointer one pixel.
+    const std::pair<Qt::Key, QPoint> steps[] = {{Qt::Key_Right, {151, 120}},
+                                                {Qt::Key_Down, {151, 121}},
+                                                {Qt::Key_Down, {151, 122}},
+                                                {Qt::Key_Left, {150, 122}},
+                                                {Qt::Key_Up, {150, 121}}};
+    for (const auto& [key, where] : steps) {
+        QTest::keyClick(&loupe, key);
+        EXPECT_EQ(QCursor::pos(), where);
+        EXPECT_EQ(loupe.Cursor(), where);
+        EXPECT_EQ(loupe.ColourAt(where), PatternAt(where.x(), where.y()));
+        EXPECT_EQ(loupe.grab().toImage().pixelColor(50, 50), PatternAt(where.x(), where.y()));
+    }
+
+    QTest::keyClick(&loupe, Qt::Key_Return);
+    EXPECT_FALSE(loupe.IsActive());
+    EXPECT_FALSE(loupe.isVisible());
+    EXPECT_EQ(loupe.LastEnding(), ScreenLoupe::Ending::Taken);
+    EXPECT_EQ(loupe.TakenColour(), PatternAt(150, 121));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(owner.closed, 1);
+}
+
+TEST_F(ScreenLoupeTest, DrawsFromItsSnapshotNotFromWhatOpensLater)
+{
+    QCursor::setPos(120, 120);
+    ScreenLoupe loupe(100, 9, &owner);
+    ASSERT_TRUE(loupe.Show());
+    // The loupe itself now covers the cursor, and a green window opens over
+    // the pattern: neither is in the picture.
+    PatternWindow green(QRect(90, 90, 60, 60), QColor(0, 255, 0));
+    green.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenPixel(140, 140) == QColor(0, 255, 0); }, 3000));
+    loupe.raise();
+    EXPECT_EQ(loupe.ColourAt({120, 120}), PatternAt(120, 120));
+    EXPECT_EQ(loupe.grab().toImage().pixelColor(50, 50), PatternAt(120, 120));
+
+    // Hide from the owner posts nothing; the next Show takes a new picture.
+    loupe.Hide();
+    QTest::qWait(20);
+    EXPECT_EQ(owner.closed, 0);
+    ASSERT_TRUE(loupe.Show());
+    EXPECT_EQ(loupe.ColourAt({120, 120}), QColor(0, 255, 0));
+    QTest::keyClick(&loupe, Qt::Key_Escape);
+    EXPECT_EQ(loupe.LastEnding(), ScreenLoupe::Ending::Cancelled);
+    EXPECT_EQ(loupe.TakenColour(), std::nullopt);
+    QTest::qWait(20);
+    EXPECT_EQ(owner.closed, 1);
+}
+
+TEST_F(ScreenLoupeTest, EveryScreenEdgeClipsAtTheSameScaleLeavingTheRestUnpainted)
+{
+    ScreenLoupe loupe(100, 9, &owner);
+    const QColor unpainted = loupe.palette().color(QPalette::Window);
+    ASSERT_NE(unpainted, PatternAt(0, 0));
+
+    // Top left corner: the square's first four columns and rows are off the
+    // screen, so 44 pixels stay empty on both sides.
+    QCursor::setPos(0, 0);
+    ASSERT_TRUE(loupe.Show());
+    QImage shown = loupe.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(Middle(4), Middle(4)), PatternAt(0, 0));
+    EXPECT_EQ(shown.pixelColor(Middle(8), Middle(6)), PatternAt(4, 2));
+    EXPECT_EQ(shown.pixelColor(44, 44), PatternAt(0, 0));
+    EXPECT_EQ(shown.pixelColor(43, 60), unpainted);
+    EXPECT_EQ(shown.pixelColor(60, 43), unpainted);
+    EXPECT_EQ(shown.pixelColor(20, 20), unpainted);
+
+    // Bottom right corner: the last five columns and rows, at the left and
+    // top of the loupe; the rest is empty.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint last(screen.right(), screen.bottom());
+    MoveTo(loupe, last);
+    shown = loupe.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(Middle(4), Middle(4)), ScreenPixel(last.x(), last.y()));
+    EXPECT_NE(shown.pixelColor(Middle(4), Middle(4)), unpainted);
+    EXPECT_EQ(shown.pixelColor(54, 54), shown.pixelColor(Middle(4), Middle(4)));
+    EXPECT_EQ(shown.pixelColor(56, 30), unpainted);
+    EXPECT_EQ(shown.pixelColor(30, 56), unpainted);
+    QTest::mouseClick(&loupe, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(loupe.IsActive());
+    EXPECT_EQ(loupe.LastEnding(), ScreenLoupe::Ending::Taken);
+}
+
+TEST_F(ScreenLoupeTest, TheColourCodeDialogPicksFromTheScreen)
+{
+    ColourCodeDialog dialog;
+    dialog.move(600, 400);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto fields = [&] {
+        return QStringList{dialog.Red->text(), dialog.Green->text(), dialog.Blue->text(), dialog.Hex->text()};
+    };
+    ASSERT_TRUE(dialog.FromScreen->isEnabled());
+
+    // Esc: the fields follow the pointer while picking, then return to red.
+    QCursor::setPos(30, 40);
+    QTest::mouseClick(dialog.FromScreen, Qt::LeftButton);
+    ASSERT_TRUE(dialog.FromScreen->isChecked());
+    ScreenLoupe* loupe = dialog.Loupe();
+    ASSERT_NE(loupe, nullptr);
+    ASSERT_TRUE(loupe->IsActive());
+    EXPECT_EQ(loupe->SourceSquare(), 9);
+    EXPECT_EQ(loupe->size(), QSize(100, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Hex->text() == QStringLiteral("1e284d"); }, 2000));
+    EXPECT_EQ(fields(), (QStringList{"30", "40", "77", "1e284d"}));
+    Pause("loupe");
+    QTest::keyClick(loupe, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.FromScreen->isChecked(); }, 2000));
+    EXPECT_EQ(fields(), (QStringList{"255", "0", "0", "ff0000"}));
+    EXPECT_FALSE(loupe->isVisible());
+
+    // Enter: the pixel under the centre after the arrow keys, even before
+    // the next timer tick.
+    QCursor::setPos(10, 20);
+    QTest::mouseClick(dialog.FromScreen, Qt::LeftButton);
+    ASSERT_TRUE(loupe->IsActive());
+    QTest::keyClick(loupe, Qt::Key_Right);
+    QTest::keyClick(loupe, Qt::Key_Enter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.FromScreen->isChecked(); }, 2000));
+    EXPECT_EQ(fields(), (QStringList{"11", "20", "77", "0b144d"}));
+    EXPECT_EQ(dialog.Picker->BackgroundColour(), colourpicker::Rgb(11, 20, 77));
+    Pause("dialog");
+    dialog.accept();
+    EXPECT_EQ(dialog.Result(), "#0b144d");
+}
+
+} // namespace
