@@ -8,6 +8,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev
   libuchardet-dev libgtest-dev libgmock-dev libgl-dev
   qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
+  dbus-daemon  # a private session bus for the desktop portal colour pick test
   vsftpd python3-pyftpdlib curl
   firefox-esr)  # the second preview engine
 
