@@ -1,5 +1,5 @@
 // The screen loupe on a real X server (Xvfb): a known test pattern at the top
-// left of the screen, where pixel (x, y) is RGB(x, y, 77), seen through the
+// left of the screen, where no two neighbouring pixels look alike, seen through the
 // loupe as the mouse and the arrow keys move; the colour code dialog picking
 // from it. These tests move the real pointer and grab it.
 //
@@ -27,13 +27,23 @@
 namespace {
 
 constexpr int kPattern = 256;
-QColor PatternAt(int x, int y) { return QColor(x, y, 77); }
+// Red steps by 40 along x, green by 40 along y, blue checkers: each pixel of
+// the pattern differs from its neighbours, and the magnified squares show.
+QColor PatternAt(int x, int y) { return QColor(x * 40 % 256, y * 40 % 256, (x + y) % 2 ? 230 : 30); }
 
-// A window that paints the pattern, placed exactly (no window manager).
+bool ForScreenshots() { return std::getenv("TAGLOOM2_SHOT_PAUSE_MS") != nullptr; }
+
+// Without a window manager a window bypassing it is placed exactly; under
+// one (screenshots) ordinary windows show that the loupe stays on top.
+Qt::WindowFlags PlacedExactly()
+{
+    return ForScreenshots() ? Qt::FramelessWindowHint : Qt::FramelessWindowHint | Qt::BypassWindowManagerHint;
+}
+
+// A window that paints the pattern (or one solid colour).
 class PatternWindow : public QWidget {
 public:
-    explicit PatternWindow(const QRect& where, QColor solid = {})
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::BypassWindowManagerHint), solid_(solid)
+    explicit PatternWindow(const QRect& where, QColor solid = {}) : QWidget(nullptr, PlacedExactly()), solid_(solid)
     {
         setGeometry(where);
     }
@@ -48,7 +58,7 @@ protected:
         }
         QImage image(width(), height(), QImage::Format_RGB32);
         for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x) image.setPixelColor(x, y, PatternAt(x % 256, y % 256));
+            for (int x = 0; x < width(); ++x) image.setPixelColor(x, y, PatternAt(x, y));
         p.drawImage(0, 0, image);
     }
 
@@ -59,7 +69,7 @@ private:
 // Counts the LOUPE_CLOSED events that reach it.
 class Owner : public QWidget {
 public:
-    Owner() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::BypassWindowManagerHint)
+    Owner() : QWidget(nullptr, PlacedExactly())
     {
         setGeometry(900, 700, 200, 100);
     }
@@ -131,6 +141,7 @@ TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
     // The real pointer moves; the loupe follows it and shows the new place.
     MoveTo(loupe, {150, 120});
     EXPECT_EQ(loupe.pos(), QPoint(100, 70));
+    Pause("loupe-middle");
     shown = loupe.grab().toImage();
     EXPECT_EQ(shown.pixelColor(50, 50), PatternAt(150, 120));
 
@@ -228,6 +239,10 @@ TEST_F(ScreenLoupeTest, TheColourCodeDialogPicksFromTheScreen)
     const auto fields = [&] {
         return QStringList{dialog.Red->text(), dialog.Green->text(), dialog.Blue->text(), dialog.Hex->text()};
     };
+    const auto fieldsOf = [](const QColor& c) {
+        return QStringList{QString::number(c.red()), QString::number(c.green()), QString::number(c.blue()),
+                           c.name().mid(1)};
+    };
     ASSERT_TRUE(dialog.FromScreen->isEnabled());
 
     // Esc: the fields follow the pointer while picking, then return to red.
@@ -239,8 +254,8 @@ TEST_F(ScreenLoupeTest, TheColourCodeDialogPicksFromTheScreen)
     ASSERT_TRUE(loupe->IsActive());
     EXPECT_EQ(loupe->SourceSquare(), 9);
     EXPECT_EQ(loupe->size(), QSize(100, 100));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Hex->text() == QStringLiteral("1e284d"); }, 2000));
-    EXPECT_EQ(fields(), (QStringList{"30", "40", "77", "1e284d"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fields() == fieldsOf(PatternAt(30, 40)); }, 2000));
+    EXPECT_EQ(fields(), fieldsOf(PatternAt(30, 40)));
     Pause("loupe");
     QTest::keyClick(loupe, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.FromScreen->isChecked(); }, 2000));
@@ -255,11 +270,12 @@ TEST_F(ScreenLoupeTest, TheColourCodeDialogPicksFromTheScreen)
     QTest::keyClick(loupe, Qt::Key_Right);
     QTest::keyClick(loupe, Qt::Key_Enter);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.FromScreen->isChecked(); }, 2000));
-    EXPECT_EQ(fields(), (QStringList{"11", "20", "77", "0b144d"}));
-    EXPECT_EQ(dialog.Picker->BackgroundColour(), colourpicker::Rgb(11, 20, 77));
+    const QColor taken = PatternAt(11, 20);
+    EXPECT_EQ(fields(), fieldsOf(taken));
+    EXPECT_EQ(dialog.Picker->BackgroundColour(), QColorToColour(taken));
     Pause("dialog");
     dialog.accept();
-    EXPECT_EQ(dialog.Result(), "#0b144d");
+    EXPECT_EQ(dialog.Result(), "#" + taken.name().mid(1).toStdString());
 }
 
 } // namespace
