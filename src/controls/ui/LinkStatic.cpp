@@ -2,6 +2,8 @@
 
 #include "app/ui/QtPrompt.h"
 #include "controls/LinkState.h"
+#include "controls/ui/ColourGridPopup.h"
+#include "controls/ui/ColourPicker.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -40,12 +42,7 @@ void CLinkStatic::SetVisited(bool visited)
     ApplyLook();
 }
 
-QColor CLinkStatic::TextColour() const
-{
-    const unsigned c = linkstatic::TextColour(over_, visited_);
-    return QColor(static_cast<int>(colourpicker::RedOf(c)), static_cast<int>(colourpicker::GreenOf(c)),
-                  static_cast<int>(colourpicker::BlueOf(c)));
-}
+QColor CLinkStatic::TextColour() const { return ColourToQColor(linkstatic::TextColour(over_, visited_)); }
 
 bool CLinkStatic::Underlined() const { return linkstatic::Underlined(underlineMode_, over_); }
 

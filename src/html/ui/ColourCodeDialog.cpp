@@ -1,5 +1,6 @@
 #include "html/ui/ColourCodeDialog.h"
 
+#include "app/ui/DialogButtons.h"
 #include "controls/ControlMessages.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
@@ -57,11 +58,7 @@ ColourCodeDialog::ColourCodeDialog(QWidget* parent) : QDialog(parent)
     hex->addStretch(1);
     hex->addWidget(FromScreen);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Picker);
