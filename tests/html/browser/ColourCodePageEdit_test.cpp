@@ -28,6 +28,12 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     CTagloom2View* view = Frame().ActiveView();
     view->Panes->TabControl->setCurrentIndex(2);
     CWebBrowser2* editing = view->Panes->EditBrowser;
+    const auto pageText = [&] {
+        return EvalScript(*editing, QStringLiteral("(document.getElementById('k') || {}).textContent || ''"), 10000)
+            .toString();
+    };
+    // The page itself, not the blank document before it, is in design mode.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageText() == QStringLiteral("colour: here"); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return EvalScript(*editing, QStringLiteral("document.designMode"), 10000).toString() == "on"; }, 15000));
     ASSERT_EQ(view->ViewMode, 2);
@@ -37,6 +43,7 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     EvalScript(*editing, QStringLiteral("var n = document.getElementById('k').firstChild;"
                                         "var r = document.createRange(); r.setStart(n, 8); r.setEnd(n, 12);"
                                         "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true"));
+    ASSERT_EQ(EvalScript(*editing, QStringLiteral("window.getSelection().toString()")).toString(), QStringLiteral("here"));
     Frame().ExecDialog = [](QDialog& d) {
         auto& dialog = dynamic_cast<ColourCodeDialog&>(d);
         dialog.Green->selectAll();
@@ -45,9 +52,6 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
         return dialog.result();
     };
     Frame().DispatchCommand(ID_TAG_COLOR_CODE);
-    const auto pageText = [&] {
-        return EvalScript(*editing, QStringLiteral("document.getElementById('k').textContent"), 10000).toString();
-    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageText() == QStringLiteral("colour: #ff8000"); }, 10000)) << pageText().toStdString();
 
     view->Panes->TabControl->setCurrentIndex(0);
