@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -24,7 +23,6 @@ ScreenLoupe::ScreenLoupe(int size, int sourceSquare, QWidget* parent)
     setFixedSize(side_, side_);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 ScreenLoupe::~ScreenLoupe()
@@ -51,10 +49,11 @@ void ScreenLoupe::TakeSnapshot()
     snapshot_.fill(Qt::transparent);
     QPainter painter(&snapshot_);
     for (QScreen* s : screens) {
-        const QPixmap picture = s->grabWindow(0);
+        QImage picture = s->grabWindow(0).toImage();
         if (picture.isNull()) continue;
-        const QRect source(QPoint(0, 0), picture.size()); // device pixels, whatever its ratio
-        painter.drawPixmap(ToQRect(loupe::PlaceOf(layout_, ToRect(s->geometry()))), picture, source);
+        // All of its device pixels into its place, whatever ratio it reports.
+        picture.setDevicePixelRatio(1.0);
+        painter.drawImage(ToQRect(loupe::PlaceOf(layout_, ToRect(s->geometry()))), picture);
     }
 }
 
@@ -138,11 +137,14 @@ void ScreenLoupe::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ScreenLoupe::mouseMoveEvent(QMouseEvent* event)
+void ScreenLoupe::mouseMoveEvent(QMouseEvent*)
 {
     if (!active_) return;
     if (QWidget::mouseGrabber() != this) grabMouse();
-    Follow(event->globalPosition().toPoint());
+    // The pointer as it is now: a late event (one queued for another of our
+    // windows before the grab, then redirected here) must not pull the
+    // loupe back to where the pointer was.
+    Follow(QCursor::pos());
 }
 
 void ScreenLoupe::mousePressEvent(QMouseEvent* event)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -91,6 +92,26 @@ QColor ScreenPixel(int x, int y)
 // Where source pixel i of the 9 lands in the 100-pixel loupe: its middle.
 int Middle(int i) { return (i * 100 / 9 + (i + 1) * 100 / 9) / 2; }
 
+// Snapshot pixels per logical pixel. The tests run once more with
+// QT_SCALE_FACTOR=2, where the loupe's nine pixels are device pixels, so it
+// shows four and a half logical pixels of the pattern across.
+double Ratio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+
+// The colour the loupe shows at a logical point of itself.
+QColor Shown(const QImage& shown, int x, int y)
+{
+    const double r = shown.devicePixelRatio();
+    return shown.pixelColor(static_cast<int>(x * r), static_cast<int>(y * r));
+}
+
+// The pattern pixel behind source pixel (i, j) of the square around a cursor.
+QColor Behind(QPoint cursor, int i, int j)
+{
+    const double r = Ratio();
+    const auto at = [r](int c, int k) { return static_cast<int>(std::floor((std::floor(c * r) - 4 + k) / r)); };
+    return PatternAt(at(cursor.x(), i), at(cursor.y(), j));
+}
+
 void Pause(const char* name)
 {
     const char* ms = std::getenv("TAGLOOM2_SHOT_PAUSE_MS");
@@ -136,14 +157,14 @@ TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
     QImage shown = loupe.grab().toImage();
     for (int j = 0; j < 9; ++j)
         for (int i = 0; i < 9; ++i)
-            ASSERT_EQ(shown.pixelColor(Middle(i), Middle(j)), PatternAt(96 + i, 46 + j)) << i << "," << j;
+            ASSERT_EQ(Shown(shown, Middle(i), Middle(j)), Behind({100, 50}, i, j)) << i << "," << j;
 
     // The real pointer moves; the loupe follows it and shows the new place.
     MoveTo(loupe, {150, 120});
     EXPECT_EQ(loupe.pos(), QPoint(100, 70));
     Pause("loupe-middle");
     shown = loupe.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(50, 50), PatternAt(150, 120));
+    EXPECT_EQ(Shown(shown, 50, 50), PatternAt(150, 120));
 
     // Arrow keys move the pointer one pixel.
     const std::pair<Qt::Key, QPoint> steps[] = {{Qt::Key_Right, {151, 120}},
@@ -156,7 +177,7 @@ TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
         EXPECT_EQ(QCursor::pos(), where);
         EXPECT_EQ(loupe.Cursor(), where);
         EXPECT_EQ(loupe.ColourAt(where), PatternAt(where.x(), where.y()));
-        EXPECT_EQ(loupe.grab().toImage().pixelColor(50, 50), PatternAt(where.x(), where.y()));
+        EXPECT_EQ(Shown(loupe.grab().toImage(), 50, 50), PatternAt(where.x(), where.y()));
     }
 
     QTest::keyClick(&loupe, Qt::Key_Return);
@@ -181,7 +202,7 @@ TEST_F(ScreenLoupeTest, DrawsFromItsSnapshotNotFromWhatOpensLater)
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenPixel(140, 140) == QColor(0, 255, 0); }, 3000));
     loupe.raise();
     EXPECT_EQ(loupe.ColourAt({120, 120}), PatternAt(120, 120));
-    EXPECT_EQ(loupe.grab().toImage().pixelColor(50, 50), PatternAt(120, 120));
+    EXPECT_EQ(Shown(loupe.grab().toImage(), 50, 50), PatternAt(120, 120));
 
     // Hide from the owner posts nothing; the next Show takes a new picture.
     loupe.Hide();
@@ -207,24 +228,28 @@ TEST_F(ScreenLoupeTest, EveryScreenEdgeClipsAtTheSameScaleLeavingTheRestUnpainte
     QCursor::setPos(0, 0);
     ASSERT_TRUE(loupe.Show());
     QImage shown = loupe.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(Middle(4), Middle(4)), PatternAt(0, 0));
-    EXPECT_EQ(shown.pixelColor(Middle(8), Middle(6)), PatternAt(4, 2));
-    EXPECT_EQ(shown.pixelColor(44, 44), PatternAt(0, 0));
-    EXPECT_EQ(shown.pixelColor(43, 60), unpainted);
-    EXPECT_EQ(shown.pixelColor(60, 43), unpainted);
-    EXPECT_EQ(shown.pixelColor(20, 20), unpainted);
+    EXPECT_EQ(Shown(shown, Middle(4), Middle(4)), PatternAt(0, 0));
+    EXPECT_EQ(Shown(shown, Middle(8), Middle(6)), Behind({0, 0}, 8, 6));
+    EXPECT_EQ(Shown(shown, 44, 44), PatternAt(0, 0));
+    EXPECT_EQ(Shown(shown, 43, 60), unpainted);
+    EXPECT_EQ(Shown(shown, 60, 43), unpainted);
+    EXPECT_EQ(Shown(shown, 20, 20), unpainted);
 
-    // Bottom right corner: the last five columns and rows, at the left and
-    // top of the loupe; the rest is empty.
+    // Bottom right corner: the last columns and rows (five at ratio 1, six
+    // at 2, where the last logical pixel is two device pixels), at the left
+    // and top of the loupe; the rest is empty.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint last(screen.right(), screen.bottom());
     MoveTo(loupe, last);
     shown = loupe.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(Middle(4), Middle(4)), ScreenPixel(last.x(), last.y()));
-    EXPECT_NE(shown.pixelColor(Middle(4), Middle(4)), unpainted);
-    EXPECT_EQ(shown.pixelColor(54, 54), shown.pixelColor(Middle(4), Middle(4)));
-    EXPECT_EQ(shown.pixelColor(56, 30), unpainted);
-    EXPECT_EQ(shown.pixelColor(30, 56), unpainted);
+    const int kept = static_cast<int>(std::lround(screen.width() * Ratio()) - (std::floor(last.x() * Ratio()) - 4));
+    const int edge = kept * 100 / 9;
+    const loupe::Point lastPixel{loupe.Snapshot().width() - 1, loupe.Snapshot().height() - 1};
+    EXPECT_EQ(Shown(shown, Middle(4), Middle(4)), loupe.Snapshot().pixelColor(lastPixel.x, lastPixel.y));
+    EXPECT_NE(Shown(shown, Middle(4), Middle(4)), unpainted);
+    EXPECT_EQ(Shown(shown, edge - 1, edge - 1), Shown(shown, Middle(4), Middle(4)));
+    EXPECT_EQ(Shown(shown, edge + 1, 30), unpainted);
+    EXPECT_EQ(Shown(shown, 30, edge + 1), unpainted);
     QTest::mouseClick(&loupe, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_FALSE(loupe.IsActive());
     EXPECT_EQ(loupe.LastEnding(), ScreenLoupe::Ending::Taken);
@@ -263,7 +288,9 @@ TEST_F(ScreenLoupeTest, TheColourCodeDialogPicksFromTheScreen)
     EXPECT_FALSE(loupe->isVisible());
 
     // Enter: the pixel under the centre after the arrow keys, even before
-    // the next timer tick.
+    // the next timer tick. (Without a compositor the pattern must first
+    // repaint where the loupe was, or the next snapshot still holds it.)
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenPixel(11, 20) == PatternAt(11, 20); }, 3000));
     QCursor::setPos(10, 20);
     QTest::mouseClick(dialog.FromScreen, Qt::LeftButton);
     ASSERT_TRUE(loupe->IsActive());
