@@ -9,6 +9,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   libuchardet-dev libgtest-dev libgmock-dev libgl-dev libssl-dev
   qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
   desktop-file-utils dpkg-dev
+  dbus-daemon  # a private session bus for the desktop portal colour pick test
   vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
   firefox-esr)  # the second preview engine
 

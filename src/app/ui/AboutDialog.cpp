@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/MenuResources.h"
 #include "app/ui/ToolbarIcons.h"
+#include "controls/ui/LinkStatic.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -38,21 +39,20 @@ protected:
 };
 } // namespace
 
-AboutDialog::AboutDialog(const std::string& versionText, QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(const std::string& versionText, QWidget* parent, Prompt* prompt) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Tagloomのﾊﾞｰｼﾞｮﾝ情報"));
     versionLine_ = QStringLiteral("Tagloom Version ") + QString::fromStdString(versionText);
 
     auto* version = new QLabel(versionLine_, this);
-    auto* mail = new QLabel(this);
     const QString link = LinkOf(ID_HELP_MAIL);
-    mail->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, link.mid(link.indexOf(QLatin1Char(':')) + 1)));
-    mail->setOpenExternalLinks(true);
-    mail->setCursor(Qt::PointingHandCursor);
+    mailLink_ = new CLinkStatic(link.mid(link.indexOf(QLatin1Char(':')) + 1), link, this);
+    mailLink_->setCursor(Qt::PointingHandCursor);
+    mailLink_->SetPrompt(prompt);
 
     auto* text = new QVBoxLayout;
     text->addWidget(version);
-    text->addWidget(mail);
+    text->addWidget(mailLink_);
     auto* row = new QHBoxLayout;
     row->addWidget(new HomePagePicture(this));
     row->addLayout(text, 1);

@@ -1,6 +1,7 @@
 #include "app/ui/GeneralOptionsDialog.h"
 
 #include "app/SettingsRecord.h"
+#include "app/ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,11 +20,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(const SettingsRecord& settings, QWidg
     LowerCase->setChecked(settings.IS_SMALL == 1);
     AutoIndent->setChecked(settings.AUTINDENT == 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : {TopMost, NoNewDialog, LowerCase, AutoIndent}) layout->addWidget(box);
     layout->addWidget(buttons);

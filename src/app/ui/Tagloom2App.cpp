@@ -138,7 +138,7 @@ void CTagloom2App::OpenRecentFile(int index)
 
 void CTagloom2App::OnAppAbout()
 {
-    AboutDialog dialog(settings_->GetVersionText(), mainFrame_);
+    AboutDialog dialog(settings_->GetVersionText(), mainFrame_, &UserPrompt());
     dialog.exec();
 }
 

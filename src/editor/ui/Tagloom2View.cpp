@@ -104,6 +104,10 @@ bool CTagloom2View::OnInitialUpdate()
     Search->pageEditFind = [this] { ShowPageFindBar(); };
     Inserter.Initialise(&settings_, Page.Kind, id, Bridge);
     Inserter.SetDocFolder(Page.Folder);
+    Inserter.SetDialogHost(this, [this](QDialog& dialog) {
+        CMainFrame* frame = app_->MainFrame();
+        return frame ? frame->ExecDialog(dialog) : dialog.exec();
+    });
     // Page initialisation wrote the preview file; the browser loads it now.
     Panes->ShowPreview(Page.TempPath, false);
     EdCtl_SetFocus(id);

@@ -5,6 +5,7 @@
 #include "editor/ui/EdCtl.h"
 #include "app/CommandIds.h"
 #include "html/TagTable.h"
+#include "html/ui/ColourCodeDialog.h"
 #include "html/ui/PageEditBridge.h"
 
 #include <ctime>
@@ -54,8 +55,35 @@ void TagInserter::LineBreak(int viewMode)
     RunCommand(ID_TAG_LINE_BREAK, viewMode);
 }
 
+void TagInserter::SetDialogHost(QWidget* parent, DialogRunner run)
+{
+    dialogParent_ = parent;
+    runDialog_ = std::move(run);
+}
+
+namespace {
+// Commands that open a dialog work where group A of the fixed markup does:
+// the source and page-editing tabs of an editing page.
+bool DialogCommandEnabled(int viewMode, bool ftpPage) { return !ftpPage && viewMode != 1; }
+} // namespace
+
+void TagInserter::OnColourCode(int viewMode)
+{
+    if (!DialogCommandEnabled(viewMode, kind_ == kFtpKind)) return;
+    ColourCodeDialog dialog(dialogParent_);
+    const int answer = runDialog_ ? runDialog_(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted) return;
+    const std::string code = dialog.Result();
+    if (viewMode == 0) InsertTags(code, "");
+    else if (bridge_) bridge_->PasteHtmlCp932(code);
+}
+
 bool TagInserter::RunCommand(int id, int viewMode)
 {
+    if (id == ID_TAG_COLOR_CODE) {
+        OnColourCode(viewMode);
+        return true;
+    }
     const tagtable::TagCommand* c = tagtable::Find(id);
     if (!c) return false;
     if (!tagtable::Enabled(id, viewMode, kind_ == kFtpKind)) return true;
@@ -78,6 +106,10 @@ bool TagInserter::RunCommand(int id, int viewMode)
 
 bool TagInserter::UpdateCommand(int id, int viewMode, bool& enabled) const
 {
+    if (id == ID_TAG_COLOR_CODE) {
+        enabled = DialogCommandEnabled(viewMode, kind_ == kFtpKind);
+        return true;
+    }
     if (!tagtable::Find(id)) return false;
     enabled = tagtable::Enabled(id, viewMode, kind_ == kFtpKind);
     return true;
