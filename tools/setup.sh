@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqscintilla2-qt6-dev
-  libuchardet-dev libgtest-dev libgmock-dev libgl-dev
+  libuchardet-dev libgtest-dev libgmock-dev libgl-dev libssl-dev
   qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
   desktop-file-utils dpkg-dev
-  vsftpd python3-pyftpdlib curl
+  vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
   firefox-esr)  # the second preview engine
 
 install_missing() {

@@ -3,8 +3,11 @@
 // results to standard output. Exit status 0 success, 1 failure, 2 usage.
 #include "app/Paths.h"
 #include "app/SettingFiles.h"
+#include "ftp/DataAddress.h"
 #include "ftp/FtpLog.h"
+#include "ftp/FtpMirror.h"
 #include "ftp/FtpSession.h"
+#include "ftp/FtpTexts.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/ListingParser.h"
 
@@ -26,7 +29,9 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: tagloom2-ftp [--active] [--user NAME] [--password-env VAR] [--type binary|ascii|auto]\n"
-    "                    [--timeout SECONDS] HOST[:PORT] COMMAND [ARG...]\n"
+    "                    [--timeout SECONDS] [--tls] [--ca-file FILE] [--pin sha256:HEX]\n"
+    "                    HOST[:PORT] COMMAND [ARG...]\n"
+    "HOST: a name, an IPv4 address, an IPv6 address, or [IPv6]:PORT\n"
     "commands:\n"
     "  pwd\n"
     "  ls [DIR]\n"
@@ -38,7 +43,8 @@ constexpr const char* kUsage =
     "  rename OLD NEW\n"
     "  rm FILE\n"
     "  rmdir [-r] DIR\n"
-    "  chmod MODE NAME\n";
+    "  chmod MODE NAME\n"
+    "  mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR\n";
 
 struct UsageError {
     std::string text;
@@ -52,6 +58,9 @@ struct Options {
     std::string passwordVariable;
     TypeMode type = TypeMode::Binary;
     int timeoutSeconds = FtpSession::kDefaultTimeoutMs / 1000;
+    bool tls = false;
+    std::string caFile;
+    std::string pin;
     std::string host;
     int port = 21;
     std::string command;
@@ -116,21 +125,25 @@ Options ParseOptions(int argc, char** argv)
             else throw UsageError{"bad --type: " + type};
         } else if (arg == "--timeout") {
             o.timeoutSeconds = ParsePositive(value(arg), 86400, "--timeout");
+        } else if (arg == "--tls") {
+            o.tls = true;
+        } else if (arg == "--ca-file") {
+            o.caFile = value(arg);
+        } else if (arg == "--pin") {
+            const std::string pin = value(arg);
+            o.pin = NormaliseTlsPin(pin);
+            if (o.pin.empty()) throw UsageError{"bad --pin (sha256: and 64 hex digits): " + pin};
         } else {
             throw UsageError{"unknown option: " + arg};
         }
     }
     if (i + 2 > argc) throw UsageError{"HOST and COMMAND are required"};
-    o.host = argv[i++];
-    const std::size_t colon = o.host.rfind(':');
-    if (colon != std::string::npos) {
-        o.port = ParsePositive(o.host.substr(colon + 1), 65535, "port");
-        o.host.erase(colon);
-    }
-    if (o.host.empty()) throw UsageError{"HOST is empty"};
+    const std::string where = argv[i++];
+    if (!SplitHostPort(where, o.host, o.port)) throw UsageError{"bad HOST[:PORT]: " + where};
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
     if (!o.passwordVariable.empty() && o.user.empty()) throw UsageError{"--password-env needs --user"};
+    if ((!o.caFile.empty() || !o.pin.empty()) && !o.tls) throw UsageError{"--ca-file and --pin need --tls"};
     return o;
 }
 
@@ -166,6 +179,7 @@ public:
             const bool recursive = o_.args.size() == 2;
             return session_.RemoveDir(o_.args.back(), recursive);
         }
+        if (c == "mirror") return Mirror();
         if (c == "chmod") {
             const int code = session_.SendRaw("SITE CHMOD " + o_.args[0] + " " + o_.args[1]);
             return code >= 200 && code < 300;
@@ -199,11 +213,16 @@ private:
         return true;
     }
 
+    // The folder is entered and listed there: a name with blanks given to
+    // LIST is split by some servers, and a missing folder then shows as an
+    // empty one.
     bool Ls(const std::string& dir)
     {
+        if (!dir.empty() && !session_.ChangeDir(dir)) return false;
         listener_.attributes.Clear();
-        if (!session_.List(dir)) return session_.LastListWasEmpty();
+        if (!session_.List()) return session_.LastListWasEmpty();
         for (const FtpDirEntry& entry : session_.Entries()) {
+            if (entry.name == "." || entry.name == "..") continue;
             std::string permissions;
             std::string owner;
             listener_.attributes.Lookup(entry, permissions, owner);
@@ -234,7 +253,7 @@ private:
             }
             struct stat st;
             if (::stat(local.c_str(), &st) == 0 && offset > static_cast<std::uint64_t>(st.st_size)) {
-                CliListener::Print(FtpLogKind::Error, "remote file is larger than the local file; not resumed");
+                CliListener::Print(FtpLogKind::Error, ftptext::kResumeLarger);
                 return false;
             }
         }
@@ -256,7 +275,12 @@ private:
             std::string permissions;
             std::string owner;
             listener_.attributes.Lookup(entry, permissions, owner);
-            if (entry.IsDirectory() || (!permissions.empty() && permissions[0] != '-')) continue;
+            if (entry.name == "." || entry.name == "..") continue;
+            if (entry.IsDirectory()) {
+                Note(ftptext::kSkippedFolder + entry.name);
+                continue;
+            }
+            if (!permissions.empty() && permissions[0] != '-' && permissions[0] != 'l') continue;
             // A listed name is the server's word: it must name a file inside
             // the target folder and nothing else.
             if (!paths::IsSafeComponent(entry.name)) {
@@ -282,8 +306,12 @@ private:
         std::vector<std::string> names;
         while (const dirent* e = ::readdir(dir)) {
             const std::string name = e->d_name;
-            if (paths::IsSafeComponent(name) && paths::IsExistingFile(paths::Join(localDir, name)))
+            if (!paths::IsSafeComponent(name)) continue;
+            const std::string path = paths::Join(localDir, name);
+            if (paths::IsExistingFile(path))
                 names.push_back(name);
+            else if (paths::IsExistingFolder(path))
+                Note(ftptext::kSkippedFolder + name);
         }
         ::closedir(dir);
         std::sort(names.begin(), names.end());
@@ -295,6 +323,26 @@ private:
         }
         return ok;
     }
+
+    bool Mirror()
+    {
+        std::vector<std::string> args = o_.args;
+        MirrorOptions m;
+        while (!args.empty() && args[0].rfind("--", 0) == 0) {
+            if (args[0] == "--delete") m.deleteExtra = true;
+            else if (args[0] == "--dry-run") m.dryRun = true;
+            else throw UsageError{"unknown mirror option: " + args[0]};
+            args.erase(args.begin());
+        }
+        if (args.size() != 2) throw UsageError{"mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR"};
+        m.binary = [this](const std::string& name) { return Binary(name); };
+        m.action = [](const std::string& line) { std::cout << line << std::endl; };
+        m.note = [this](const std::string& text) { Note(text); };
+        m.progress = progress_;
+        return FtpMirror(session_, m).Run(args[0], args[1]);
+    }
+
+    static void Note(const std::string& text) { std::cerr << "tagloom2-ftp: " << text << '\n'; }
 
     FtpSession& session_;
     CliListener& listener_;
@@ -311,7 +359,7 @@ void CheckArity(const Options& o)
     };
     static constexpr Arity kArity[] = {
         {"pwd", 0, 0}, {"ls", 0, 1}, {"get", 2, 2}, {"put", 1, 3}, {"getdir", 2, 2}, {"putdir", 2, 2},
-        {"mkdir", 1, 1}, {"rename", 2, 2}, {"rm", 1, 1}, {"rmdir", 1, 2}, {"chmod", 2, 2},
+        {"mkdir", 1, 1}, {"rename", 2, 2}, {"rm", 1, 1}, {"rmdir", 1, 2}, {"chmod", 2, 2}, {"mirror", 2, 4},
     };
     for (const Arity& a : kArity) {
         if (o.command != a.name) continue;
@@ -352,7 +400,16 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (!session.Login(options.host, options.user, password, options.port, !options.active)) return kExitFailed;
+    FtpConnectOptions connect;
+    connect.host = options.host;
+    connect.port = options.port;
+    connect.user = options.user;
+    connect.password = password;
+    connect.passive = !options.active;
+    connect.security = options.tls ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
+    connect.trust.caFile = options.caFile;
+    connect.trust.pinSha256 = options.pin;
+    if (!session.Login(connect)) return kExitFailed;
     bool ok = false;
     try {
         ok = Client(session, listener, options).Run();

@@ -1,26 +1,38 @@
-// The FTP client engine: one control connection to one server (IPv4), at most
-// one data connection, and the parsed entries of the last listing. Every
-// operation is synchronous and returns true or false; a failure is reported
-// once, as text, to the listener. Every wait calls the injected pump, but
-// only on the thread that set it (the interface thread); the transfer thread
-// waits without pumping.
+// The FTP client engine: one control connection to one server (IPv4 or
+// IPv6, plain or explicit FTPS), at most one data connection, and the parsed
+// entries of the last listing. Every operation is synchronous and returns
+// true or false; a failure is reported once, as text, to the listener, and
+// its cause is kept for LastFailure(). Each operation has one deadline (the
+// timeout), which a transfer renews while data moves. Every wait calls the
+// injected pump, but only on the thread that set it (the interface thread);
+// the transfer thread waits without pumping.
 //
 // Threads: the interface thread logs in, lists and changes directories; one
 // transfer thread at a time uploads or downloads. There are no locks: the
 // caller makes sure the two never use the session at once. Only the cancel
 // flag is shared, and it is atomic.
+//
+// The operations live in three files: FtpSession.cpp (login and the
+// directory commands), FtpSessionData.cpp (data connections and listings)
+// and FtpSessionTransfer.cpp (uploads and downloads).
 #pragma once
+#include "ftp/ControlChannel.h"
+#include "ftp/DataChannel.h"
 #include "ftp/FtpDirEntry.h"
+#include "ftp/FtpFailure.h"
 #include "ftp/FtpLog.h"
+#include "ftp/SocketWait.h"
+#include "ftp/TlsClient.h"
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <netinet/in.h>
 
 class Prompt;
 
@@ -42,16 +54,43 @@ public:
 // restart offset included). Runs on the thread of the transfer.
 using FtpProgressFn = std::function<void(std::uint64_t)>;
 
+enum class FtpSecurity {
+    Plain,       // FTP; the password travels in the clear
+    ExplicitTls, // AUTH TLS, PBSZ 0, PROT P; never falls back to plain
+};
+
+// Everything a login needs: what the FTP page's account and tagloom2-ftp's
+// options give.
+struct FtpConnectOptions {
+    std::string host; // a name, an IPv4 or an IPv6 address (without brackets)
+    int port = 21;
+    std::string user;     // empty: anonymous, with the placeholder password
+    std::string password; // a password without a user is refused
+    bool passive = true;
+    FtpSecurity security = FtpSecurity::Plain;
+    TlsTrust trust;
+};
+
+// What FEAT said the server offers.
+struct FtpFeatures {
+    bool mlsd = false;
+    bool mdtm = false;
+    bool mfmt = false;
+    bool size = false;
+    bool epsv = false;
+    bool eprt = false;
+};
+
 class FtpSession {
 public:
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr std::size_t kBlockSize = 4096;
     // Bounds on what a server can make the session hold; past them the
     // operation fails with an error and a hostile server cannot exhaust memory.
-    static constexpr std::size_t kMaxLineLength = 8192;         // one control or listing line
-    static constexpr std::size_t kMaxReplyLength = 64 * 1024;   // all lines of one reply
-    static constexpr std::size_t kMaxListingEntries = 200000;   // entries of one listing
-    static constexpr int kMaxRemoveDepth = 64;                  // nesting of a recursive removal
+    static constexpr std::size_t kMaxLineLength = ControlChannel::kMaxLineLength; // one control or listing line
+    static constexpr std::size_t kMaxReplyLength = ControlChannel::kMaxReplyLength; // all lines of one reply
+    static constexpr std::size_t kMaxListingEntries = 200000; // entries of one listing
+    static constexpr int kMaxRemoveDepth = 64;                // nesting of a recursive removal
 
     FtpSession();
     ~FtpSession(); // closes both connections without sending QUIT
@@ -66,38 +105,55 @@ public:
     // Shows the two modal messages ("エラー", "予期せぬエラー"); used on
     // the pump's thread only. May be null.
     void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
-    // Bounds each wait for a control line, for the server's data connection
-    // and for the next block of a transfer. Milliseconds.
+    // The deadline of each operation, and how long a transfer may stall.
+    // Milliseconds.
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
     int Timeout() const { return timeoutMs_; }
+    // The clock that gives the year of listing dates without one (tests).
+    void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
     // Stops a running transfer (one with a progress function) at its next
     // block. Any thread; the batch that starts transfers clears it.
     void SetCancel(bool cancel) { cancel_.store(cancel); }
     bool IsCancelled() const { return cancel_.load(); }
 
-    // An empty user is "none" (anonymous, placeholder password); a password
-    // without a user is refused. `port` is the control port.
+    bool Login(const FtpConnectOptions& options);
+    // Plain FTP: the form the FTP page's accounts use.
     bool Login(const std::string& host, const std::string& user, const std::string& password, int port,
                bool passive);
     bool Logout();
     bool IsConnected() const { return connected_; }
+    bool IsSecure() const { return secureData_; }
     // Notices a server that closed the control connection while the session
     // was idle (a timer of the page may call it). True when it had closed.
     bool PollServerClose();
+    // Why the last operation failed; None after a success.
+    FtpFailure LastFailure() const { return failure_; }
+    const FtpFeatures& Features() const { return features_; }
 
     bool GetCurrentDir(std::string& dir);
     bool ChangeDir(const std::string& path); // empty means "/"
     bool MakeDir(const std::string& path);
     bool Rename(const std::string& oldName, const std::string& newName);
     bool DeleteFile(const std::string& path);
+    // Recursive: every entry, hidden ones included; links are deleted, never
+    // followed.
     bool RemoveDir(const std::string& path, bool recursive);
     int SendRaw(const std::string& command); // the reply code, 0 when none
     bool SetType(char letter);               // A, E or I in either case
     bool DetectSystem(bool unixStyleWanted);
+    // MDTM: the file's modification time (UTC); nothing when the server has
+    // no MDTM or refuses.
+    std::optional<std::int64_t> ModificationTime(const std::string& name);
+    // MFMT where the server offers it; false otherwise.
+    bool SetModificationTime(const std::string& name, std::int64_t time);
 
     bool OpenDataConnection();
     void CloseDataConnection();
-    // "LIST" or "LIST <argument>"; true when at least one entry was read.
+    // Lists the current directory with every entry, hidden ones included:
+    // MLSD where the server offers it, else "LIST -a" (plain "LIST" when the
+    // server refuses the option). Any other argument is sent as "LIST
+    // <argument>". True when the server confirmed the listing and it held at
+    // least one entry.
     bool List(const std::string& argument = {});
     // True when the last List failed only because the listing held no entry.
     bool LastListWasEmpty() const { return lastListEmpty_; }
@@ -106,10 +162,13 @@ public:
     const std::vector<FtpDirEntry>& Entries() const { return entries_; }
     // An empty remote name means the local file's name. True when every byte
     // was sent, the server confirmed the file and it was not cancelled.
+    // ASCII (binary false) turns LF line ends into CR LF on the wire.
     bool Upload(const std::string& localPath, const std::string& remoteName, bool binary, std::uint64_t offset,
                 const FtpProgressFn& progress);
-    // Creates the local file's folder chain. A failed or cancelled download
-    // leaves the partial file in place.
+    // Creates the local file's folder chain and receives into a temporary
+    // file beside the target, which replaces the target only after the
+    // server confirmed the transfer; on failure the target is untouched.
+    // ASCII turns CR LF into LF.
     bool Download(const std::string& remoteName, const std::string& localPath, bool failIfExists, bool binary,
                   const FtpProgressFn& progress);
 
@@ -118,30 +177,41 @@ public:
     void Report(FtpLogKind kind, const std::string& text);
 
     const std::string& SystemType() const { return systemType_; }
-    const std::string& ReplyText() const { return replyText_; }
+    const std::string& ReplyText() const { return control_.ReplyText(); }
     const std::string& PassiveHost() const { return passiveHost_; }
     int PassivePort() const { return passivePort_; }
     bool IsPassive() const { return passive_; }
 
 private:
-    enum class Wait { Ready, TimedOut, Cancelled, Failed };
-
+    // One operation: its deadline starts now and its failure cause is reset.
+    void Begin();
+    bool Fail(FtpFailure cause, const std::string& text = {});
     bool RequireConnected();
-    void CallPump();
-    Wait WaitFor(int fd, short events, int timeoutMs, bool cancellable);
-    bool ConnectTo(int fd, const sockaddr_in& address);
-    bool ReadLine(std::string& line);
+    WaitHooks Hooks(bool cancellable) const;
+    int Command(const std::string& line); // the reply code, 0 when none came
+    bool Send(const std::string& line);
+    int Read();
     void HandleServerClose();
-    void DropControl(const std::string& error);
-    void CloseControl();
+    void DropControl(const std::string& error, FtpFailure cause);
+    bool LoginSteps(const FtpConnectOptions& options);
+    bool StartTls(const FtpConnectOptions& options);
+    void ReadFeatures();
+    bool SetTypeStep(char letter);
+    bool EnsureType(char letter);
+    bool OpenData();
+    bool OpenPassive();
+    bool OpenActive();
+    bool ConnectPassive(int port);
     bool AcceptDataConnection();
-    bool SendData(const char* bytes, std::size_t size, bool cancellable);
+    bool SecureDataConnection();
     enum class ListingEnd { Done, Failed };
-    ListingEnd ReadListing();
+    ListingEnd ReadListing(bool machine);
+    bool ListWith(const std::string& command, bool machine);
     bool RemoveDirTree(const std::string& path, int depth);
     bool StartDataTransfer(const std::string& command);
     bool StepProgress(std::uint64_t count, const FtpProgressFn& progress);
     bool FinishTransfer(bool ok);
+    bool DataFailed(StreamStatus status);
     void ShowMessage(const std::string& text);
 
     FtpSessionListener* listener_ = nullptr;
@@ -151,18 +221,24 @@ private:
     int passivePort_ = -1;
     std::string passiveHost_;
     bool passive_ = true;
-    std::string replyText_;
     bool connected_ = false;
-    int control_ = -1;
-    std::string controlInput_; // received control bytes not yet cut into lines
-    sockaddr_in peer_{};       // the server's address, for PASV and to check PORT peers
-    sockaddr_in local_{};
-    int data_ = -1;
-    bool dataListening_ = false;
+    ControlChannel control_;
+    DataChannel data_;
+    std::unique_ptr<TlsClient> tls_;
+    bool secureData_ = false;
+    char currentType_ = 0; // the TYPE the server last confirmed; 0 when unknown
+    FtpFeatures features_;
+    bool listOptionRefused_ = false; // the server took "-a" for a name
+    bool epsvRefused_ = false;
+    bool eprtRefused_ = false;
+    Deadline deadline_{kDefaultTimeoutMs};
+    FtpFailure failure_ = FtpFailure::None;
+    bool refusedAtStart_ = false; // the last data command was refused before any data moved
     std::vector<FtpDirEntry> entries_;
     std::size_t cursor_ = 0;
     bool lastListEmpty_ = false;
     std::function<void()> pump_;
     std::thread::id pumpThread_;
     Prompt* prompt_ = nullptr;
+    std::function<std::time_t()> clock_;
 };

@@ -1,40 +1,45 @@
 #include "ftp/ListingParser.h"
 
+#include "ftp/MlsdParser.h"
+
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-std::vector<std::string_view> SplitBlanks(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t blank = line.find(' ', start);
-        if (blank == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, blank - start));
-        start = blank + 1;
-    }
-}
-
-// Position of the eighth blank and the number of blanks (counted up to nine;
-// more makes no difference to either reader).
-struct BlankScan {
-    std::size_t count = 0;
-    std::size_t eighth = std::string_view::npos;
+// One blank-separated field of a line, by position, so the name can be
+// taken from the line's own bytes.
+struct Field {
+    std::size_t start;
+    std::size_t end;
 };
 
-BlankScan ScanBlanks(std::string_view line)
+std::vector<Field> FieldsOf(std::string_view line)
 {
-    BlankScan scan;
-    for (std::size_t i = 0; i < line.size() && scan.count < 9; ++i) {
-        if (line[i] != ' ') continue;
-        if (++scan.count == 8) scan.eighth = i;
+    std::vector<Field> fields;
+    std::size_t i = 0;
+    while (i < line.size() && fields.size() < 12) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i == line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        fields.push_back({start, i});
     }
-    return scan;
+    return fields;
+}
+
+std::string_view FieldText(std::string_view line, const Field& field)
+{
+    return line.substr(field.start, field.end - field.start);
+}
+
+bool IsDigits(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 bool ParseDigits(std::string_view text, int& out)
@@ -74,6 +79,8 @@ std::string CutName(std::string_view name)
     return std::string(name.substr(0, kFtpMaxNameLength));
 }
 
+constexpr std::time_t kOneDay = 24 * 60 * 60;
+
 } // namespace
 
 std::string NormaliseListingLine(std::string_view line)
@@ -110,6 +117,19 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
         tm.tm_year = nowLocal.tm_year;
         tm.tm_hour = hour;
         tm.tm_min = minute;
+        // A date shown with a time is within the last half year: the most
+        // recent such date not more than a day ahead of now (a server's
+        // clock may run a little ahead, or sit in an earlier time zone).
+        // Next year's date counts on New Year's Eve.
+        for (int year = nowLocal.tm_year + 1; year >= nowLocal.tm_year - 1; --year) {
+            std::tm copy = tm;
+            copy.tm_year = year;
+            const std::time_t candidate = std::mktime(&copy);
+            if (candidate != static_cast<std::time_t>(-1) && candidate <= now + kOneDay) {
+                tm.tm_year = year;
+                break;
+            }
+        }
     } else {
         int year = 0;
         if (timeOrYear.size() != 4 || !ParseDigits(timeOrYear, year)) return false;
@@ -128,28 +148,56 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
 
 FtpDirEntry ParseListingLine(std::string_view line, std::time_t now)
 {
-    const std::string normal = NormaliseListingLine(line);
     FtpDirEntry entry;
-    entry.name = CutName(normal);
-
-    const std::vector<std::string_view> fields = SplitBlanks(normal);
-    if (!fields[0].empty() && fields[0][0] == 'd') entry.attributes = kFtpAttrDirectory;
-    if (fields.size() > 4) {
-        std::int64_t size = 0;
-        for (char c : fields[4]) {
-            if (c < '0' || c > '9' || size > (INT64_MAX - 9) / 10) break;
-            size = size * 10 + (c - '0');
+    const std::vector<Field> fields = FieldsOf(line);
+    // The date: month, day and time or year, right after the size. Searched
+    // for rather than counted, so a listing without the group column reads too.
+    std::size_t date = 0;
+    std::int64_t time = 0;
+    for (std::size_t i = 3; i + 2 < fields.size() && i <= 8 && date == 0; ++i) {
+        if (IsDigits(FieldText(line, fields[i - 1]))
+            && ParseListingDate(FieldText(line, fields[i]), FieldText(line, fields[i + 1]),
+                                FieldText(line, fields[i + 2]), now, time)
+            && fields[i + 2].end < line.size())
+            date = i;
+    }
+    if (date == 0) {
+        // Not a long listing (an MS-DOS line, a message): the whole line names it.
+        const std::string normal = NormaliseListingLine(line);
+        entry.name = CutName(normal);
+        if (!normal.empty() && normal[0] == 'd') entry.attributes = kFtpAttrDirectory;
+        return entry;
+    }
+    entry.permissions = std::string(FieldText(line, fields[0]));
+    entry.owner = std::string(FieldText(line, fields[2]));
+    entry.size = ParseFtpSize(FieldText(line, fields[date - 1]));
+    entry.creationTime = entry.accessTime = entry.modificationTime = time;
+    // The name is every byte after the one blank that follows the date:
+    // runs of blanks and a leading blank are part of it.
+    std::string_view name = line.substr(fields[date + 2].end + 1);
+    const char kind = entry.permissions.empty() ? '-' : entry.permissions[0];
+    if (kind == 'd') entry.attributes = kFtpAttrDirectory;
+    if (kind == 'l') {
+        entry.attributes = kFtpAttrLink;
+        const std::size_t arrow = name.find(" -> ");
+        if (arrow != std::string_view::npos) {
+            entry.linkTarget = std::string(name.substr(arrow + 4));
+            name = name.substr(0, arrow);
         }
-        entry.size = size;
+        // A target written with a trailing "/" is a folder; otherwise the
+        // listing does not say (MLSD does).
+        if (!entry.linkTarget.empty() && entry.linkTarget.back() == '/') entry.attributes |= kFtpAttrDirectory;
     }
-    if (fields.size() > 7) {
-        std::int64_t time = 0;
-        if (ParseListingDate(fields[5], fields[6], fields[7], now, time))
-            entry.creationTime = entry.accessTime = entry.modificationTime = time;
-    }
-    const BlankScan scan = ScanBlanks(normal);
-    if (scan.count >= 8) entry.name = CutName(std::string_view(normal).substr(scan.eighth + 1));
+    entry.name = CutName(name);
     return entry;
+}
+
+FtpDirEntry ParseAnyListingLine(std::string_view line, std::time_t now)
+{
+    if (LooksLikeMlsd(line)) {
+        if (std::optional<FtpDirEntry> entry = ParseMlsdLine(line)) return *entry;
+    }
+    return ParseListingLine(line, now);
 }
 
 FtpDirEntry ParseListingLine(std::string_view line)
@@ -178,19 +226,11 @@ void RemoteAttrTable::Clear()
 void RemoteAttrTable::Store(std::string_view line)
 {
     if (rows_.size() >= kCapacity) return;
-    const std::string normal = NormaliseListingLine(line);
-    const std::vector<std::string_view> fields = SplitBlanks(normal);
-    Row row;
-    row.permissions = std::string(fields[0]);
-    if (fields.size() > 2) row.owner = std::string(fields[2]);
-    const BlankScan scan = ScanBlanks(normal);
-    if (scan.count >= 8)
-        row.name = normal.substr(scan.eighth + 1);
-    else if (!normal.empty())
-        row.name = normal.substr(1);
-
-    const bool isDir = !row.permissions.empty() && row.permissions[0] == 'd';
-    (isDir ? firstDir_ : firstFile_).try_emplace(row.name, rows_.size());
+    // The same reading as the session's entries, so a row is found by the
+    // entry's exact name whether the server sent LIST or MLSD lines.
+    const FtpDirEntry entry = ParseAnyListingLine(line, std::time(nullptr));
+    Row row{entry.permissions, entry.owner, entry.name};
+    (entry.IsDirectory() ? firstDir_ : firstFile_).try_emplace(row.name, rows_.size());
     rows_.push_back(std::move(row));
 }
 

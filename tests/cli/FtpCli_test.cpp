@@ -62,9 +62,10 @@ TEST(FtpCli, FailedLoginExitsWithOneAndNeverPrintsThePassword)
     EXPECT_THAT(CommandsOf(server), ElementsAre("USER web", "PASS open sesame"));
 }
 
-std::vector<FakeStep> kListSteps(const std::string& listing, const std::string& command)
+std::vector<FakeStep> kListSteps(const std::string& listing, const std::string& command, const std::string& cwd = {})
 {
     std::vector<FakeStep> steps = ScriptedFtpServer::AnonymousLogin();
+    if (!cwd.empty()) steps.push_back({.expect = "CWD " + cwd, .reply = "250 ok\r\n"});
     steps.push_back({.expect = "TYPE A", .reply = "200 ok\r\n"});
     steps.push_back({.expect = "PASV", .reply = "227 Entering Passive Mode ({PASV}).\r\n", .openPassive = true});
     steps.push_back({.expect = command, .reply = "150 open\r\n", .data = FakeData::Send, .payload = listing,
@@ -77,7 +78,7 @@ TEST(FtpCli, LsPrintsPermissionsOwnerSizeDateAndName)
     ScriptedFtpServer server(kListSteps("total 2\r\n"
                                         "drwxr-xr-x   2 web  users  4096 Dec 31  2009 public html\r\n"
                                         "-rw-r-----   1 ann  users  1532 Jan  2  2010 index.html\r\n",
-                                        "LIST www"));
+                                        "LIST -a", "www"));
     const CliResult r = RunCli({"127.0.0.1:" + std::to_string(server.Port()), "ls", "www"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::int64_t dirTime = 0;
@@ -86,9 +87,9 @@ TEST(FtpCli, LsPrintsPermissionsOwnerSizeDateAndName)
     ASSERT_TRUE(ParseListingDate("Jan", "2", "2010", 0, fileTime));
     EXPECT_EQ(r.out, "drwxr-xr-x\tweb\t\t" + FormatEntryDate(dirTime) + "\tpublic html\n"
                      "-rw-r-----\tann\t1532\t" + FormatEntryDate(fileTime) + "\tindex.html\n");
-    EXPECT_THAT(r.err, HasSubstr("<- LIST www\n"));
-    EXPECT_THAT(CommandsOf(server), ElementsAre("USER anonymous", "PASS anon@example", "SYST", "TYPE A", "PASV",
-                                                "LIST www", "QUIT"));
+    // The folder is entered, not named to LIST.
+    EXPECT_THAT(CommandsOf(server), ElementsAre("USER anonymous", "PASS anon@example", "SYST", "FEAT", "CWD www",
+                                                "TYPE A", "PASV", "LIST -a", "QUIT"));
 }
 
 TEST(FtpCli, GetdirRefusesListedNamesThatLeaveTheTargetFolder)
@@ -99,8 +100,9 @@ TEST(FtpCli, GetdirRefusesListedNamesThatLeaveTheTargetFolder)
     for (const FakeStep& s : kListSteps("-rw-r--r-- 1 a b 3 Jan 1 2020 ../escape.txt\r\n"
                                         "-rw-r--r-- 1 a b 3 Jan 1 2020 ..\r\n"
                                         "-rw-r--r-- 1 a b 3 Jan 1 2020 ok.txt\r\n",
-                                        "LIST"))
-        if (s.expect != "USER anonymous" && s.expect != "PASS anon@example" && s.expect != "SYST") steps.push_back(s);
+                                        "LIST -a"))
+        if (s.expect != "USER anonymous" && s.expect != "PASS anon@example" && s.expect != "SYST" && s.expect != "FEAT")
+            steps.push_back(s);
     steps.push_back({.expect = "TYPE I", .reply = "200 ok\r\n"});
     steps.push_back({.expect = "PASV", .reply = "227 Entering Passive Mode ({PASV}).\r\n", .openPassive = true});
     steps.push_back({.expect = "RETR ok.txt", .reply = "150 open\r\n", .data = FakeData::Send, .payload = "abc",
@@ -112,8 +114,8 @@ TEST(FtpCli, GetdirRefusesListedNamesThatLeaveTheTargetFolder)
     EXPECT_THAT(r.err, HasSubstr("!! 不正なファイル名です： ../escape.txt\n"));
     EXPECT_EQ(ReadFileBytes(target + "/ok.txt"), "abc");
     EXPECT_FALSE(paths::IsExistingFile(temp.File("in/escape.txt")));
-    EXPECT_THAT(CommandsOf(server), ElementsAre("USER anonymous", "PASS anon@example", "SYST", "CWD site", "TYPE A",
-                                                "PASV", "LIST", "TYPE I", "PASV", "RETR ok.txt", "QUIT"));
+    EXPECT_THAT(CommandsOf(server), ElementsAre("USER anonymous", "PASS anon@example", "SYST", "FEAT", "CWD site",
+                                                "TYPE A", "PASV", "LIST -a", "TYPE I", "PASV", "RETR ok.txt", "QUIT"));
 }
 
 TEST(FtpCli, ActiveModeAndTimeoutOptionsReachTheSession)
@@ -128,8 +130,8 @@ TEST(FtpCli, ActiveModeAndTimeoutOptionsReachTheSession)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> commands = CommandsOf(server);
-    ASSERT_GE(commands.size(), 6u);
-    EXPECT_EQ(commands[4].rfind("PORT 127,0,0,1,", 0), 0u);
+    ASSERT_GE(commands.size(), 7u);
+    EXPECT_EQ(commands[5].rfind("PORT 127,0,0,1,", 0), 0u);
 }
 
 } // namespace

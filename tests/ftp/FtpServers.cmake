@@ -3,7 +3,9 @@
 # temp folder of its own per build folder, so parallel runs never collide.
 # A server that fails to start fails its start test, and CTest then fails
 # every test that requires it.
-set(TAGLOOM2_FTP_SERVERS pyftpdlib vsftpd)
+# pure-ftpd listens on the IPv6 loopback; the -tls servers require explicit
+# FTPS with a certificate the start script makes.
+set(TAGLOOM2_FTP_SERVERS pyftpdlib vsftpd pure-ftpd vsftpd-tls pyftpdlib-tls)
 string(MD5 _tagloom2_build_hash "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${_tagloom2_build_hash}" 0 8 _tagloom2_build_hash)
 if(DEFINED ENV{TMPDIR})
@@ -21,11 +23,11 @@ function(tagloom2_add_ftp_server_fixtures)
   foreach(server IN LISTS TAGLOOM2_FTP_SERVERS)
     tagloom2_ftp_state_dir(${server} state)
     add_test(NAME ftp_server_start_${server}
-             COMMAND bash ${TAGLOOM2_FTP_TOOLS}/start-${server}.sh ${state})
+             COMMAND bash ${TAGLOOM2_FTP_TOOLS}/start-${server}.sh ${state} ${CMAKE_BINARY_DIR})
     add_test(NAME ftp_server_stop_${server}
              COMMAND bash ${TAGLOOM2_FTP_TOOLS}/stop.sh ${state})
     set_tests_properties(ftp_server_start_${server} PROPERTIES
-      FIXTURES_SETUP ftp_${server} LABELS ftp-server TIMEOUT 60)
+      FIXTURES_SETUP ftp_${server} LABELS ftp-server TIMEOUT 120)
     set_tests_properties(ftp_server_stop_${server} PROPERTIES
       FIXTURES_CLEANUP ftp_${server} LABELS ftp-server TIMEOUT 60)
   endforeach()

@@ -5,12 +5,15 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
+#include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <dirent.h>
 #include <sys/stat.h>
 
 using ::testing::ElementsAre;
@@ -19,15 +22,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-using Steps = std::vector<FakeStep>;
 
-Steps operator+(Steps a, const Steps& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const std::vector<std::string> kLoginCommands = {"USER anonymous", "PASS anon@example", "SYST"};
+const std::vector<std::string> kLoginCommands = {"USER anonymous", "PASS anon@example", "SYST", "FEAT"};
 
 std::vector<std::string> Login(std::vector<std::string> more)
 {
@@ -36,8 +32,19 @@ std::vector<std::string> Login(std::vector<std::string> more)
     return all;
 }
 
-FakeStep Pasv() { return {.expect = "PASV", .reply = "227 Entering Passive Mode ({PASV}).\r\n", .openPassive = true}; }
-FakeStep Ok(const std::string& command, const std::string& reply) { return {.expect = command, .reply = reply}; }
+// The names in a local folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 
 std::string Bytes(std::size_t size)
 {
@@ -123,7 +130,11 @@ TEST_F(FtpSessionFake, SilenceTimesOutWithCodeZeroWhilePumping)
     EXPECT_GE(waited, std::chrono::milliseconds(280));
     EXPECT_LT(waited, std::chrono::milliseconds(1500));
     EXPECT_GT(pumped, 3);
-    EXPECT_THAT(listener.Errors(), IsEmpty());
+    // A reply that comes later would answer the next command: the session
+    // says what happened and starts afresh.
+    EXPECT_THAT(listener.Errors(), ElementsAre("サーバの応答がタイムアウトしました"));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::TimedOut);
+    EXPECT_FALSE(session.IsConnected());
     EXPECT_THAT(Finish(server), ElementsAreArray(Login({"NOOP"})));
 }
 
@@ -169,7 +180,7 @@ TEST_F(FtpSessionFake, UserAnsweredWith230LogsInWithoutPass)
     EXPECT_TRUE(session.IsConnected());
     EXPECT_EQ(listener.connected, 1);
     EXPECT_EQ(session.SystemType(), "UNIX");
-    EXPECT_THAT(Finish(server), ElementsAre("USER web", "SYST"));
+    EXPECT_THAT(Finish(server), ElementsAre("USER web", "SYST", "FEAT"));
     EXPECT_EQ(listener.disconnected, 1);
     EXPECT_EQ(listener.Of(FtpLogKind::Command).back(), "QUIT");
 }
@@ -209,7 +220,8 @@ TEST_F(FtpSessionFake, NobodyListeningGivesCannotConnect)
         other.Login("127.0.0.1", "", "", port, true);
     }
     EXPECT_FALSE(session.Login("127.0.0.1", "", "", port, true));
-    EXPECT_THAT(listener.Errors(), ElementsAre("接続出来ません"));
+    EXPECT_THAT(listener.Errors(), ElementsAre("接続を拒否されました： 127.0.0.1:" + std::to_string(port)));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::Refused);
 }
 
 TEST_F(FtpSessionFake, SystRefusedMeansUnixAndNoSiteCommand)
@@ -235,8 +247,9 @@ TEST_P(WindowsNtServer, DirStyleIsSwitchedBackToUnix)
                               Ok("SITE DIRSTYLE", "200 MSDOS-like directory output is off\r\n")});
     ASSERT_TRUE(Connect(server));
     EXPECT_EQ(session.SystemType(), "Windows_NT");
-    std::vector<std::string> expected = Login({"SITE DIRSTYLE"});
+    std::vector<std::string> expected = {"USER anonymous", "PASS anon@example", "SYST", "SITE DIRSTYLE"};
     if (GetParam().secondCommand) expected.push_back("SITE DIRSTYLE");
+    expected.push_back("FEAT");
     EXPECT_THAT(Finish(server), ElementsAreArray(expected));
 }
 
@@ -291,7 +304,7 @@ TEST_F(FtpSessionFake, DirectoryCommandsSendTheirExactForms)
                                                         "RNFR old", "RNTO new", "RNFR missing", "DELE x.txt",
                                                         "RMD d", "TYPE I", "SITE CHMOD 644 x"})));
     // The command is logged exactly as sent, "%" included.
-    EXPECT_EQ(listener.Of(FtpLogKind::Command)[5], "CWD 100% new");
+    EXPECT_EQ(listener.Of(FtpLogKind::Command)[6], "CWD 100% new");
 }
 
 TEST_F(FtpSessionFake, LineBreakInAnArgumentIsRefusedAndNothingIsSent)
@@ -359,7 +372,7 @@ TEST_F(FtpSessionFake, PassiveListingParsesEntriesAndReportsLines)
                             "-rw-r--r--   1 web  users  1532 Dec 31  2009 index.html"));
     FtpDirEntry entry;
     EXPECT_TRUE(session.NextEntry(entry));
-    EXPECT_EQ(entry.name, "public html");
+    EXPECT_EQ(entry.name, "public  html"); // exactly as listed
     EXPECT_TRUE(entry.IsDirectory());
     EXPECT_FALSE(session.NextEntry(entry)); // the last one: false, but filled
     EXPECT_EQ(entry.name, "index.html");
@@ -376,11 +389,11 @@ struct ListingCase {
 
 class ListingCutting : public FtpSessionFake, public ::testing::WithParamInterface<ListingCase> {};
 
-TEST_P(ListingCutting, OnlyCrLfEndsALine)
+TEST_P(ListingCutting, LinesEndWithCrLfOrLf)
 {
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
                              + Steps{Ok("TYPE A", "200 ok\r\n"), Pasv(),
-                                     {.expect = "LIST", .reply = "125 open\r\n", .data = FakeData::Send,
+                                     {.expect = "LIST -a", .reply = "125 open\r\n", .data = FakeData::Send,
                                       .payload = GetParam().payload, .finalReply = "226 Done.\r\n"}});
     ASSERT_TRUE(Connect(server));
     EXPECT_EQ(session.List(), !GetParam().names.empty());
@@ -391,7 +404,7 @@ TEST_P(ListingCutting, OnlyCrLfEndsALine)
         EXPECT_THAT(listener.Errors(), ElementsAre("ファイルがありません"));
         EXPECT_TRUE(session.LastListWasEmpty());
     }
-    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST"})));
+    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST -a"})));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,9 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The last line without its CR LF is lost.
         ListingCase{"-rw-r--r-- 1 a b 1 Jan 1 2020 one\r\n-rw-r--r-- 1 a b 1 Jan 1 2020 two", {"one"}},
         ListingCase{"TOTAL 3\r\nTotal: 3\r\n-rw-r--r-- 1 a b 1 Jan 1 2020 one\r\n", {"one"}},
-        // A bare LF stays inside the line.
-        ListingCase{"-rw-r--r-- 1 a b 1 Jan 1 2020 one\n-rw-r--r-- 1 a b 1 Jan 1 2020 two\r\n",
-                    {"one\n-rw-r--r-- 1 a b 1 Jan 1 2020 two"}},
+        // Some servers end their lines with a bare LF.
+        ListingCase{"-rw-r--r-- 1 a b 1 Jan 1 2020 one\n-rw-r--r-- 1 a b 1 Jan 1 2020 two\n", {"one", "two"}},
+        ListingCase{"-rw-r--r-- 1 a b 1 Jan 1 2020 one\r\n\n-rw-r--r-- 1 a b 1 Jan 1 2020 two\r\n",
+                    {"one", "two"}},
+        // The folder itself and its parent are not entries.
+        ListingCase{"drwxr-xr-x 2 a b 0 Jan 1 2020 .\r\ndrwxr-xr-x 2 a b 0 Jan 1 2020 ..\r\n", {}},
         ListingCase{"", {}},
         ListingCase{"total 0\r\n", {}}));
 
@@ -428,7 +444,7 @@ TEST_P(HostilePasv, OnlySixByteFieldsOpenADataConnection)
     else
         EXPECT_THAT(listener.Errors(), ElementsAre(GetParam().error));
     std::vector<std::string> expected = Login({"TYPE A", "PASV"});
-    if (GetParam().listed) expected.push_back("LIST");
+    if (GetParam().listed) expected.push_back("LIST -a");
     EXPECT_THAT(Finish(server), ElementsAreArray(expected));
 }
 
@@ -456,7 +472,7 @@ TEST_F(FtpSessionFake, PassiveConnectsToTheControlPeerWhateverHostTheReplyNames)
     ASSERT_TRUE(Connect(server));
     EXPECT_TRUE(session.List());
     EXPECT_EQ(session.Entries().size(), 2u);
-    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST"})));
+    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "LIST -a"})));
 }
 
 // The first of the PORT command's six numbers are the control connection's
@@ -477,9 +493,9 @@ TEST_F(FtpSessionFake, ActiveModeAcceptsOnlyTheServersAddress)
         s.Logout();
         server.Join();
         const std::vector<std::string> commands = server.Commands();
-        ASSERT_GE(commands.size(), 6u);
-        EXPECT_EQ(commands[4].rfind("PORT 127,0,0,1,", 0), 0u) << commands[4];
-        EXPECT_EQ(commands[5], "LIST");
+        ASSERT_GE(commands.size(), 7u);
+        EXPECT_EQ(commands[5].rfind("PORT 127,0,0,1,", 0), 0u) << commands[5];
+        EXPECT_EQ(commands[6], "LIST -a");
         if (from == "127.0.0.1") {
             EXPECT_TRUE(listed);
             EXPECT_THAT(local.Errors(), IsEmpty());
@@ -531,7 +547,7 @@ TEST_F(FtpSessionFake, RecursiveRemovalRefusesNamesThatLeaveTheFolder)
     ASSERT_TRUE(Connect(server));
     EXPECT_FALSE(session.RemoveDir("victim", true));
     EXPECT_THAT(listener.Errors(), ElementsAre("不正なファイル名です： ../../etc"));
-    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"PWD", "CWD victim", "TYPE A", "PASV", "LIST", "DELE ok.txt"})));
+    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"PWD", "CWD victim", "TYPE A", "PASV", "LIST -a", "DELE ok.txt"})));
 }
 
 // ---- transfers -------------------------------------------------------------
@@ -559,14 +575,14 @@ TEST_F(FtpSessionFake, UploadWithAcceptedRestSendsTheTail)
     const std::string content = Bytes(5000);
     WriteFileBytes(folder.File("up.bin"), content);
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
-                             + Steps{Ok("TYPE A", "200 ok\r\n"), Pasv(), Ok("REST 1000", "350 Restarting.\r\n"),
+                             + Steps{Ok("TYPE I", "200 ok\r\n"), Pasv(), Ok("REST 1000", "350 Restarting.\r\n"),
                                      {.expect = "STOR remote name.txt", .reply = "125 ok\r\n",
                                       .data = FakeData::Receive, .finalReply = "226 Stored.\r\n"}});
     ASSERT_TRUE(Connect(server));
     std::vector<std::uint64_t> progress;
-    EXPECT_TRUE(session.Upload(folder.File("up.bin"), "remote name.txt", false, 1000,
+    EXPECT_TRUE(session.Upload(folder.File("up.bin"), "remote name.txt", true, 1000,
                                [&](std::uint64_t n) { progress.push_back(n); }));
-    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE A", "PASV", "REST 1000", "STOR remote name.txt"})));
+    EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE I", "PASV", "REST 1000", "STOR remote name.txt"})));
     EXPECT_EQ(server.Received(), content.substr(1000));
     EXPECT_THAT(progress, ElementsAre(5000u, 5000u));
 }
@@ -635,22 +651,25 @@ TEST_F(FtpSessionFake, DownloadOntoAnExistingFileWithFailIfExistsSendsNothing)
     EXPECT_THAT(Finish(server), ElementsAreArray(kLoginCommands));
 }
 
-TEST_F(FtpSessionFake, RefusedRetrLeavesAnEmptyFile)
+TEST_F(FtpSessionFake, RefusedRetrKeepsTheExistingFile)
 {
     TempFolder folder;
-    WriteFileBytes(folder.File("x"), "old");
+    WriteFileBytes(folder.File("x"), "old content of twenty");
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
                              + Steps{Ok("TYPE I", "200 ok\r\n"), Pasv(), Ok("RETR x", "550 No such file.\r\n")});
     ASSERT_TRUE(Connect(server));
     EXPECT_FALSE(session.Download("x", folder.File("x"), false, true, nullptr));
-    EXPECT_EQ(ReadFileBytes(folder.File("x")), "");
+    EXPECT_EQ(ReadFileBytes(folder.File("x")), "old content of twenty");
+    EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("x")); // no temporary file left
+    EXPECT_EQ(session.LastFailure(), FtpFailure::Refused);
     EXPECT_THAT(listener.Errors(), IsEmpty());
     EXPECT_THAT(Finish(server), ElementsAreArray(Login({"TYPE I", "PASV", "RETR x"})));
 }
 
-TEST_F(FtpSessionFake, CloseInTheMiddleOfADownloadFailsAndKeepsThePartialFile)
+TEST_F(FtpSessionFake, CloseInTheMiddleOfADownloadFailsAndKeepsTheOldFile)
 {
     TempFolder folder;
+    WriteFileBytes(folder.File("big"), "old");
     const std::string content = Bytes(200000);
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
                              + Steps{Ok("TYPE I", "200 ok\r\n"), Pasv(),
@@ -658,7 +677,9 @@ TEST_F(FtpSessionFake, CloseInTheMiddleOfADownloadFailsAndKeepsThePartialFile)
                                       .payload = content}});
     ASSERT_TRUE(Connect(server));
     EXPECT_FALSE(session.Download("big", folder.File("big"), false, true, nullptr));
-    EXPECT_EQ(ReadFileBytes(folder.File("big")), content.substr(0, content.size() / 2));
+    EXPECT_EQ(ReadFileBytes(folder.File("big")), "old");
+    EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("big"));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::ServerClosed);
     EXPECT_FALSE(session.IsConnected());
     EXPECT_EQ(listener.disconnected, 1);
     EXPECT_EQ(listener.Of(FtpLogKind::Reply).back(), "サーバとの接続が切断されました");
@@ -687,10 +708,14 @@ TEST_F(FtpSessionFake, StalledDataConnectionTimesOut)
                                      {.expect = "RETR f", .reply = "150 ok\r\n", .data = FakeData::SendAndHang,
                                       .payload = Bytes(100), .finalReply = "226 late\r\n"}});
     ASSERT_TRUE(Connect(server));
-    session.SetTimeout(300);
+    session.SetTimeout(400);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(session.Download("f", folder.File("f"), false, true, nullptr));
+    // One deadline for the stall, and a short grace for the closing reply.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400 * 2 + 300));
     EXPECT_THAT(listener.Errors(), ElementsAre("データ転送がタイムアウトしました"));
-    EXPECT_EQ(ReadFileBytes(folder.File("f")), Bytes(100));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::TimedOut);
+    EXPECT_THAT(FolderNames(folder.Path()), IsEmpty());
     Finish(server);
 }
 
@@ -701,7 +726,8 @@ TEST_F(FtpSessionFake, CancelStopsADownloadOnlyWithAProgressFunction)
     const Steps retr = {Ok("TYPE I", "200 ok\r\n"), Pasv(),
                         {.expect = "RETR f", .reply = "150 ok\r\n", .data = FakeData::Send, .payload = content,
                          .finalReply = "226 Done.\r\n"}};
-    ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + retr + retr);
+    // The type is sent once: it has not changed for the second download.
+    ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + retr + Steps(retr.begin() + 1, retr.end()));
     ASSERT_TRUE(Connect(server));
 
     session.SetCancel(true);
@@ -714,10 +740,9 @@ TEST_F(FtpSessionFake, CancelStopsADownloadOnlyWithAProgressFunction)
         if (++calls == 2) session.SetCancel(true);
     }));
     EXPECT_EQ(calls, 2);
-    // Two blocks reported, the third written, then the flag is seen.
-    const std::string part = ReadFileBytes(folder.File("part"));
-    EXPECT_LE(part.size(), 3 * FtpSession::kBlockSize);
-    EXPECT_EQ(part, content.substr(0, part.size()));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::Cancelled);
+    // A cancelled download leaves nothing half-written behind.
+    EXPECT_THAT(FolderNames(folder.Path()), ElementsAre("whole"));
     Finish(server);
 }
 

@@ -2,19 +2,27 @@
 # configuration, its files, its pid and the port it listens on.
 PYTHON=/usr/bin/python3
 
+# A free port on loopback; $1 is the address (default 127.0.0.1, or ::1).
 free_port() {
-  "$PYTHON" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+  "$PYTHON" - "${1:-127.0.0.1}" <<'PY'
+import socket, sys
+host = sys.argv[1]
+s = socket.socket(socket.AF_INET6 if ":" in host else socket.AF_INET)
+s.bind((host, 0))
+print(s.getsockname()[1])
+s.close()
+PY
 }
 
-# Waits until something accepts on 127.0.0.1:$1 (at most 10 s).
+# Waits until something accepts on port $1 of $2 (default 127.0.0.1; at most 10 s).
 wait_for_port() {
-  "$PYTHON" - "$1" <<'PY'
+  "$PYTHON" - "$1" "${2:-127.0.0.1}" <<'PY'
 import socket, sys, time
-port = int(sys.argv[1])
+port, host = int(sys.argv[1]), sys.argv[2]
 deadline = time.time() + 10
 while time.time() < deadline:
     try:
-        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        socket.create_connection((host, port), timeout=1).close()
         sys.exit(0)
     except OSError:
         time.sleep(0.1)

@@ -4,6 +4,7 @@
 # Usage: start-pyftpdlib.sh STATE_DIR
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/tls-cert.sh"
 state=$(realpath -m "$1")
 fresh_state "$state"
 mkdir -p "$state/root"
@@ -13,9 +14,11 @@ port=$(free_port)
 echo "$port" > "$state/port"
 echo "$state/root/" > "$state/home"
 echo "/" > "$state/remote"
+[ -n "${PYFTPDLIB_TLS:-}" ] && make_certificate "$state"
 "$PYTHON" -c '
 import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
+import os
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 state, port = sys.argv[1], int(sys.argv[2])
@@ -24,9 +27,17 @@ auth = DummyAuthorizer()
 auth.add_user(open(state + "/user").read().strip(), open(state + "/password").read().strip(),
               state + "/root", perm="elradfmwMT")
 auth.add_anonymous(state + "/root")
-FTPHandler.authorizer = auth
-FTPHandler.permit_foreign_addresses = False
-FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
+handler = FTPHandler
+if os.path.exists(state + "/cert.pem"):
+    from pyftpdlib.handlers import TLS_FTPHandler
+    handler = TLS_FTPHandler
+    handler.certfile = state + "/cert.pem"
+    handler.keyfile = state + "/key.pem"
+    handler.tls_control_required = True
+    handler.tls_data_required = True
+handler.authorizer = auth
+handler.permit_foreign_addresses = False
+FTPServer(("127.0.0.1", port), handler).serve_forever()
 ' "$state" "$port" >"$state/stdout.log" 2>&1 &
 echo $! > "$state/pid"
 if ! wait_for_port "$port"; then

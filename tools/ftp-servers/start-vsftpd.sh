@@ -6,6 +6,7 @@
 # Usage: start-vsftpd.sh STATE_DIR
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/tls-cert.sh"
 state=$(realpath -m "$1")
 fresh_state "$state"
 vsftpd=$(command -v vsftpd || echo /usr/sbin/vsftpd)
@@ -51,6 +52,18 @@ isolate=NO
 isolate_network=NO
 use_localtime=YES
 CONF
+if [ -n "${VSFTPD_TLS:-}" ]; then
+  make_certificate "$state"
+  cat >> "$state/vsftpd.conf" <<CONF
+ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+require_ssl_reuse=YES
+rsa_cert_file=$state/cert.pem
+rsa_private_key_file=$state/key.pem
+CONF
+fi
 "$vsftpd" "$state/vsftpd.conf" >"$state/stdout.log" 2>&1 &
 echo $! > "$state/pid"
 if ! wait_for_port "$port"; then

@@ -2,6 +2,7 @@
 #include "../CliRun.h"
 
 #include "app/Paths.h"
+#include "ftp/DataAddress.h"
 #include "support/TempFolder.h"
 #include "support/ftp/FtpServerState.h"
 
@@ -32,12 +33,10 @@ protected:
 
     void TearDown() override { Run({"rmdir", "-r", remote}); }
 
-    CliResult Run(std::vector<std::string> args)
+    CliResult Run(std::vector<std::string> args, std::vector<std::string> options = {})
     {
-        std::vector<std::string> all;
-        if (!GetParam()) all.push_back("--active");
-        if (!server.LoginUser().empty()) all.insert(all.end(), {"--user", server.user, "--password-env", "T2_PW"});
-        all.push_back("127.0.0.1:" + std::to_string(server.port));
+        std::vector<std::string> all = std::move(options);
+        for (const std::string& a : server.CliArgs(GetParam())) all.push_back(a);
         all.insert(all.end(), args.begin(), args.end());
         return RunCli(all, {"T2_PW=" + server.password});
     }
@@ -74,6 +73,11 @@ TEST_P(CliRealServer, PutAndGetKeepBinaryFilesIntact)
 
     r = Run({"get", remote + "/missing.png", temp.File("missing.png")});
     EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(paths::IsExistingFile(temp.File("missing.png")));
+    // A refused download leaves an existing file alone.
+    r = Run({"get", remote + "/missing.png", temp.File("back/photo.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFileBytes(temp.File("back/photo.png")), content);
 }
 
 TEST_P(CliRealServer, TypeAutoFollowsTheShippedExtensionList)
@@ -82,18 +86,10 @@ TEST_P(CliRealServer, TypeAutoFollowsTheShippedExtensionList)
     WriteFileBytes(temp.File("pic.gif"), "GIF89a");
     CliResult r = Run({"--type", "auto", "put", temp.File("page.html"), remote + "/page.html"});
     ASSERT_EQ(r.status, 2); // options go before HOST
-    std::vector<std::string> args = {"--type", "auto"};
-    if (!GetParam()) args.insert(args.begin(), "--active");
-    if (!server.LoginUser().empty()) args.insert(args.end(), {"--user", server.user, "--password-env", "T2_PW"});
-    args.push_back("127.0.0.1:" + std::to_string(server.port));
-    std::vector<std::string> html = args;
-    html.insert(html.end(), {"put", temp.File("page.html"), remote + "/page.html"});
-    r = RunCli(html, {"T2_PW=" + server.password});
+    r = Run({"put", temp.File("page.html"), remote + "/page.html"}, {"--type", "auto"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("<- TYPE A\n"));
-    std::vector<std::string> gif = args;
-    gif.insert(gif.end(), {"put", temp.File("pic.gif"), remote + "/pic.gif"});
-    r = RunCli(gif, {"T2_PW=" + server.password});
+    r = Run({"put", temp.File("pic.gif"), remote + "/pic.gif"}, {"--type", "auto"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("<- TYPE I\n"));
 }
@@ -119,6 +115,10 @@ TEST_P(CliRealServer, LsMkdirRenameRmAndRecursiveRmdir)
     const CliResult ls = Run({"ls", remote + "/sub"});
     ASSERT_EQ(ls.status, 0) << ls.err;
     EXPECT_THAT(ls.out, ::testing::MatchesRegex("-rw-r--r--\t[^\t]+\t5\t[0-9]{4}/[0-9]{2}/[0-9]{2}  [0-9]{2}:[0-9]{2}\tb c.txt\n"));
+    // A folder that is not there is a failure, not an empty listing.
+    const CliResult missing = Run({"ls", remote + "/no such folder"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
 
     EXPECT_EQ(Run({"rmdir", remote + "/sub"}).status, 1); // not empty
     ASSERT_EQ(Run({"put", temp.File("a.txt"), remote + "/sub/gone.txt"}).status, 0);
@@ -132,11 +132,14 @@ TEST_P(CliRealServer, PutdirAndGetdirCopyOneFolder)
 {
     TempFolder source;
     for (const char* name : {"one.bin", "two words.txt", "three.dat"}) WriteFileBytes(source.File(name), RandomBytes(5000 + name[1]));
-    ::mkdir(source.File("nested").c_str(), 0755); // not recursive: skipped
+    ::mkdir(source.File("nested").c_str(), 0755); // not recursive: skipped, and said so
     CliResult r = Run({"putdir", source.Path(), remote});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("tagloom2-ftp: サブフォルダを飛ばしました： nested\n"));
+    ASSERT_EQ(Run({"mkdir", remote + "/remote sub"}).status, 0);
     r = Run({"getdir", remote, temp.File("copy")});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("tagloom2-ftp: サブフォルダを飛ばしました： remote sub\n"));
     for (const char* name : {"one.bin", "two words.txt", "three.dat"})
         EXPECT_EQ(ReadFileBytes(temp.File(std::string("copy/") + name)), ReadFileBytes(source.File(name))) << name;
     EXPECT_FALSE(paths::IsExistingFolder(local + "nested"));
@@ -160,8 +163,10 @@ TEST_P(CliRealServer, ChmodUsesSiteChmod)
 
 TEST_P(CliRealServer, WrongPasswordExitsWithOne)
 {
-    const CliResult r = RunCli({"--user", "nobody-here", "--password-env", "T2_BAD", "127.0.0.1:" + std::to_string(server.port), "pwd"},
-                               {"T2_BAD=not-the-password"});
+    std::vector<std::string> args = {"--user", "nobody-here", "--password-env", "T2_BAD"};
+    if (server.tls) args.insert(args.end(), {"--tls", "--ca-file", server.caFile});
+    args.insert(args.end(), {HostPortText(server.host, server.port), "pwd"});
+    const CliResult r = RunCli(args, {"T2_BAD=not-the-password"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("!! ログインに失敗しました\n"));
     EXPECT_THAT(r.err, Not(HasSubstr("not-the-password")));
@@ -169,6 +174,53 @@ TEST_P(CliRealServer, WrongPasswordExitsWithOne)
     const CliResult ok = Run({"pwd"});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(ok.out, "/\n"); // both servers land the login at their root
+}
+
+// A site of nested folders, names with blanks and a dot file: the first
+// mirror uploads all, the second nothing, a changed file goes up alone,
+// --delete removes what is not local, --dry-run only says.
+TEST_P(CliRealServer, MirrorPublishesATreeAndThenOnlyChanges)
+{
+    TempFolder site;
+    WriteFileBytes(site.File("index.html"), "<p>home</p>\n");
+    WriteFileBytes(site.File(".htaccess"), "Options -Indexes\n");
+    ::mkdir(site.File("img").c_str(), 0755);
+    WriteFileBytes(site.File("img/logo.png"), RandomBytes(3000));
+    ::mkdir(site.File("docs").c_str(), 0755);
+    ::mkdir(site.File("docs/my  notes").c_str(), 0755);
+    WriteFileBytes(site.File("docs/my  notes/a b.txt"), "notes\n");
+    const std::string target = remote + "/site/deeper";
+
+    CliResult r = Run({"mirror", site.Path(), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> expected = {
+        "mkdir " + remote + "/site", "mkdir " + target, "put " + target + "/.htaccess", "put " + target + "/index.html",
+        "mkdir " + target + "/docs", "mkdir " + target + "/docs/my  notes", "put " + target + "/docs/my  notes/a b.txt",
+        "mkdir " + target + "/img", "put " + target + "/img/logo.png"};
+    std::string lines;
+    for (const std::string& l : expected) lines += l + "\n";
+    EXPECT_EQ(r.out, lines);
+    EXPECT_EQ(ReadFileBytes(local + "site/deeper/docs/my  notes/a b.txt"), "notes\n");
+    EXPECT_EQ(ReadFileBytes(local + "site/deeper/img/logo.png"), ReadFileBytes(site.File("img/logo.png")));
+
+    r = Run({"mirror", site.Path(), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, Not(HasSubstr("STOR")));
+
+    WriteFileBytes(site.File("index.html"), "<p>home, changed</p>\n");
+    WriteFileBytes(local + "site/deeper/stale.html", "old");
+    r = Run({"mirror", "--dry-run", "--delete", site.Path(), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "put " + target + "/index.html\ndelete " + target + "/stale.html\n");
+    EXPECT_EQ(ReadFileBytes(local + "site/deeper/index.html"), "<p>home</p>\n");
+    EXPECT_TRUE(paths::IsExistingFile(local + "site/deeper/stale.html"));
+
+    r = Run({"mirror", "--delete", site.Path(), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "put " + target + "/index.html\ndelete " + target + "/stale.html\n");
+    EXPECT_EQ(ReadFileBytes(local + "site/deeper/index.html"), "<p>home, changed</p>\n");
+    EXPECT_FALSE(paths::IsExistingFile(local + "site/deeper/stale.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CliRealServer, ::testing::Values(true, false),

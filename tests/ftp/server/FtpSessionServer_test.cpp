@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -68,7 +69,7 @@ protected:
         session.Logout();
     }
 
-    bool LogIn(FtpSession& s) { return s.Login("127.0.0.1", server.LoginUser(), server.password, server.port, GetParam()); }
+    bool LogIn(FtpSession& s) { return s.Login(server.Options(GetParam())); }
 
     std::set<std::string> ListedNames()
     {
@@ -91,10 +92,14 @@ TEST_P(RealServer, WrongLoginFailsAndLeavesTheSessionClosed)
     RecordingListener other;
     FtpSession s;
     s.SetListener(&other);
-    EXPECT_FALSE(s.Login("127.0.0.1", "no-such-user", "wrong password", server.port, GetParam()));
+    FtpConnectOptions options = server.Options(GetParam());
+    options.user = "no-such-user";
+    options.password = "wrong password";
+    EXPECT_FALSE(s.Login(options));
     EXPECT_FALSE(s.IsConnected());
     EXPECT_THAT(other.Errors(), ElementsAre("ログインに失敗しました"));
-    EXPECT_EQ(other.Of(FtpLogKind::Command).front(), "USER no-such-user");
+    EXPECT_EQ(s.LastFailure(), FtpFailure::Refused);
+    EXPECT_THAT(other.Of(FtpLogKind::Command), Contains("USER no-such-user"));
     EXPECT_EQ(other.connected, 0);
 }
 
@@ -140,7 +145,11 @@ TEST_P(RealServer, ListingShowsFilesAndFolders)
     ASSERT_EQ(byName.count("with blank.txt"), 1u);
     ASSERT_EQ(byName.count("sub dir"), 1u);
     EXPECT_TRUE(byName["sub dir"].IsDirectory());
-    EXPECT_EQ(listener.Of(FtpLogKind::ListingLine).size(), session.Entries().size());
+    EXPECT_EQ(byName.count("."), 0u);
+    // The page's columns are filled whether the server sent LIST or MLSD.
+    EXPECT_EQ(byName["index.html"].permissions.substr(0, 4), "-rw-");
+    EXPECT_FALSE(byName["index.html"].owner.empty());
+    EXPECT_EQ(byName["sub dir"].permissions[0], 'd');
 
     // An empty folder lists nothing, and says so.
     ASSERT_TRUE(session.ChangeDir("sub dir"));
@@ -215,31 +224,134 @@ TEST_P(RealServer, SiteChmodChangesTheModeWhereTheServerAllowsIt)
     }
 }
 
-TEST_P(RealServer, CancelledDownloadKeepsThePartialFileAndTheSessionWorks)
+TEST_P(RealServer, CancelledDownloadKeepsTheOldFileAndTheSessionWorks)
 {
     const std::string content = RandomBytes(4 * 1024 * 1024, 3);
     WriteFileBytes(temp.File("big"), content);
     ASSERT_TRUE(session.Upload(temp.File("big"), "big.bin", true, 0, nullptr));
     session.SetCancel(false);
+    WriteFileBytes(temp.File("part"), "old");
+    std::uint64_t last = 0;
     EXPECT_FALSE(session.Download("big.bin", temp.File("part"), false, true, [&](std::uint64_t n) {
+        last = n;
         if (n >= 8192) session.SetCancel(true);
     }));
     session.SetCancel(false);
+    EXPECT_EQ(session.LastFailure(), FtpFailure::Cancelled);
     // The flag is seen after the next block at the latest.
-    const std::string part = ReadFileBytes(temp.File("part"));
-    EXPECT_GE(part.size(), 8192u);
-    EXPECT_LE(part.size(), 8192u + FtpSession::kBlockSize);
-    EXPECT_EQ(part, content.substr(0, part.size()));
+    EXPECT_LE(last, 8192u + FtpSession::kBlockSize);
+    EXPECT_EQ(ReadFileBytes(temp.File("part")), "old");
     // The session is still in step with the server.
     std::string dir;
     EXPECT_TRUE(session.GetCurrentDir(dir));
     EXPECT_TRUE(session.IsConnected());
 }
 
-TEST_P(RealServer, DownloadOfAMissingFileFails)
+TEST_P(RealServer, DownloadOfAMissingFileKeepsTheLocalFile)
 {
-    EXPECT_FALSE(session.Download("no-such-file", temp.File("x"), false, true, nullptr));
+    WriteFileBytes(temp.File("keep.html"), "twenty bytes of page");
+    EXPECT_FALSE(session.Download("no-such-file", temp.File("keep.html"), false, true, nullptr));
+    EXPECT_EQ(session.LastFailure(), FtpFailure::Refused);
+    EXPECT_EQ(ReadFileBytes(temp.File("keep.html")), "twenty bytes of page");
     EXPECT_TRUE(session.IsConnected());
+}
+
+// Names as people make them: runs of blanks, a leading blank, dot files,
+// links to files and to folders. Made on the server's disk, listed, fetched.
+TEST_P(RealServer, ExactNamesDotFilesAndLinks)
+{
+    // Written on the server's disk: some servers rename uploads with odd names.
+    const std::vector<std::string> files = {"two  spaces.txt", " leading.txt", ".htaccess", "plain.html"};
+    for (const std::string& name : files) WriteFileBytes(local + name, "content of " + name);
+    ASSERT_TRUE(session.MakeDir("my site"));
+    ASSERT_EQ(::symlink("my site", (local + "to folder").c_str()), 0);
+    ASSERT_EQ(::symlink("plain.html", (local + "to file").c_str()), 0);
+
+    ASSERT_TRUE(session.List());
+    std::map<std::string, FtpDirEntry> byName;
+    for (const FtpDirEntry& e : session.Entries()) byName[e.name] = e;
+    std::set<std::string> names;
+    for (const auto& [name, entry] : byName) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"two  spaces.txt", " leading.txt", ".htaccess", "plain.html", "my site",
+                                             "to folder", "to file"}));
+    EXPECT_TRUE(byName["my site"].IsDirectory());
+    // A link to a folder is a link (LIST, most MLSD) or at least a folder
+    // (an MLSD that follows links): never a plain file.
+    EXPECT_TRUE(byName["to folder"].IsLink() || byName["to folder"].IsDirectory());
+    for (const std::string& name : files) {
+        ASSERT_TRUE(session.Download(name, temp.File("back"), false, true, nullptr)) << name;
+        EXPECT_EQ(ReadFileBytes(temp.File("back")), "content of " + name);
+    }
+    ASSERT_TRUE(session.Download("to file", temp.File("back"), false, true, nullptr));
+    EXPECT_EQ(ReadFileBytes(temp.File("back")), "content of plain.html");
+}
+
+// A recursive removal deletes a link, never what it leads to.
+TEST_P(RealServer, RecursiveRemovalDoesNotFollowLinks)
+{
+    WriteFileBytes(temp.File("f"), "precious");
+    ASSERT_TRUE(session.MakeDir("victim"));
+    ASSERT_TRUE(session.Upload(temp.File("f"), "victim/precious.txt", true, 0, nullptr));
+    ASSERT_TRUE(session.MakeDir("tree"));
+    ASSERT_TRUE(session.Upload(temp.File("f"), "tree/.hidden", true, 0, nullptr));
+    ASSERT_EQ(::symlink("../victim", (local + "tree/out").c_str()), 0);
+    EXPECT_TRUE(session.RemoveDir("tree", true));
+    EXPECT_FALSE(paths::IsExistingFolder(local + "tree"));
+    EXPECT_EQ(ReadFileBytes(local + "victim/precious.txt"), "precious");
+}
+
+TEST_P(RealServer, AsciiTransfersTurnLineEndsBothWays)
+{
+    const std::string text = "<p>one</p>\n<p>two</p>\n\nlast line without end";
+    WriteFileBytes(temp.File("page.html"), text);
+    ASSERT_TRUE(session.Upload(temp.File("page.html"), "page.html", false, 0, nullptr));
+    // On the server the lines end as the server keeps text: never LF turned
+    // into CR CR LF, never a lost line.
+    const std::string stored = ReadFileBytes(local + "page.html");
+    EXPECT_EQ(stored.find("\r\r"), std::string::npos);
+    ASSERT_TRUE(session.Download("page.html", temp.File("back.html"), false, false, nullptr));
+    EXPECT_EQ(ReadFileBytes(temp.File("back.html")), text);
+    // Binary stays untouched.
+    WriteFileBytes(temp.File("crlf.bin"), "a\r\nb\n");
+    ASSERT_TRUE(session.Upload(temp.File("crlf.bin"), "crlf.bin", true, 0, nullptr));
+    EXPECT_EQ(ReadFileBytes(local + "crlf.bin"), "a\r\nb\n");
+}
+
+// FTPS is asked for by the caller and never dropped silently: against a
+// plain server it fails before the login; against a TLS server the
+// certificate is checked, by the trust store or by a pinned fingerprint.
+TEST_P(RealServer, TlsIsRequiredAndTheCertificateChecked)
+{
+    RecordingListener other;
+    FtpSession s;
+    s.SetListener(&other);
+    FtpConnectOptions options = server.Options(GetParam());
+    options.security = FtpSecurity::ExplicitTls;
+    options.trust = {};
+    EXPECT_FALSE(s.Login(options));
+    EXPECT_EQ(s.LastFailure(), FtpFailure::Tls);
+    EXPECT_THAT(other.Of(FtpLogKind::Command), ::testing::Not(Contains(::testing::StartsWith("USER"))));
+    if (!server.tls) {
+        EXPECT_THAT(other.Errors(), ElementsAre("サーバがTLS(AUTH TLS)に対応していません"));
+        return;
+    }
+    // Self-signed: refused, with the fingerprint to pin.
+    ASSERT_EQ(other.Errors().size(), 1u);
+    EXPECT_THAT(other.Errors()[0], ::testing::HasSubstr("SHA-256: " + server.fingerprint));
+    options.trust.pinSha256 = NormaliseTlsPin(server.fingerprint);
+    ASSERT_TRUE(s.Login(options)) << server.fingerprint;
+    std::string dir;
+    EXPECT_TRUE(s.GetCurrentDir(dir));
+    s.Logout();
+    options.trust.pinSha256 = std::string(64, '0');
+    EXPECT_FALSE(s.Login(options));
+    EXPECT_EQ(s.LastFailure(), FtpFailure::Tls);
+    // The plain protocol is refused by the server, and said so.
+    options = server.Options(GetParam());
+    options.security = FtpSecurity::Plain;
+    other.reports.clear();
+    EXPECT_FALSE(s.Login(options));
+    EXPECT_THAT(other.Errors(), ElementsAre("サーバがTLS(FTPS)での接続を要求しています"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RealServer, ::testing::Values(true, false),

@@ -1,5 +1,7 @@
 #include "support/ftp/FtpServerState.h"
 
+#include "ftp/DataAddress.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -29,7 +31,37 @@ FtpServerState FtpServerState::Load(std::string& why)
     }
     state.port = std::atoi(port.c_str());
     state.name = name;
+    // Optional: where the server listens (default IPv4 loopback) and, for
+    // the TLS servers, the certificate the fixture made.
+    ReadFirstLine(base + "host", state.host);
+    state.tls = ReadFirstLine(base + "cert", state.caFile);
+    ReadFirstLine(base + "fingerprint", state.fingerprint);
     return state;
+}
+
+FtpConnectOptions FtpServerState::Options(bool passive) const
+{
+    FtpConnectOptions o;
+    o.host = host;
+    o.port = port;
+    o.user = LoginUser();
+    o.password = password;
+    o.passive = passive;
+    if (tls) {
+        o.security = FtpSecurity::ExplicitTls;
+        o.trust.caFile = caFile;
+    }
+    return o;
+}
+
+std::vector<std::string> FtpServerState::CliArgs(bool passive) const
+{
+    std::vector<std::string> args;
+    if (!passive) args.push_back("--active");
+    if (!LoginUser().empty()) args.insert(args.end(), {"--user", user, "--password-env", "T2_PW"});
+    if (tls) args.insert(args.end(), {"--tls", "--ca-file", caFile});
+    args.push_back(HostPortText(host, port));
+    return args;
 }
 
 std::string FtpServerState::TestFolderName(const std::string& prefix)

@@ -3,11 +3,18 @@
 // executable): port, user, password and the writable folder. A server that did not start makes
 // Load() fail the test.
 #pragma once
+#include "ftp/FtpSession.h"
+
 #include <string>
+#include <vector>
 
 struct FtpServerState {
-    std::string name; // "pyftpdlib" or "vsftpd"
+    std::string name; // "pyftpdlib", "vsftpd", "pure-ftpd", "vsftpd-tls", "pyftpdlib-tls"
+    std::string host = "127.0.0.1";
     int port = 0;
+    bool tls = false;        // explicit FTPS required
+    std::string caFile;      // the server's self-made certificate (PEM)
+    std::string fingerprint; // its SHA-256, "AB:CD:..."
     std::string user;     // "anonymous" means an anonymous login
     std::string password;
     std::string home;     // local path of the writable folder, ends in "/"
@@ -16,6 +23,11 @@ struct FtpServerState {
     // Empty name and port 0 when the state cannot be read; `why` says why.
     static FtpServerState Load(std::string& why);
     std::string LoginUser() const { return user == "anonymous" ? std::string() : user; }
+    // How a session logs in to this server.
+    FtpConnectOptions Options(bool passive) const;
+    // tagloom2-ftp's options and HOST for this server; the password is in
+    // the environment variable T2_PW.
+    std::vector<std::string> CliArgs(bool passive) const;
     // A folder name of the running test's own ("<prefix><test name>"), so
     // tests running side by side on one server never share files.
     static std::string TestFolderName(const std::string& prefix);

@@ -87,6 +87,7 @@ std::vector<FakeStep> ScriptedFtpServer::AnonymousLogin()
         {.expect = "USER anonymous", .reply = "331 Please specify the password.\r\n"},
         {.expect = "PASS anon@example", .reply = "230 Login successful.\r\n"},
         {.expect = "SYST", .reply = "215 UNIX Type: L8\r\n"},
+        {.expect = "FEAT", .reply = "211-Features:\r\n SIZE\r\n211 End\r\n"},
     };
 }
 
@@ -214,6 +215,7 @@ void ScriptedFtpServer::Run()
             const std::string ports = std::to_string(port / 256) + "," + std::to_string(port % 256);
             ReplaceAll(reply, "{PASV}", "127,0,0,1," + ports);
             ReplaceAll(reply, "{PORT}", ports);
+            ReplaceAll(reply, "{EPSV}", "(|||" + std::to_string(port) + "|)");
         }
         if (step.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
         SendText(reply);

@@ -20,7 +20,7 @@ enum class FakeData {
 
 struct FakeStep {
     std::string expect{};         // the command line the client should send; a bare word matches any argument
-    std::string reply{};          // sent verbatim; "{PASV}" -> 127,0,0,1,p1,p2 and "{PORT}" -> p1,p2
+    std::string reply{};          // sent verbatim; "{PASV}" -> 127,0,0,1,p1,p2, "{PORT}" -> p1,p2, "{EPSV}" -> (|||port|)
     bool openPassive = false;   // open the data listener before replying
     FakeData data = FakeData::None;
     std::string payload{};
@@ -47,7 +47,7 @@ public:
     // (the client closed it without reading or writing).
     int DataConnectionsMade() const;
 
-    // USER anonymous / PASS (331, 230) / SYST (215 UNIX).
+    // USER anonymous / PASS (331, 230) / SYST (215 UNIX) / FEAT (SIZE only).
     static std::vector<FakeStep> AnonymousLogin();
 
 private:

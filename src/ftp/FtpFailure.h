@@ -1,0 +1,16 @@
+// Why the last operation of an FtpSession failed, for callers that decide
+// what to do next (a batch stops on Cancelled or ServerClosed, goes on after
+// Refused) without reading the report texts.
+#pragma once
+
+enum class FtpFailure {
+    None,         // the last operation succeeded
+    NotConnected, // called while not logged in
+    Refused,      // the server said no (a reply code), or nobody answered the connect
+    TimedOut,     // the deadline of the operation passed
+    Cancelled,    // the cancel flag stopped a transfer
+    ServerClosed, // the server closed the control connection
+    LocalFile,    // a local file could not be read, created, written or renamed
+    Protocol,     // the server broke the protocol or a bound (bad reply, overlong line)
+    Tls,          // TLS could not be set up, or the certificate was not accepted
+};

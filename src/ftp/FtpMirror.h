@@ -1,0 +1,40 @@
+// Publishes a local folder tree to a remote folder: uploads the files that
+// are new or changed (by size and, where the server gives times, by time),
+// creates remote folders at any depth, sets remote times with MFMT where
+// offered, and with deleteExtra removes what is not local. Each action is
+// told to `action` as one line; a dry run tells the same lines and changes
+// nothing. Runs on the thread that owns the session; reports through the
+// session's listener.
+#pragma once
+#include "ftp/FtpSession.h"
+
+#include <functional>
+#include <string>
+
+struct MirrorOptions {
+    bool deleteExtra = false;
+    bool dryRun = false;
+    // Transfer type by file name; sizes are compared only for binary files
+    // (an ASCII upload changes the size).
+    std::function<bool(const std::string& name)> binary = [](const std::string&) { return true; };
+    std::function<void(const std::string& line)> action;
+    // Notes that are not actions (skipped entries), for standard error.
+    std::function<void(const std::string& text)> note;
+    FtpProgressFn progress; // makes uploads cancellable
+};
+
+class FtpMirror {
+public:
+    FtpMirror(FtpSession& session, MirrorOptions options) : session_(session), o_(std::move(options)) {}
+    // True when every action succeeded.
+    bool Run(const std::string& localDir, const std::string& remoteDir);
+
+private:
+    bool Folder(const std::string& local, const std::string& remote, bool exists, int depth);
+    bool EnterRemoteRoot(const std::string& remoteDir, std::string& absolute, bool& exists);
+    bool NeedsUpload(const std::string& name, const struct stat& local, const FtpDirEntry* remote);
+    void Say(const std::string& verb, const std::string& path);
+
+    FtpSession& session_;
+    MirrorOptions o_;
+};
