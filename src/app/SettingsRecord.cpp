@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kLineBreakMark = "////kaigyou////";
 constexpr mode_t kIniMode = 0600; // the file holds account passwords
+constexpr int kDefaultFtpPort = 21;
 
 constexpr std::string_view kAccountDefault =
     "1#KUGIRI#0#KUGIRI#登録名#KUGIRI#サーバ名#KUGIRI#アカウント名#KUGIRI#カクシモジ#KUGIRI#"
@@ -202,6 +203,12 @@ public:
         fields.Text(7, a.RemoteInitialFolder);
         fields.Text(8, a.LastLocalFolder);
         fields.Text(9, a.LastRemoteFolder);
+        a.Ftps = 0;
+        a.Port = kDefaultFtpPort;
+        fields.Number(10, a.Ftps);
+        fields.Number(11, a.Port);
+        a.Ftps = a.Ftps == 1 ? 1 : 0;
+        if (a.Port < 1 || a.Port > 65535) a.Port = kDefaultFtpPort;
     }
     void Tool(std::string_view key, ToolEntry& t)
     {
@@ -263,14 +270,19 @@ public:
     }
     void Account(std::string_view key, const FtpAccount& a)
     {
-        ini.SetString("FTP", key,
-                      kugiri::Join({std::to_string(a.StartAtInitialFolders), std::to_string(a.Passive),
-                                    FieldForFile(a.SettingName, Field::Text), FieldForFile(a.Server, Field::Text),
-                                    FieldForFile(a.UserName, Field::Text), FieldForFile(a.Password, Field::Password),
-                                    FieldForFile(a.LocalInitialFolder, Field::Text),
-                                    FieldForFile(a.RemoteInitialFolder, Field::Text),
-                                    FieldForFile(a.LastLocalFolder, Field::Text),
-                                    FieldForFile(a.LastRemoteFolder, Field::Text)}));
+        std::vector<std::string> fields = {std::to_string(a.StartAtInitialFolders), std::to_string(a.Passive),
+                                           FieldForFile(a.SettingName, Field::Text), FieldForFile(a.Server, Field::Text),
+                                           FieldForFile(a.UserName, Field::Text), FieldForFile(a.Password, Field::Password),
+                                           FieldForFile(a.LocalInitialFolder, Field::Text),
+                                           FieldForFile(a.RemoteInitialFolder, Field::Text),
+                                           FieldForFile(a.LastLocalFolder, Field::Text),
+                                           FieldForFile(a.LastRemoteFolder, Field::Text)};
+        // A plain account on port 21 keeps the ten fields the Windows program writes.
+        if (a.Ftps != 0 || a.Port != kDefaultFtpPort) {
+            fields.push_back(std::to_string(a.Ftps));
+            fields.push_back(std::to_string(a.Port));
+        }
+        ini.SetString("FTP", key, kugiri::Join(fields));
     }
     void Tool(std::string_view key, const ToolEntry& t)
     {

@@ -38,6 +38,10 @@ struct FtpAccount {
     std::string RemoteInitialFolder;
     std::string LastLocalFolder;
     std::string LastRemoteFolder;
+    // Trailing fields of newer records; a record without them is plain FTP
+    // on port 21, and such an account is written without them.
+    int Ftps = 0; // 1: explicit TLS (AUTH TLS), never falling back to plain
+    int Port = 21;
 
     bool operator==(const FtpAccount&) const = default;
 };

@@ -170,9 +170,10 @@ bool FtpSession::DataFailed(StreamStatus status)
 bool FtpSession::FinishTransfer(bool ok)
 {
     CloseDataConnection();
-    // A transfer that stalled has used up its deadline; the closing reply
-    // gets a short grace, and a server silent after it is dropped.
-    if (deadline_.Passed()) deadline_ = Deadline(std::min(timeoutMs_, 1000));
+    // A transfer that stalled has used up its deadline, and a cancelled one
+    // must end now (the page joins its thread): the closing reply gets a
+    // short grace, and a server silent after it is dropped.
+    if (deadline_.Passed() || failure_ == FtpFailure::Cancelled) deadline_ = Deadline(std::min(timeoutMs_, 1000));
     const int code = Read();
     if (code >= 200 && code < 300) return ok;
     return Fail(FtpFailure::Refused);

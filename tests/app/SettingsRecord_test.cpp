@@ -223,7 +223,7 @@ TEST_F(Settings, FreshFileHoldsEveryKeyInOrderAsTheWindowsProgramWritesIt)
 {
     SettingsRecord r = Loaded();
     r.ACCOUNT_NUM = 1;
-    r.Accounts[0] = FtpAccount{1, 0, "私のサーバ", "ftp.example.jp", "yamada", "abc", "/home/u/", "/", "/home/u/", "/"};
+    r.Accounts[0] = FtpAccount{1, 0, "私のサーバ", "ftp.example.jp", "yamada", "abc", "/home/u/", "/", "/home/u/", "/", 0, 21};
     r.UserTags[0] = UserTag{1, "見出し", "<h1>\r\n", "</h1>"};
     ASSERT_TRUE(r.Save());
     const std::string text = IniText();
@@ -273,6 +273,33 @@ TEST_F(Settings, FreshFileHoldsEveryKeyInOrderAsTheWindowsProgramWritesIt)
              "RECENT_FILE_01=\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(text.find("=?UTF-8?B?"), std::string::npos);
+}
+
+// The record keeps ten fields for a plain account on port 21, as the
+// Windows program writes it; FTPS and another port add two fields.
+TEST_F(Settings, FtpsAndPortTravelAsTrailingFieldsOfTheAccountRecord)
+{
+    SettingsRecord r = Loaded();
+    r.ACCOUNT_NUM = 2;
+    r.Accounts[0].SettingName = "plain";
+    r.Accounts[1].SettingName = "secure";
+    r.Accounts[1].Ftps = 1;
+    r.Accounts[1].Port = 2121;
+    const SettingsRecord loaded = SavedAndLoaded(r);
+    const std::string text = IniText();
+    EXPECT_NE(text.find("ACCOUNT_INFO_01=0#KUGIRI#0#KUGIRI#plain#KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI#\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#2121#KUGIRI#\r\n"), std::string::npos);
+    EXPECT_EQ(loaded.Accounts[0].Ftps, 0);
+    EXPECT_EQ(loaded.Accounts[0].Port, 21);
+    EXPECT_EQ(loaded.Accounts[1], r.Accounts[1]);
+
+    // A port out of range or an unknown FTPS value reads as plain FTP on 21.
+    WriteIni("[FTP]\r\nACCOUNT_NUM=1\r\nACCOUNT_INFO_01=1#KUGIRI#0#KUGIRI#x#KUGIRI#h#KUGIRI#u#KUGIRI#p#KUGIRI#"
+             "/#KUGIRI#/#KUGIRI#/#KUGIRI#/#KUGIRI#7#KUGIRI#70000#KUGIRI#\r\n");
+    const SettingsRecord odd = Loaded();
+    EXPECT_EQ(odd.Accounts[0].Ftps, 0);
+    EXPECT_EQ(odd.Accounts[0].Port, 21);
 }
 
 struct AccountCountCase {

@@ -22,14 +22,7 @@ std::time_t Now()
 
 std::int64_t Local(int year, int month, int day, int hour, int minute)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    return LocalTime(year, month, day, hour, minute);
 }
 
 std::vector<std::string> FixtureLines()

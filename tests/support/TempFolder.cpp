@@ -1,5 +1,7 @@
 #include "support/TempFolder.h"
 
+#include <ctime>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,4 +39,16 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
 std::string TestDataPath(const std::string& name)
 {
     return std::string(TAGLOOM2_TEST_DATA) + "/" + name;
+}
+
+std::int64_t LocalTime(int year, int month, int day, int hour, int minute)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
 }

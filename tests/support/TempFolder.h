@@ -1,6 +1,7 @@
 // A fresh folder under the system temp folder, removed with its content when
 // the fixture goes away.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class TempFolder {
@@ -20,3 +21,5 @@ private:
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string TestDataPath(const std::string& name); // tests/data/<name>
+// Seconds since 1970 of a local date and time (mktime; daylight saving as the zone says).
+std::int64_t LocalTime(int year, int month, int day, int hour, int minute);

@@ -24,14 +24,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string RandomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string out(size, '\0');
-    for (char& c : out) c = static_cast<char>(random() & 0xFF);
-    return out;
-}
-
 // FNV-1a 64: the checksum the transferred files are compared by.
 std::uint64_t Checksum(const std::string& bytes)
 {

@@ -1,5 +1,7 @@
 #include "support/ftp/FtpServerState.h"
 
+#include <random>
+
 #include "ftp/DataAddress.h"
 
 #include <fstream>
@@ -70,4 +72,12 @@ std::string FtpServerState::TestFolderName(const std::string& prefix)
     for (char& c : name)
         if (c == '/') c = '_';
     return prefix + name;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(random() & 0xFF);
+    return out;
 }

@@ -32,3 +32,7 @@ struct FtpServerState {
     // tests running side by side on one server never share files.
     static std::string TestFolderName(const std::string& prefix);
 };
+
+// Bytes of every value, the same for the same seed: the files the real-server
+// tests move and compare.
+std::string RandomBytes(std::size_t size, unsigned seed);

@@ -1,0 +1,47 @@
+// "クライアントの追加" (dialog 159): edits a copy of one FtpAccount. The
+// window title is "追加" or "変更". OK checks the account (server, user,
+// password) through the prompt and stays open on the first missing field;
+// Account() then gives the completed copy. Interface thread.
+#pragma once
+#include "app/SettingsTypes.h"
+
+#include <QDialog>
+
+class Prompt;
+class QCheckBox;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+
+class AccountDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `browseStart`: where the folder browser opens when the local folder field is empty.
+    AccountDialog(const FtpAccount& account, const QString& title, const std::string& browseStart, Prompt& prompt,
+                  QWidget* parent = nullptr);
+
+    const FtpAccount& Account() const { return account_; }
+
+    // The controls, named by their ids, for the page and for tests.
+    QLineEdit* SettingName;        // 1043
+    QLineEdit* Server;             // 1044
+    QLineEdit* UserName;           // 1059
+    QLineEdit* Password;           // 1060, masked
+    QLineEdit* LocalFolder;        // 1061
+    QToolButton* Browse;           // 1048
+    QLineEdit* RemoteFolder;       // 1062
+    QCheckBox* UseLastFolders;     // 1063: shows start-at-initial-folders inverted
+    QCheckBox* PassiveMode;        // 1064
+    QCheckBox* Ftps;               // explicit TLS
+    QSpinBox* Port;
+
+public slots:
+    void accept() override;
+
+private:
+    void BrowseLocal();
+
+    FtpAccount account_;
+    std::string browseStart_;
+    Prompt& prompt_;
+};

@@ -1,0 +1,67 @@
+#include "ftp/ui/FileListModel.h"
+
+#include <QApplication>
+#include <QMimeDatabase>
+#include <QStyle>
+
+namespace {
+const char* const kHeaders[kRemoteColumnCount] = {"名前", "日付", "ファイルサイズ", "Type", "属性", "所有者"};
+}
+
+FileListModel::FileListModel(int columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
+
+void FileListModel::SetRows(std::vector<FileRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void FileListModel::Sort(int column, bool descending)
+{
+    emit layoutAboutToBeChanged();
+    SortRows(rows_, column, descending);
+    emit layoutChanged();
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const FileRow& row = Row(index.row());
+    if (role == Qt::DisplayRole) return QString::fromStdString(row.Text(index.column()));
+    if (role == Qt::DecorationRole && index.column() == kColName) return IconFor(row);
+    if (role == Qt::TextAlignmentRole && index.column() == kColSize)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_) return {};
+    return QString::fromUtf8(kHeaders[section]);
+}
+
+// By type: a listing of thousands of files asks for a handful of icons.
+QIcon FileListModel::IconFor(const FileRow& row) const
+{
+    const QString key = QString::fromStdString(row.type);
+    if (auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;
+    QIcon icon;
+    if (row.folder) {
+        icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    } else {
+        static const QMimeDatabase mimes;
+        const QMimeType type = mimes.mimeTypeForFile(QStringLiteral("x") + key, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    }
+    icons_.insert(key, icon);
+    return icon;
+}

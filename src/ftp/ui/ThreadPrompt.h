@@ -1,0 +1,41 @@
+// A Prompt the transfer thread may call. Each question or message is queued
+// to the interface thread, where `ui` shows it; the worker waits for the
+// answer or for the session's cancel flag, and a cancel answers "いいえ",
+// so stopping a batch can always join its thread. A blocking queued call is
+// never used: the interface thread may be joining the worker. Questions of
+// an earlier batch that arrive late are dropped, not shown.
+// Construct, NewBatch and destroy on the interface thread; the Prompt calls
+// come from the worker. File and folder choices are not offered to a worker.
+#pragma once
+#include "app/Prompt.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class FtpSession;
+
+class ThreadPrompt : public QObject, public Prompt {
+    Q_OBJECT
+public:
+    ThreadPrompt(Prompt& ui, const FtpSession& session, QObject* parent = nullptr);
+
+    // Starts a new batch: anything still queued from the last one is dropped.
+    void NewBatch();
+
+    void Message(const std::string& text, PromptIcon icon) override;
+    PromptAnswer YesNoCancel(const std::string& text) override;
+    bool YesNo(const std::string& text) override;
+    std::vector<std::string> ChooseOpenFiles(const FileDialogOptions&) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+
+private:
+    PromptAnswer Ask(std::function<PromptAnswer(Prompt&)> question);
+
+    Prompt& ui_;
+    const FtpSession& session_;
+    // Shared with queued calls, which may run after a batch has ended.
+    std::shared_ptr<std::atomic<int>> batch_ = std::make_shared<std::atomic<int>>(0);
+};

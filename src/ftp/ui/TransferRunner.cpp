@@ -1,0 +1,98 @@
+#include "ftp/ui/TransferRunner.h"
+
+#include "ftp/ui/ThreadPrompt.h"
+
+#include <QMetaObject>
+
+// The worker's progress: the newest numbers, and one queued delivery at a
+// time however fast blocks arrive, so the bar repaints at most once per
+// pass of the interface's event loop.
+class TransferRunner::Sink : public TransferProgress {
+public:
+    explicit Sink(TransferRunner& runner) : runner_(runner) {}
+    void ItemStarted(std::uint64_t size) override
+    {
+        size_.store(size);
+        bytes_.store(0);
+        Post();
+    }
+    void Moved(std::uint64_t bytes) override
+    {
+        bytes_.store(bytes);
+        Post();
+    }
+    std::atomic<std::uint64_t> size_{0};
+    std::atomic<std::uint64_t> bytes_{0};
+    std::atomic<bool> pending_{false};
+
+private:
+    void Post()
+    {
+        if (pending_.exchange(true)) return;
+        QMetaObject::invokeMethod(&runner_, [r = &runner_] { r->DeliverProgress(); }, Qt::QueuedConnection);
+    }
+    TransferRunner& runner_;
+};
+
+TransferRunner::TransferRunner(FtpSession& session, Prompt& ui, QObject* parent)
+    : QObject(parent), session_(session), prompt_(new ThreadPrompt(ui, session, this)),
+      sink_(std::make_unique<Sink>(*this))
+{
+}
+
+TransferRunner::~TransferRunner() { Stop(); }
+
+bool TransferRunner::StartUpload(std::vector<FileRow> rows, TransferOptions options)
+{
+    return Start(true, std::move(rows), std::move(options));
+}
+
+bool TransferRunner::StartDownload(std::vector<FileRow> rows, TransferOptions options)
+{
+    return Start(false, std::move(rows), std::move(options));
+}
+
+bool TransferRunner::Start(bool upload, std::vector<FileRow> rows, TransferOptions options)
+{
+    if (running_) return false;
+    // Cleared here, before the thread exists, so a stop can never be lost
+    // to a batch that clears the flag after it was set.
+    session_.SetCancel(false);
+    prompt_->NewBatch();
+    const int batch = ++batch_;
+    running_ = true;
+    slot_ = slots_.Start([this, batch, upload, rows = std::move(rows), options = std::move(options)] {
+        TransferBatch run(session_, *prompt_, *sink_, options);
+        const BatchResult result = upload ? run.Upload(rows) : run.Download(rows);
+        QMetaObject::invokeMethod(this, [this, batch, upload, result] { Ended(batch, upload, result); },
+                                  Qt::QueuedConnection);
+        return static_cast<int>(result.end);
+    });
+    if (slot_ < 0) running_ = false;
+    return running_;
+}
+
+void TransferRunner::Stop()
+{
+    if (!running_) return;
+    session_.SetCancel(true);
+    slots_.Stop(slot_);
+    slot_ = -1;
+    running_ = false;
+    ++batch_; // the queued end of the stopped batch is not reported
+}
+
+void TransferRunner::DeliverProgress()
+{
+    sink_->pending_.store(false);
+    emit Progress(sink_->size_.load(), sink_->bytes_.load());
+}
+
+void TransferRunner::Ended(int batch, bool upload, BatchResult result)
+{
+    if (batch != batch_ || !running_) return;
+    slots_.Stop(slot_);
+    slot_ = -1;
+    running_ = false;
+    emit Finished(upload, static_cast<int>(result.end), result.transferred);
+}

@@ -1,0 +1,195 @@
+// The account dialogs on the offscreen platform: the fields reach the
+// account and come back, the checks stop OK in order, and the list dialog
+// adds, changes, deletes and chooses accounts in the settings record.
+#include "ftp/ui/AccountDialog.h"
+#include "ftp/ui/AccountListDialog.h"
+
+#include "app/SettingsRecord.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempFolder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+FtpAccount Filled()
+{
+    FtpAccount a;
+    a.StartAtInitialFolders = 0;
+    a.Passive = 1;
+    a.SettingName = "私のサーバ";
+    a.Server = "ftp.example.jp";
+    a.UserName = "yamada";
+    a.Password = "secret";
+    a.LocalInitialFolder = "/home/y/site/";
+    a.RemoteInitialFolder = "/public_html/";
+    a.LastLocalFolder = "/home/y/site/img/";
+    a.LastRemoteFolder = "/public_html/img/";
+    a.Ftps = 1;
+    a.Port = 2121;
+    return a;
+}
+
+TEST(AccountDialog, ShowsTheAccountAndGivesItBackUnchanged)
+{
+    ScriptedPrompt prompt;
+    AccountDialog dialog(Filled(), QStringLiteral("変更"), "/opt/", prompt);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("変更"));
+    EXPECT_EQ(dialog.SettingName->text(), QStringLiteral("私のサーバ"));
+    EXPECT_EQ(dialog.Password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog.UseLastFolders->isChecked());
+    EXPECT_TRUE(dialog.PassiveMode->isChecked());
+    EXPECT_TRUE(dialog.Ftps->isChecked());
+    EXPECT_EQ(dialog.Port->value(), 2121);
+    EXPECT_EQ(dialog.Browse->toolTip(), QStringLiteral("参照"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Account(), Filled()); // the last folders come back too
+    EXPECT_THAT(prompt.asked, ::testing::IsEmpty());
+}
+
+TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
+{
+    ScriptedPrompt prompt;
+    AccountDialog dialog(FtpAccount{}, QStringLiteral("追加"), "/opt/", prompt);
+    dialog.accept();
+    dialog.Server->setText(QStringLiteral("host"));
+    dialog.accept();
+    dialog.UserName->setText(QStringLiteral("me"));
+    dialog.accept();
+    EXPECT_THAT(prompt.Messages(),
+                ElementsAre("サーバ名(アドレス)がありません", "アカウント名がありません", "パスワードがありません"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    dialog.Password->setText(QStringLiteral("pw"));
+    dialog.RemoteFolder->setText(QStringLiteral("/public_html"));
+    dialog.UseLastFolders->setChecked(false);
+    dialog.Ftps->setChecked(true);
+    dialog.Port->setValue(990);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const FtpAccount& a = dialog.Account();
+    EXPECT_EQ(a.SettingName, "host");
+    EXPECT_EQ(a.RemoteInitialFolder, "/public_html/");
+    EXPECT_EQ(a.StartAtInitialFolders, 1);
+    EXPECT_EQ(a.Ftps, 1);
+    EXPECT_EQ(a.Port, 990);
+}
+
+TEST(AccountDialog, BrowseStartsAtTheProgramFolderForANewAccount)
+{
+    ScriptedPrompt prompt;
+    prompt.folderChoices.push_back(std::string("/home/me/www"));
+    AccountDialog dialog(FtpAccount{}, QStringLiteral("追加"), "/opt/tagloom2/", prompt);
+    dialog.Browse->click();
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, "移動先を指定して下さい");
+    EXPECT_EQ(dialog.LocalFolder->text(), QStringLiteral("/home/me/www/"));
+}
+
+class AccountListDialogTest : public ::testing::Test {
+protected:
+    std::vector<QString> Lines(const AccountListDialog& d) const
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < d.Names->count(); ++i) out.push_back(d.Names->item(i)->text());
+        return out;
+    }
+    void AddAccounts(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names) {
+            FtpAccount a = Filled();
+            a.SettingName = n;
+            s.Accounts[static_cast<std::size_t>(s.ACCOUNT_NUM++)] = a;
+        }
+    }
+
+    TempFolder folder;
+    SettingsRecord s{folder.File("tagloom2"), 1};
+    ScriptedPrompt prompt;
+    std::vector<QString> titles;
+    std::vector<std::string> proposed;
+    std::optional<FtpAccount> answer;
+    AccountListDialog::EditAccount edit = [this](const FtpAccount& a, const QString& title) {
+        titles.push_back(title);
+        proposed.push_back(a.SettingName);
+        return answer;
+    };
+};
+
+TEST_F(AccountListDialogTest, AddProposesTheNextNameAndSelectsTheNewLine)
+{
+    AddAccounts({"a", "b", "c"});
+    s.SEL_POS = 1;
+    AccountListDialog dialog(s, "/opt/", prompt, edit);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("接続先設定"));
+    EXPECT_EQ(dialog.Names->currentRow(), 1);
+    answer = Filled();
+    answer->SettingName = "new";
+    dialog.Add->click();
+    EXPECT_THAT(titles, ElementsAre(QStringLiteral("追加")));
+    EXPECT_THAT(proposed, ElementsAre("新規項目04"));
+    EXPECT_EQ(s.ACCOUNT_NUM, 4);
+    EXPECT_EQ(dialog.Names->currentRow(), 3);
+    EXPECT_EQ(Lines(dialog).back(), QStringLiteral("new"));
+}
+
+TEST_F(AccountListDialogTest, AFullListRefusesTheFiftyFirstAccount)
+{
+    for (int i = 0; i < 50; ++i) AddAccounts({"x"});
+    AccountListDialog dialog(s, "/opt/", prompt, edit);
+    dialog.Add->click();
+    EXPECT_TRUE(titles.empty());
+    EXPECT_THAT(prompt.Messages(), ElementsAre("接続先は50件までしか登録できません"));
+    EXPECT_EQ(s.ACCOUNT_NUM, 50);
+}
+
+TEST_F(AccountListDialogTest, ChangeAndDeleteKeepTheCurrentAccount)
+{
+    AddAccounts({"a", "b", "c"});
+    s.SEL_POS = 2;
+    AccountListDialog dialog(s, "/opt/", prompt, edit);
+    dialog.Names->setCurrentRow(0);
+    answer = Filled();
+    answer->SettingName = "A";
+    dialog.Change->click();
+    EXPECT_THAT(titles, ElementsAre(QStringLiteral("変更")));
+    EXPECT_EQ(s.Accounts[0].SettingName, "A");
+
+    prompt.answers.push_back(PromptAnswer::No);
+    dialog.Remove->click();
+    EXPECT_EQ(s.ACCOUNT_NUM, 3);
+    prompt.answers.push_back(PromptAnswer::Yes);
+    dialog.Remove->click();
+    EXPECT_EQ(prompt.asked.back().text, "A を削除しますか？");
+    EXPECT_THAT(Lines(dialog), ElementsAre(QStringLiteral("b"), QStringLiteral("c")));
+    EXPECT_EQ(s.SEL_POS, 1); // still "c"
+    EXPECT_EQ(dialog.Names->currentRow(), 0);
+}
+
+TEST_F(AccountListDialogTest, ConnectChoosesTheSelectedAccountOrCancels)
+{
+    AddAccounts({"a", "b"});
+    {
+        AccountListDialog dialog(s, "/opt/", prompt, edit);
+        dialog.Names->setCurrentRow(1);
+        dialog.Connect->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(s.SEL_POS, 1);
+    }
+    s.ACCOUNT_NUM = 0;
+    AccountListDialog empty(s, "/opt/", prompt, edit);
+    empty.Connect->click();
+    EXPECT_EQ(empty.result(), QDialog::Rejected);
+}
+
+} // namespace
