@@ -67,14 +67,7 @@ protected:
     }
 
     // Ends the session and waits for the server, so Commands() is complete.
-    std::vector<std::string> Finish(ScriptedFtpServer& server)
-    {
-        session.Logout();
-        server.Join();
-        std::vector<std::string> commands = server.Commands();
-        if (!commands.empty() && commands.back() == "QUIT") commands.pop_back();
-        return commands;
-    }
+    std::vector<std::string> Finish(ScriptedFtpServer& server) { return FinishFake(session, server); }
 
     RecordingListener listener;
     FtpSession session;

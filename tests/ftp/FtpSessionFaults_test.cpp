@@ -51,14 +51,7 @@ protected:
 
     bool Connect(ScriptedFtpServer& server) { return session.Login("127.0.0.1", "", "", server.Port(), true); }
 
-    std::vector<std::string> Finish(ScriptedFtpServer& server)
-    {
-        session.Logout();
-        server.Join();
-        std::vector<std::string> commands = server.Commands();
-        if (!commands.empty() && commands.back() == "QUIT") commands.pop_back();
-        return commands;
-    }
+    std::vector<std::string> Finish(ScriptedFtpServer& server) { return FinishFake(session, server); }
 
     RecordingListener listener;
     FtpSession session;
