@@ -7,6 +7,7 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/Tagloom2View.h"
+#include "support/IconvRun.h"
 #include "support/ui/AppFixture.h"
 
 #include <QApplication>
@@ -17,18 +18,6 @@
 
 namespace {
 const std::string kSjisPage = "<html><body>\r\n\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57\r\n</body></html>\r\n";
-
-std::string RunIconv(const std::string& to, const std::string& inputPath)
-{
-    const std::string command = "iconv -f CP932 -t " + to + " '" + inputPath + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while (pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    if (pipe) ::pclose(pipe);
-    return out;
-}
 
 std::string Replace(std::string s, const std::string& from, const std::string& to)
 {
@@ -71,7 +60,6 @@ TEST_F(PageView, TypingMarksThePageAndSavingWritesTheBytes)
 TEST_F(PageView, SavesInEachCodeAndLineEndAsIconvWould)
 {
     CTagloom2View* view = OpenPage("page.html", kSjisPage);
-    WriteFileBytes(dir.File("expected-source.txt"), kSjisPage);
     struct Case {
         int code, br;
         const char* iconvName;
@@ -87,7 +75,7 @@ TEST_F(PageView, SavesInEachCodeAndLineEndAsIconvWould)
         Frame().DispatchCommand(c.br);
         EXPECT_FALSE(view->Modified) << "changing the save code marks no page";
         Frame().DispatchCommand(ID_FILE_SAVE);
-        const std::string expected = Replace(RunIconv(c.iconvName, dir.File("expected-source.txt")), "\r\n", c.lineEnd);
+        const std::string expected = Replace(Iconv("CP932", c.iconvName, kSjisPage), "\r\n", c.lineEnd);
         EXPECT_EQ(ReadFileBytes(dir.File("page.html")), expected) << c.iconvName;
     }
 }
