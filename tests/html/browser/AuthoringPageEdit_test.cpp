@@ -3,6 +3,7 @@
 // engine, and the HTML comes back into the source.
 #include "app/CommandIds.h"
 #include "app/Paths.h"
+#include "app/SettingsRecord.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
 #include "editor/ui/EdCtl.h"
@@ -83,6 +84,11 @@ TEST_F(AuthoringPageEdit, FontAndLinkUseTheBrowsersCommandsOnTheSelection)
     Frame().UpdateCommands();
     ASSERT_TRUE(Frame().Action(ID_TAG_FONT)->isEnabled());
     ASSERT_TRUE(Frame().Action(ID_TAG_LINK)->isEnabled());
+    // Source-only: the paste as HTML and the user tags, registered or not.
+    app->Settings().UserTags[0] = UserTag{1, "x", "<x>", ""};
+    Frame().UpdateCommands();
+    EXPECT_FALSE(Frame().Action(ID_EDIT_PASTE_AS_HTML)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_USERTAG_1)->isEnabled());
     Select(QStringLiteral("one"));
     Answer<FontDialog>([](FontDialog& d) {
         d.Face->setEditText(QStringLiteral("ＭＳ ゴシック"));
