@@ -81,16 +81,25 @@ std::string ImageFileToMeasure(std::string_view address, std::string_view docFol
     return paths::Absolute(address, docFolder);
 }
 
+namespace {
+// Only an absolute path names a folder: a relative one would be looked up in
+// whatever folder the program was started from.
+bool IsAbsoluteFolder(const std::string& path)
+{
+    return !path.empty() && path.front() == paths::kSeparator && paths::IsExistingFolder(path);
+}
+} // namespace
+
 std::string BrowseStartFolder(const std::string& stored, const std::string& docFolder, const std::string& programFolder)
 {
-    if (paths::IsExistingFolder(stored)) return stored;
-    if (paths::IsExistingFolder(docFolder)) return docFolder;
+    if (IsAbsoluteFolder(stored)) return stored;
+    if (IsAbsoluteFolder(docFolder)) return docFolder;
     return programFolder;
 }
 
 std::string RememberedFolder(const std::string& address)
 {
-    if (paths::IsExistingFolder(address)) return paths::WithTrailingSeparator(address);
+    if (IsAbsoluteFolder(address)) return paths::WithTrailingSeparator(address);
     return paths::FolderOf(address);
 }
 

@@ -103,6 +103,9 @@ TEST(BrowseFolders, StoredThenPageThenProgramFolder)
     EXPECT_EQ(BrowseStartFolder(stored, page, "/prog/"), stored);
     EXPECT_EQ(BrowseStartFolder("http://x/", page, "/prog/"), page);
     EXPECT_EQ(BrowseStartFolder("", "", "/prog/"), "/prog/");
+    // A relative folder (from a relative address) is never looked up in the
+    // program's working folder.
+    EXPECT_EQ(BrowseStartFolder(".", page, "/prog/"), page);
 
     EXPECT_EQ(RememberedFolder(dir.File("page")), page); // an existing folder gains its "/"
     EXPECT_EQ(RememberedFolder("/site/sub/b.html"), "/site/sub/");
