@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/Paths.h"
 #include "app/SettingsRecord.h"
+#include "editor/TextCodec.h"
 #include "html/AuthoringMarkup.h"
 #include "html/ColourCode.h"
 #include "html/MarkupText.h"
@@ -106,5 +107,6 @@ void TagInserter::InsertUserTag(int slot, int viewMode)
     if (!tagtable::Enabled(ID_USERTAG_1 + slot - 1, viewMode, kind_ == kFtpKind)) return;
     const UserTag& tag = settings_->UserTags[static_cast<std::size_t>(slot - 1)];
     if (tag.Registered == 0) return;
-    InsertTags(markup::Cp932Markup(usertags::WithCrLf(tag.Start)), markup::Cp932Markup(usertags::WithCrLf(tag.End)));
+    // The user's own markup goes in as stored, raw bytes of the settings file included.
+    InsertTags(textcodec::Utf8ToCp932(usertags::WithCrLf(tag.Start)), textcodec::Utf8ToCp932(usertags::WithCrLf(tag.End)));
 }
