@@ -105,9 +105,10 @@ std::string RelativeTo(std::string_view baseFolder, std::string_view path)
 {
     if (path.empty() || path.front() != kSeparator || baseFolder.empty() || baseFolder.front() != kSeparator)
         return std::string(path);
-    // The base names a folder; a last piece without "/" after it is a file in it.
-    const std::vector<std::string_view> base =
-        PiecesOf(baseFolder.back() == kSeparator ? baseFolder : FolderOf(baseFolder));
+    // The base names a folder; a last piece without "/" after it is a file in
+    // it. The pieces point into `baseDir`, which therefore outlives them.
+    const std::string baseDir = baseFolder.back() == kSeparator ? std::string(baseFolder) : FolderOf(baseFolder);
+    const std::vector<std::string_view> base = PiecesOf(baseDir);
     const std::vector<std::string_view> target = PiecesOf(path);
     std::size_t common = 0;
     while (common < base.size() && common < target.size() && base[common] == target[common]) ++common;
