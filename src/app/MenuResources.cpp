@@ -602,13 +602,23 @@ std::string RecentFileMenuText(int n, const std::string& path)
 {
     const std::string suffix = "(&" + std::to_string(n) + ")";
     if (path.empty()) return "最近使ったファイルなし" + suffix;
+    return LiteralAmpersands(path) + suffix;
+}
+
+std::string LiteralAmpersands(const std::string& text)
+{
     std::string shown;
-    shown.reserve(path.size() + suffix.size());
-    for (char c : path) {
+    shown.reserve(text.size());
+    for (char c : text) {
         shown += c;
         if (c == '&') shown += '&';
     }
-    return shown + suffix;
+    return shown;
+}
+
+std::string UserTagMenuText(int n, bool registered, const std::string& name)
+{
+    return (registered ? LiteralAmpersands(name) : std::string("未登録")) + UserTagSuffix(n);
 }
 
 std::string UserTagSuffix(int n)

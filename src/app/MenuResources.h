@@ -90,6 +90,13 @@ CommandStrings StringsFor(int id);
 // doubled so that it shows as itself instead of becoming an access key.
 std::string RecentFileMenuText(int n, const std::string& path);
 
+// `text` with every '&' doubled, so a menu shows it as itself.
+std::string LiteralAmpersands(const std::string& text);
+
+// Text of user-tag entry n (1-20): the slot's name, or "未登録" for a free
+// slot, followed by UserTagSuffix(n).
+std::string UserTagMenuText(int n, bool registered, const std::string& name);
+
 // Access-key suffix of user-tag slot n (1-20): "(&1)".."(&9)", "(&0)" for 10,
 // "(&A)".."(&J)" for 11-20. Empty outside 1-20.
 std::string UserTagSuffix(int n);

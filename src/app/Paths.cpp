@@ -68,6 +68,62 @@ std::string Absolute(std::string_view path)
     return Absolute(path, cwd);
 }
 
+bool HasScheme(std::string_view text)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (text.empty() || !letter(text[0])) return false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':') return true;
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    }
+    return false;
+}
+
+namespace {
+// The pieces of an absolute path, "." dropped and ".." taking one back.
+std::vector<std::string_view> PiecesOf(std::string_view path)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t next = path.find(kSeparator, pos);
+        if (next == std::string_view::npos) next = path.size();
+        const std::string_view piece = path.substr(pos, next - pos);
+        if (piece == "..") {
+            if (!pieces.empty()) pieces.pop_back();
+        } else if (!piece.empty() && piece != ".") {
+            pieces.push_back(piece);
+        }
+        pos = next + 1;
+    }
+    return pieces;
+}
+} // namespace
+
+std::string RelativeTo(std::string_view baseFolder, std::string_view path)
+{
+    if (path.empty() || path.front() != kSeparator || baseFolder.empty() || baseFolder.front() != kSeparator)
+        return std::string(path);
+    // The base names a folder; a last piece without "/" after it is a file in
+    // it. The pieces point into `baseDir`, which therefore outlives them.
+    const std::string baseDir = baseFolder.back() == kSeparator ? std::string(baseFolder) : FolderOf(baseFolder);
+    const std::vector<std::string_view> base = PiecesOf(baseDir);
+    const std::vector<std::string_view> target = PiecesOf(path);
+    std::size_t common = 0;
+    while (common < base.size() && common < target.size() && base[common] == target[common]) ++common;
+    std::string out;
+    for (std::size_t i = common; i < base.size(); ++i) out += "../";
+    for (std::size_t i = common; i < target.size(); ++i) {
+        out += target[i];
+        if (i + 1 < target.size()) out += kSeparator;
+    }
+    if (out.empty()) return "./";
+    const bool folder = path.back() == kSeparator && !target.empty() && common < target.size();
+    if (folder || (out.back() != kSeparator && common == target.size())) out += kSeparator;
+    return out;
+}
+
 bool IsExistingFolder(const std::string& path)
 {
     struct stat st;

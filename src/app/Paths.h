@@ -23,6 +23,17 @@ std::string Absolute(std::string_view path, std::string_view base);
 // The same against the current working folder.
 std::string Absolute(std::string_view path);
 
+// True when `text` starts with an address scheme ("http:", "mailto:", ...):
+// a letter, then letters, digits, '+', '-' or '.', then ':'.
+bool HasScheme(std::string_view text);
+
+// `path` as written into a link from a page in `baseFolder`: an absolute path
+// becomes relative to the folder ("../" per level up, "/" between pieces, "."
+// and ".." pieces of both resolved by name, no leading "./"); the folder
+// itself is "./". An address with a scheme, a relative path, an empty path,
+// or any path when `baseFolder` is not absolute, stays as entered.
+std::string RelativeTo(std::string_view baseFolder, std::string_view path);
+
 bool IsExistingFolder(const std::string& path);
 bool IsExistingFile(const std::string& path);
 

@@ -44,6 +44,7 @@ public:
     const std::string& GetIniPath() const { return IniPath; }
     const std::string& GetVersionText() const { return VersionText; }
     const std::string& GetSettingFolder() const { return SettingFolder; }
+    const std::string& GetDefaultFolder() const { return DefaultFolder; }
     const std::string& GetLastRwDir() const { return LAST_RWDIR; }
     void SetLastRwDir(const std::string& folder) { LAST_RWDIR = folder; }
     const std::string& GetPreviewName() const { return PREVIEW_NAME; }

@@ -47,11 +47,28 @@ const TagCommand* Find(int id)
     return nullptr;
 }
 
+namespace {
+bool IsDialogCommand(int id)
+{
+    return id == ID_TAG_FONT || id == ID_TAG_LINK || id == ID_TAG_IMAGE || id == ID_TAG_TABLE || id == ID_TAG_COLOR_CODE;
+}
+bool IsSourceOnlyCommand(int id)
+{
+    return id == ID_EDIT_PASTE_AS_HTML || (id >= ID_USERTAG_1 && id <= ID_USERTAG_20);
+}
+} // namespace
+
+bool Owns(int id)
+{
+    return Find(id) || IsDialogCommand(id) || IsSourceOnlyCommand(id);
+}
+
 bool Enabled(int id, int viewMode, bool ftpPage)
 {
+    if (!Owns(id) || ftpPage || viewMode == 1) return false;
+    if (viewMode == 0 || IsDialogCommand(id)) return true;
     const TagCommand* c = Find(id);
-    if (!c || ftpPage || viewMode == 1) return false;
-    return viewMode == 0 || c->pageEdit != None;
+    return c && c->pageEdit != None;
 }
 
 std::string_view DateFormat() { return "%Y/%m/%d %H:%M"; }

@@ -24,8 +24,15 @@ struct TagCommand {
 // The entry of `id`, or nullptr.
 const TagCommand* Find(int id);
 
-// The enable rule: group A works on the source and page-editing tabs, group B
-// on the source tab only; nothing works on the preview tab or the FTP page.
+// Whether the inserter handles `id`: the table's commands, the dialog
+// commands (font, link, image, table, colour code), the paste as HTML and
+// the twenty user tags.
+bool Owns(int id);
+
+// The enable rule: group A (and the dialog commands) works on the source and
+// page-editing tabs, group B (and the paste as HTML and the user tags) on the
+// source tab only; nothing works on the preview tab or the FTP page. False
+// for an id the inserter does not handle.
 bool Enabled(int id, int viewMode, bool ftpPage);
 
 // "%Y/%m/%d %H:%M" of the current local time.

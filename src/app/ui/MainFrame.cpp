@@ -14,6 +14,7 @@
 #include "editor/ui/EditorSettingsDialog.h"
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/Tagloom2View.h"
+#include "html/ui/UserTagDialog.h"
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/PagePanes.h"
 
@@ -443,6 +444,13 @@ bool CMainFrame::OnCommand(int id)
     case ID_VIEW_OFFLINE: ToggleOffline(); return true;
     case ID_VIEW_CUSTOMIZE: ShowCustomizeDialog(); return true;
     case ID_EDITOR_SETTINGS: RunEditorSettingsDialog(s, this, ExecDialog, &app_->UserPrompt()); return true;
+    case ID_USERTAG_EDIT: {
+        // The dialog changes the record itself; the entries show the new
+        // names at the next update.
+        UserTagDialog dialog(s, app_->UserPrompt(), this);
+        ExecDialog(dialog);
+        return true;
+    }
     case ID_GENERAL_OPTIONS: {
         GeneralOptionsDialog dialog(s, this);
         if (ExecDialog(dialog) == QDialog::Accepted) {
@@ -503,6 +511,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_VIEW_TOOLBAR: return radio(toolBar_ && toolBar_->isVisible());
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
+    case ID_USERTAG_EDIT:
     case ID_GENERAL_OPTIONS:
     case ID_EDITOR_SETTINGS:
     case ID_APP_EXIT: return true;

@@ -5,7 +5,11 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace {
@@ -39,11 +43,23 @@ QString KeepLinesWhole(const QString& text)
     return out;
 }
 
+// Room beside the title in the window frame: the window icon and the
+// minimise, maximise and close buttons most window managers draw.
+constexpr int kTitleBarRoom = 150;
+
 class MessageBox : public QMessageBox {
 public:
     MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
         : QMessageBox(icon, title, KeepLinesWhole(text), buttons, parent)
     {
+        // A short message ("登録しました。") makes a box so narrow that the
+        // window manager cuts its title; QMessageBox sizes itself, so the
+        // width is kept by a spacer across its grid.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + kTitleBarRoom;
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+        }
     }
 };
 

@@ -104,6 +104,7 @@ bool CTagloom2View::OnInitialUpdate()
     Search->pageEditFind = [this] { ShowPageFindBar(); };
     Inserter.Initialise(&settings_, Page.Kind, id, Bridge);
     Inserter.SetDocFolder(Page.Folder);
+    Inserter.SetPrompt(&app_->UserPrompt());
     Inserter.SetDialogHost(this, [this](QDialog& dialog) {
         CMainFrame* frame = app_->MainFrame();
         return frame ? frame->ExecDialog(dialog) : dialog.exec();
@@ -548,7 +549,7 @@ bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
     case ID_FILE_RELOAD_SJIS:
         state.enabled = ReloadAsSjisEnabled(true, !editing, ViewMode, settings_.NkfState);
         return true;
-    default: return Inserter.UpdateCommand(id, ViewMode, state.enabled) || OnUpdatePreviewCommand(id, state);
+    default: return Inserter.UpdateCommand(id, ViewMode, state) || OnUpdatePreviewCommand(id, state);
     }
 }
 

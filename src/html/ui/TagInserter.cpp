@@ -1,9 +1,11 @@
 #include "html/ui/TagInserter.h"
 
 #include "app/SettingsRecord.h"
-#include "editor/Cp932.h"
+#include "app/ui/CommandTarget.h"
+#include "html/MarkupText.h"
 #include "editor/ui/EdCtl.h"
 #include "app/CommandIds.h"
+#include "app/MenuResources.h"
 #include "html/TagTable.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "html/ui/PageEditBridge.h"
@@ -25,9 +27,11 @@ void TagInserter::Initialise(SettingsRecord* settings, int kind, int editorId, P
 void TagInserter::InsertTags(std::string start, std::string end)
 {
     if (kind_ == kFtpKind || editorId_ < 0) return;
+    // Only tag and attribute names: addresses, values and the user's own
+    // text keep their case.
     if (settings_ && settings_->IS_SMALL) {
-        cp932::LowerAsciiInPlace(start);
-        cp932::LowerAsciiInPlace(end);
+        start = markup::LowerTagNames(start);
+        end = markup::LowerTagNames(end);
     }
     if (start.empty() && end.empty()) return;
     if (start.empty() || end.empty() || start == end) {
@@ -61,18 +65,16 @@ void TagInserter::SetDialogHost(QWidget* parent, DialogRunner run)
     runDialog_ = std::move(run);
 }
 
-namespace {
-// Commands that open a dialog work where group A of the fixed markup does:
-// the source and page-editing tabs of an editing page.
-bool DialogCommandEnabled(int viewMode, bool ftpPage) { return !ftpPage && viewMode != 1; }
-} // namespace
+int TagInserter::RunDialog(QDialog& dialog) const
+{
+    return runDialog_ ? runDialog_(dialog) : dialog.exec();
+}
 
 void TagInserter::OnColourCode(int viewMode)
 {
-    if (!DialogCommandEnabled(viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_COLOR_CODE, viewMode, kind_ == kFtpKind)) return;
     ColourCodeDialog dialog(dialogParent_);
-    const int answer = runDialog_ ? runDialog_(dialog) : dialog.exec();
-    if (answer != QDialog::Accepted) return;
+    if (RunDialog(dialog) != QDialog::Accepted) return;
     const std::string code = dialog.Result();
     if (viewMode == 0) InsertTags(code, "");
     else if (bridge_) bridge_->PasteHtmlCp932(code);
@@ -80,9 +82,18 @@ void TagInserter::OnColourCode(int viewMode)
 
 bool TagInserter::RunCommand(int id, int viewMode)
 {
-    if (id == ID_TAG_COLOR_CODE) {
-        OnColourCode(viewMode);
+    if (id >= ID_USERTAG_1 && id <= ID_USERTAG_20) {
+        InsertUserTag(id - ID_USERTAG_1 + 1, viewMode);
         return true;
+    }
+    switch (id) {
+    case ID_TAG_COLOR_CODE: OnColourCode(viewMode); return true;
+    case ID_TAG_FONT: OnFont(viewMode); return true;
+    case ID_TAG_TABLE: OnTable(viewMode); return true;
+    case ID_TAG_LINK: OnLink(viewMode); return true;
+    case ID_TAG_IMAGE: OnImage(viewMode); return true;
+    case ID_EDIT_PASTE_AS_HTML: OnPasteAsHtml(viewMode); return true;
+    default: break;
     }
     const tagtable::TagCommand* c = tagtable::Find(id);
     if (!c) return false;
@@ -104,13 +115,18 @@ bool TagInserter::RunCommand(int id, int viewMode)
     return true;
 }
 
-bool TagInserter::UpdateCommand(int id, int viewMode, bool& enabled) const
+bool TagInserter::UpdateCommand(int id, int viewMode, CommandState& state) const
 {
-    if (id == ID_TAG_COLOR_CODE) {
-        enabled = DialogCommandEnabled(viewMode, kind_ == kFtpKind);
+    const bool ftpPage = kind_ == kFtpKind;
+    if (id >= ID_USERTAG_1 && id <= ID_USERTAG_20) {
+        const int slot = id - ID_USERTAG_1 + 1;
+        const UserTag* tag = settings_ ? &settings_->UserTags[static_cast<std::size_t>(slot - 1)] : nullptr;
+        const bool registered = tag && tag->Registered != 0;
+        state.text = QString::fromStdString(menus::UserTagMenuText(slot, registered, tag ? tag->Name : std::string()));
+        state.enabled = registered && tagtable::Enabled(id, viewMode, ftpPage);
         return true;
     }
-    if (!tagtable::Find(id)) return false;
-    enabled = tagtable::Enabled(id, viewMode, kind_ == kFtpKind);
+    if (!tagtable::Owns(id)) return false;
+    state.enabled = tagtable::Enabled(id, viewMode, ftpPage);
     return true;
 }

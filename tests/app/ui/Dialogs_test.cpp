@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -42,6 +43,16 @@ TEST(Dialogs, AMessageBreaksOnlyWhereItsTextDoes)
     EXPECT_EQ(label->height(), unwrapped.sizeHint().height());
     EXPECT_GE(label->width(), unwrapped.sizeHint().width());
     EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    box->close();
+}
+
+TEST(Dialogs, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    std::unique_ptr<QMessageBox> box = QtPrompt::BuildMessageBox("登録しました。", PromptIcon::Information, nullptr);
+    box->show();
+    QApplication::processEvents();
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
+    EXPECT_GE(box->width(), title + 150);
     box->close();
 }
 

@@ -225,13 +225,14 @@ TEST_F(PageView, AutoIndentCopiesOnlyTabsAndBlanksAndCanBeSwitchedOff)
     }
 }
 
-TEST_F(PageView, LowerCaseOptionLowersOnlyAsciiLetters)
+TEST_F(PageView, LowerCaseOptionLowersOnlyTagAndAttributeNames)
 {
     WriteIni("[TAG]\nIS_SMALL=1\n");
     CTagloom2View* view = OpenPage("p.html", "\r\n");
     EdCtl_SetSelectionOffsets(view->Page.EditorId, 1, 1);
-    view->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41", "</DIV>"); // ア has the trail byte 'A'
-    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), "<div align=\"center\">\x83\x41</div>\r\n");
+    // The value and the text keep their case; ア has the trail byte 'A'.
+    view->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41X", "</DIV>");
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), "<div align=\"CENTER\">\x83\x41X</div>\r\n");
 }
 
 TEST_F(PageView, SearchAndBookmarkCommandsReachTheEditorThroughTheMenus)
