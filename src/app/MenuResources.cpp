@@ -602,13 +602,18 @@ std::string RecentFileMenuText(int n, const std::string& path)
 {
     const std::string suffix = "(&" + std::to_string(n) + ")";
     if (path.empty()) return "最近使ったファイルなし" + suffix;
+    return DoubleAmpersands(path) + suffix;
+}
+
+std::string DoubleAmpersands(std::string_view text)
+{
     std::string shown;
-    shown.reserve(path.size() + suffix.size());
-    for (char c : path) {
+    shown.reserve(text.size());
+    for (char c : text) {
         shown += c;
         if (c == '&') shown += '&';
     }
-    return shown + suffix;
+    return shown;
 }
 
 std::string UserTagSuffix(int n)

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,10 @@ CommandStrings StringsFor(int id);
 // "最近使ったファイルなし(&n)" for an empty entry. An ampersand in the path is
 // doubled so that it shows as itself instead of becoming an access key.
 std::string RecentFileMenuText(int n, const std::string& path);
+
+// `text` with every "&" doubled: a name shown in a menu as itself, never an
+// access key.
+std::string DoubleAmpersands(std::string_view text);
 
 // Access-key suffix of user-tag slot n (1-20): "(&1)".."(&9)", "(&0)" for 10,
 // "(&A)".."(&J)" for 11-20. Empty outside 1-20.
