@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/Prompt.h"
 #include "app/SystemError.h"
+#include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/Permissions.h"
@@ -108,14 +109,11 @@ bool Rename(Prompt& prompt, const std::string& folder, const std::vector<FileRow
 
 bool Delete(Prompt& prompt, const std::string& folder, const std::vector<FileRow>& rows, const TrashFn& trash)
 {
-    bool askEach = true;
+    DeleteQuestion question;
     for (const FileRow& row : rows) {
-        if (askEach) {
-            const ItemAnswer answer = prompt.AskDelete(row.shown + fileoptext::kDeleteQuestionSuffix);
-            if (answer == ItemAnswer::StopAll) break;
-            if (answer == ItemAnswer::Skip) continue;
-            if (answer == ItemAnswer::AllWithoutAsking) askEach = false;
-        }
+        const ItemAnswer answer = question.Ask(prompt, row.shown);
+        if (answer == ItemAnswer::StopAll) break;
+        if (answer == ItemAnswer::Skip) continue;
         const std::string path = paths::Join(folder, row.name);
         std::string why;
         if (!trash(path, why)) {

@@ -1,6 +1,7 @@
 #include "ftp/RemoteFileOps.h"
 
 #include "app/Prompt.h"
+#include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpSession.h"
 #include "ftp/Permissions.h"
@@ -45,14 +46,11 @@ bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& row
 bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
-    bool askEach = true;
+    DeleteQuestion question;
     for (const FileRow& row : rows) {
-        if (askEach) {
-            const ItemAnswer answer = prompt.AskDelete(row.shown + fileoptext::kDeleteQuestionSuffix);
-            if (answer == ItemAnswer::StopAll) break;
-            if (answer == ItemAnswer::Skip) continue;
-            if (answer == ItemAnswer::AllWithoutAsking) askEach = false;
-        }
+        const ItemAnswer answer = question.Ask(prompt, row.shown);
+        if (answer == ItemAnswer::StopAll) break;
+        if (answer == ItemAnswer::Skip) continue;
         const bool done = row.folder ? session.RemoveDir(row.name, true) : session.DeleteFile(row.name);
         if (!done) {
             prompt.Message(row.folder ? fileoptext::kDeleteDirFailed : fileoptext::kDeleteFileFailed,

@@ -6,6 +6,7 @@
 #include "ftp/FileOpTexts.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
+#include "support/ftp/TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
-
-FileRow Row(const std::string& name, bool folder = false)
-{
-    FileRow r;
-    r.name = name;
-    r.shown = ShownName(name);
-    r.folder = folder;
-    return r;
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -90,7 +82,7 @@ TEST(LocalFileOps, RenameRefusesAnExistingNameAndAnyPath)
         ::mkdir(temp.File("sub").c_str(), 0755);
         ScriptedPrompt prompt;
         prompt.itemChoices = {ItemChoice{ItemAnswer::Ok, c.newName, 0}};
-        EXPECT_TRUE(localops::Rename(prompt, temp.Path(), {Row("a.txt")}));
+        EXPECT_TRUE(localops::Rename(prompt, temp.Path(), {TestRow("a.txt")}));
         EXPECT_EQ(prompt.asked[0].text, "名前の変更(ローカル)|a.txt");
         EXPECT_EQ(ReadFileBytes(temp.File("b.txt")), "B");
         EXPECT_FALSE(Exists(temp.File("sub/a.txt")));
@@ -112,7 +104,7 @@ TEST(LocalFileOps, RenameStopAllKeepsWhatWasRenamed)
     ScriptedPrompt prompt;
     prompt.itemChoices = {ItemChoice{ItemAnswer::Ok, "one", 0}, ItemChoice{ItemAnswer::Ok, "two", 0},
                           ItemChoice{ItemAnswer::StopAll, {}, 0}};
-    localops::Rename(prompt, temp.Path(), {Row("1"), Row("2"), Row("3"), Row("4"), Row("5")});
+    localops::Rename(prompt, temp.Path(), {TestRow("1"), TestRow("2"), TestRow("3"), TestRow("4"), TestRow("5")});
     EXPECT_EQ(ReadFileBytes(temp.File("one")), "1");
     EXPECT_EQ(ReadFileBytes(temp.File("two")), "2");
     EXPECT_TRUE(Exists(temp.File("3")));
@@ -155,7 +147,7 @@ TEST(LocalFileOps, DeleteAsksThenTrashesAndKeepsWhatTheTrashRefuses)
     };
     ScriptedPrompt prompt;
     prompt.deleteAnswers = {ItemAnswer::Skip, ItemAnswer::Ok, ItemAnswer::AllWithoutAsking};
-    localops::Delete(prompt, temp.Path(), {Row("a"), Row("b"), Row("keep.txt"), Row("d", true), Row("e")}, trash);
+    localops::Delete(prompt, temp.Path(), {TestRow("a"), TestRow("b"), TestRow("keep.txt"), TestRow("d", true), TestRow("e")}, trash);
     EXPECT_THAT(trashed, ElementsAre(temp.File("b"), temp.File("d"), temp.File("e")));
     EXPECT_EQ(prompt.asked[0].kind, "delete");
     EXPECT_EQ(prompt.asked[0].text, "a を削除しますか?");
@@ -167,16 +159,16 @@ TEST(LocalFileOps, DeleteAsksThenTrashesAndKeepsWhatTheTrashRefuses)
     ScriptedPrompt stop;
     stop.deleteAnswers = {ItemAnswer::StopAll};
     trashed.clear();
-    localops::Delete(stop, temp.Path(), {Row("a"), Row("b")}, trash);
+    localops::Delete(stop, temp.Path(), {TestRow("a"), TestRow("b")}, trash);
     EXPECT_THAT(trashed, IsEmpty());
 }
 
 // The paths go to the editor as a list: one holding "#KUGIRI#" stays one path.
 TEST(LocalFileOps, EditorPathsAreTheFilesInListOrder)
 {
-    EXPECT_THAT(localops::EditorPaths("/w/", {Row("b.html"), Row("dir", true), Row("x#KUGIRI#y.html"), Row("a b")}),
+    EXPECT_THAT(localops::EditorPaths("/w/", {TestRow("b.html"), TestRow("dir", true), TestRow("x#KUGIRI#y.html"), TestRow("a b")}),
                 ElementsAre("/w/b.html", "/w/x#KUGIRI#y.html", "/w/a b"));
-    EXPECT_THAT(localops::EditorPaths("/w/", {Row("dir", true)}), IsEmpty());
+    EXPECT_THAT(localops::EditorPaths("/w/", {TestRow("dir", true)}), IsEmpty());
 }
 
 TEST(LocalFileOps, PropertiesOfAFileAndAFolder)

@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
+#include "support/ftp/TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
-
-FileRow Row(const std::string& name, bool folder = false, const std::string& attributes = {})
-{
-    FileRow r;
-    r.name = name;
-    r.shown = ShownName(name);
-    r.folder = folder;
-    r.attributes = attributes;
-    return r;
-}
 
 ItemChoice Chosen(ItemAnswer answer, const std::string& name = {}, unsigned mode = 0)
 {
@@ -62,7 +53,7 @@ TEST(RemoteFileOps, ChmodRefusalShowsTheMessage)
         SCOPED_TRACE(c.reply);
         Fake fake({Ok("SITE CHMOD 644 a b.txt", c.reply)});
         fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, {}, 0644)};
-        EXPECT_TRUE(remoteops::ChangePermissions(fake.session, fake.prompt, {Row("a b.txt", false, "-rw-r-----")}));
+        EXPECT_TRUE(remoteops::ChangePermissions(fake.session, fake.prompt, {TestRow("a b.txt", false, "-rw-r-----")}));
         EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"SITE CHMOD 644 a b.txt"})));
         ASSERT_EQ(fake.prompt.asked.front().kind, "permissions");
         EXPECT_EQ(fake.prompt.asked.front().mode, 0640u);
@@ -78,7 +69,7 @@ TEST(RemoteFileOps, ChmodSendsTheSpecialBitsBackAndStopsOnStopAll)
     fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, {}, 01777), Chosen(ItemAnswer::Skip),
                                Chosen(ItemAnswer::StopAll)};
     remoteops::ChangePermissions(fake.session, fake.prompt,
-                                 {Row("tmp", true, "drwxrwxrwt"), Row("b"), Row("c"), Row("never asked")});
+                                 {TestRow("tmp", true, "drwxrwxrwt"), TestRow("b"), TestRow("c"), TestRow("never asked")});
     EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"SITE CHMOD 1777 tmp"})));
     EXPECT_EQ(fake.prompt.asked.size(), 3u);
     EXPECT_EQ(fake.prompt.asked[0].mode, 01777u);
@@ -88,7 +79,7 @@ TEST(RemoteFileOps, DeleteAllWithoutAskingAsksOnceAndGoesOnAfterAFailure)
 {
     Fake fake({Ok("DELE a.txt", "250 deleted\r\n"), Ok("DELE b.txt", "550 no\r\n"), Ok("DELE c.txt", "250 deleted\r\n")});
     fake.prompt.deleteAnswers = {ItemAnswer::AllWithoutAsking};
-    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {Row("a.txt"), Row("b.txt"), Row("c.txt")}));
+    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c.txt")}));
     EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"DELE a.txt", "DELE b.txt", "DELE c.txt"})));
     ASSERT_EQ(fake.prompt.asked.size(), 2u);
     EXPECT_EQ(fake.prompt.asked[0].text, "a.txt を削除しますか?");
@@ -99,7 +90,7 @@ TEST(RemoteFileOps, DeleteSkipsOnCancelAndEndsOnStopAll)
 {
     Fake fake({Ok("DELE b.txt", "250 deleted\r\n")});
     fake.prompt.deleteAnswers = {ItemAnswer::Skip, ItemAnswer::Ok, ItemAnswer::StopAll};
-    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {Row("a.txt"), Row("b.txt"), Row("c"), Row("d")}));
+    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c"), TestRow("d")}));
     EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"DELE b.txt"})));
     EXPECT_EQ(fake.prompt.asked.size(), 3u);
 }
@@ -110,7 +101,7 @@ TEST(RemoteFileOps, RenameSendsRnfrRntoAndReportsARefusal)
                Ok("RNFR gone.txt", "550 no such file\r\n")});
     fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, "b.txt"), Chosen(ItemAnswer::Ok, "x.txt"),
                                Chosen(ItemAnswer::StopAll)};
-    EXPECT_TRUE(remoteops::Rename(fake.session, fake.prompt, {Row("a.txt"), Row("gone.txt"), Row("c"), Row("d")}));
+    EXPECT_TRUE(remoteops::Rename(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("gone.txt"), TestRow("c"), TestRow("d")}));
     EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"RNFR a.txt", "RNTO b.txt", "RNFR gone.txt"})));
     EXPECT_EQ(fake.prompt.asked[0].text, "名前の変更(リモート)|a.txt");
     EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kRenameFailed));
@@ -133,9 +124,9 @@ TEST(RemoteFileOps, NothingHappensWithoutAConnection)
     FtpSession session;
     ScriptedPrompt prompt;
     EXPECT_FALSE(remoteops::MakeDir(session, prompt, "/"));
-    EXPECT_FALSE(remoteops::Rename(session, prompt, {Row("a")}));
-    EXPECT_FALSE(remoteops::Delete(session, prompt, {Row("a")}));
-    EXPECT_FALSE(remoteops::ChangePermissions(session, prompt, {Row("a")}));
+    EXPECT_FALSE(remoteops::Rename(session, prompt, {TestRow("a")}));
+    EXPECT_FALSE(remoteops::Delete(session, prompt, {TestRow("a")}));
+    EXPECT_FALSE(remoteops::ChangePermissions(session, prompt, {TestRow("a")}));
     EXPECT_THAT(prompt.asked, IsEmpty());
 }
 
