@@ -1,5 +1,7 @@
 #include "ftp/ui/PropertiesDialog.h"
 
+#include "app/Paths.h"
+#include "app/Prompt.h"
 #include "ftp/FileRows.h"
 
 #include <QDialogButtonBox>
@@ -54,4 +56,20 @@ QString PropertiesDialog::Value(const QString& label) const
         if (name && field && name->text() == label) return field->text();
     }
     return {};
+}
+
+void ShowLocalProperties(const std::string& folder, const std::vector<FileRow>& rows, Prompt& prompt,
+                         QWidget* parent, const std::function<int(QDialog&)>& exec)
+{
+    for (const FileRow& row : rows) {
+        std::string why;
+        const std::string path = paths::Join(folder, row.name);
+        const std::optional<localops::Properties> properties = localops::ReadProperties(path, &why);
+        if (!properties) {
+            prompt.Message("プロパティを取得できません\n" + ShownName(path) + "\n" + why, PromptIcon::Warning);
+            continue;
+        }
+        PropertiesDialog dialog(*properties, parent);
+        exec(dialog);
+    }
 }

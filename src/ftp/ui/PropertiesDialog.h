@@ -4,6 +4,11 @@
 #include "ftp/LocalFileOps.h"
 
 #include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Prompt;
 
 class QFormLayout;
 
@@ -18,3 +23,9 @@ public:
 private:
     QFormLayout* form_;
 };
+
+// The FTP page's "show properties" (32959): one dialog per selected local
+// row, in list order, run by `exec`; an item that cannot be read is reported
+// through the prompt ("プロパティを取得できません" with the reason).
+void ShowLocalProperties(const std::string& folder, const std::vector<FileRow>& rows, Prompt& prompt,
+                         QWidget* parent, const std::function<int(QDialog&)>& exec);

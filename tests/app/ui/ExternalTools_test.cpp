@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -167,6 +168,8 @@ TEST_F(ToolMenu, TheMenuShowsTheToolAndItGetsTheOpenPage)
     EXPECT_EQ(Frame().Action(ID_TOOL_2)->text(), QStringLiteral("R&&D tool(&2)"));
     EXPECT_EQ(Frame().Action(ID_TOOL_1)->text(), QStringLiteral("未登録(&1)"));
     ASSERT_TRUE(Frame().Action(ID_TOOL_2)->isEnabled());
+    for (QObject* holder : Frame().Action(ID_TOOL_2)->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) SaveShot(menu, QStringLiteral("tools-menu"));
     Frame().DispatchCommand(ID_TOOL_2);
 
     QDeadlineTimer deadline(10000);

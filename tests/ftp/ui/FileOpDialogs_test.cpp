@@ -8,7 +8,9 @@
 
 #include "ftp/FileOpTexts.h"
 #include "ftp/Permissions.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
+#include "support/ftp/TestRows.h"
 #include "support/ui/Shots.h"
 
 #include <QCheckBox>
@@ -158,6 +160,23 @@ TEST(PropertiesDialog, ShowsPathSizeDatesAndPermissions)
     EXPECT_EQ(dialog.Value(QStringLiteral("サイズ")), QStringLiteral("2,048 バイト"));
     EXPECT_EQ(dialog.Value(QStringLiteral("パーミッション")), QStringLiteral("-rw-r----- (640)"));
     EXPECT_EQ(dialog.Value(QStringLiteral("更新日時")).toStdString(), properties->modified);
+}
+
+TEST(PropertiesDialog, OneDialogPerRowAndAMessageForAGoneItem)
+{
+    TempFolder temp;
+    WriteFileBytes(temp.File("a.html"), "a");
+    ::mkdir(temp.File("img").c_str(), 0755);
+    ScriptedPrompt prompt;
+    std::vector<QString> shown;
+    ShowLocalProperties(temp.Path(), {TestRow("a.html"), TestRow("gone.html"), TestRow("img", true)}, prompt, nullptr,
+                        [&](QDialog& d) {
+                            shown.push_back(static_cast<PropertiesDialog&>(d).Value(QStringLiteral("種類")));
+                            return int(QDialog::Accepted);
+                        });
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("ファイル"), QStringLiteral("フォルダ")}));
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find(temp.File("gone.html")), std::string::npos);
 }
 
 // The trash lives under the data folder of a home inside the temp folder,
