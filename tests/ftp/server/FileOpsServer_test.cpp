@@ -33,11 +33,7 @@ protected:
         ASSERT_NE(server.port, 0) << why;
         folder = FtpServerState::TestFolderName("o_");
         session.SetListener(&listener);
-        ASSERT_TRUE(session.Login(server.Options(true)));
-        ASSERT_TRUE(session.ChangeDir(server.remote));
-        session.RemoveDir(folder, true);
-        ASSERT_TRUE(session.MakeDir(folder));
-        ASSERT_TRUE(session.ChangeDir(folder));
+        ASSERT_EQ(server.EnterTestFolder(session, true, folder), "");
         ASSERT_TRUE(session.GetCurrentDir(current));
         onDisk = server.home + folder + "/";
     }
