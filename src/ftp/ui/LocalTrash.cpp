@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -23,7 +24,9 @@ bool MoveToTrash(const std::string& path, std::string& why)
     // When no trash could be set up at all, Qt 6.4 still reports success but
     // has moved the item into "files/" under the working folder. Put it back
     // and say that there is no trash.
-    QFile::rename(file.fileName(), source);
+    const QString moved = file.fileName(); // "./files/<name>", its record "./info/<name>.trashinfo"
+    QFile::rename(moved, source);
+    QFile::remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
     QDir().rmdir(QStringLiteral("files"));
     QDir().rmdir(QStringLiteral("info"));
     why = kNoTrash;

@@ -221,11 +221,18 @@ TEST_F(TrashTest, AnItemTheTrashRefusesStays)
     WriteFileBytes(temp.File("data"), "not a folder");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.File("data")));
     WriteFileBytes(temp.File("keep.html"), "page");
+    ::mkdir(temp.File("work").c_str(), 0755);
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(temp.File("work").c_str()), 0);
     std::string why;
-    EXPECT_FALSE(MoveToTrash(temp.File("keep.html"), why));
+    const bool moved = MoveToTrash(temp.File("keep.html"), why);
+    ASSERT_EQ(::chdir(cwd), 0);
+    EXPECT_FALSE(moved);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(ReadFileBytes(temp.File("keep.html")), "page");
-    EXPECT_NE(::access("files/keep.html", F_OK), 0);
+    EXPECT_NE(::access(temp.File("work/files").c_str(), F_OK), 0);
+    EXPECT_NE(::access(temp.File("work/info").c_str(), F_OK), 0);
 }
 
 } // namespace
