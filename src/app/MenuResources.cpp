@@ -602,10 +602,10 @@ std::string RecentFileMenuText(int n, const std::string& path)
 {
     const std::string suffix = "(&" + std::to_string(n) + ")";
     if (path.empty()) return "最近使ったファイルなし" + suffix;
-    return LiteralAmpersands(path) + suffix;
+    return DoubleAmpersands(path) + suffix;
 }
 
-std::string LiteralAmpersands(const std::string& text)
+std::string DoubleAmpersands(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());
@@ -618,7 +618,7 @@ std::string LiteralAmpersands(const std::string& text)
 
 std::string UserTagMenuText(int n, bool registered, const std::string& name)
 {
-    return (registered ? LiteralAmpersands(name) : std::string("未登録")) + UserTagSuffix(n);
+    return (registered ? DoubleAmpersands(name) : std::string("未登録")) + UserTagSuffix(n);
 }
 
 std::string UserTagSuffix(int n)

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,9 @@ CommandStrings StringsFor(int id);
 // doubled so that it shows as itself instead of becoming an access key.
 std::string RecentFileMenuText(int n, const std::string& path);
 
-// `text` with every '&' doubled, so a menu shows it as itself.
-std::string LiteralAmpersands(const std::string& text);
+// `text` with every "&" doubled: a name shown in a menu as itself, never an
+// access key.
+std::string DoubleAmpersands(std::string_view text);
 
 // Text of user-tag entry n (1-20): the slot's name, or "未登録" for a free
 // slot, followed by UserTagSuffix(n).

@@ -9,6 +9,7 @@
 #include "support/ftp/FakeSteps.h"
 #include "support/ftp/RecordingListener.h"
 #include "support/ftp/ScriptedFtpServer.h"
+#include "support/ftp/TestRows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,19 +26,12 @@ namespace {
 
 FileRow File(const std::string& name, std::int64_t size = 0)
 {
-    FileRow r;
-    r.name = name;
-    r.shown = ShownName(name);
+    FileRow r = TestRow(name);
     r.size = size;
     return r;
 }
 
-FileRow Folder(const std::string& name)
-{
-    FileRow r = File(name);
-    r.folder = true;
-    return r;
-}
+FileRow Folder(const std::string& name) { return TestRow(name, true); }
 
 Steps Listing(const std::string& lines)
 {

@@ -56,6 +56,30 @@ std::optional<std::string> ScriptedPrompt::ChooseFolder(const std::string& title
     return Next(folderChoices, "folder dialog", std::optional<std::string>{});
 }
 
+std::optional<std::string> ScriptedPrompt::AskFolderName(const std::string& title)
+{
+    asked.push_back({"foldername", title});
+    return Next(folderNames, "folder name dialog", std::optional<std::string>{});
+}
+
+ItemChoice ScriptedPrompt::AskRename(const std::string& title, const std::string& oldName)
+{
+    asked.push_back({"rename", title + "|" + oldName});
+    return Next(itemChoices, "rename dialog", ItemChoice{});
+}
+
+ItemAnswer ScriptedPrompt::AskDelete(const std::string& text)
+{
+    asked.push_back({"delete", text});
+    return Next(deleteAnswers, "delete dialog", ItemAnswer::Skip);
+}
+
+ItemChoice ScriptedPrompt::AskPermissions(const std::string& name, unsigned mode)
+{
+    asked.push_back({"permissions", name, mode});
+    return Next(itemChoices, "permission dialog", ItemChoice{});
+}
+
 std::vector<std::string> ScriptedPrompt::Messages() const
 {
     std::vector<std::string> out;

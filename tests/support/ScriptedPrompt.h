@@ -10,14 +10,19 @@
 class ScriptedPrompt : public Prompt {
 public:
     struct Asked {
-        std::string kind; // "message", "yesnocancel", "yesno", "open", "save", "folder"
-        std::string text;
+        std::string kind; // "message", "yesnocancel", "yesno", "open", "save", "folder",
+                          // "foldername", "rename", "delete", "permissions"
+        std::string text; // the question, or the title / name the dialog showed
+        unsigned mode = 0; // "permissions": the mode the dialog started with
     };
 
     std::deque<PromptAnswer> answers;                     // YesNoCancel and YesNo (Yes/No)
     std::deque<std::vector<std::string>> openChoices;     // ChooseOpenFiles; {} = cancel
     std::deque<std::optional<std::string>> saveChoices;   // ChooseSaveFile
     std::deque<std::optional<std::string>> folderChoices; // ChooseFolder
+    std::deque<std::optional<std::string>> folderNames;   // AskFolderName
+    std::deque<ItemChoice> itemChoices;                   // AskRename and AskPermissions
+    std::deque<ItemAnswer> deleteAnswers;                 // AskDelete
     std::vector<Asked> asked;
     std::vector<FileDialogOptions> dialogOptions;
 
@@ -27,6 +32,10 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<std::string> AskFolderName(const std::string& title) override;
+    ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
+    ItemAnswer AskDelete(const std::string& text) override;
+    ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
 
     std::vector<std::string> Messages() const; // texts of the "message" entries, in order
 };

@@ -1,6 +1,7 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/Cascade.h"
+#include "app/ExternalTools.h"
 #include "app/CommandIds.h"
 #include "app/MenuResources.h"
 #include "app/SettingsRecord.h"
@@ -10,6 +11,7 @@
 #include "app/ui/OfflineState.h"
 #include "app/ui/Tagloom2App.h"
 #include "app/ui/ToolbarIcons.h"
+#include "app/ui/ToolsDialog.h"
 #include "editor/CharCodeRules.h"
 #include "editor/ui/EditorSettingsDialog.h"
 #include "editor/ui/ChildFrame.h"
@@ -459,6 +461,11 @@ bool CMainFrame::OnCommand(int id)
         }
         return true;
     }
+    case ID_TOOL_EDIT: {
+        ToolsDialog dialog(s.Tools, app_->UserPrompt(), s.GetProgramFolder(), this);
+        ExecDialog(dialog);
+        return true;
+    }
     case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
     case ID_WINDOW_CASCADE: Cascade(); return true;
@@ -512,6 +519,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
     case ID_USERTAG_EDIT:
+    case ID_TOOL_EDIT:
     case ID_GENERAL_OPTIONS:
     case ID_EDITOR_SETTINGS:
     case ID_APP_EXIT: return true;
@@ -524,6 +532,13 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_FILE_SAVE_ALL:
     case ID_VIEW_FOLDER_TREE: st.enabled = false; return true; // no command behind them
     default: break;
+    }
+    if (id >= ID_TOOL_1 && id <= ID_TOOL_5) {
+        // The page view starts the tool; without a page there is nothing to start it with.
+        const int n = id - ID_TOOL_1;
+        st.text = QString::fromStdString(tools::ToolMenuText(n + 1, s.Tools[static_cast<std::size_t>(n)]));
+        st.enabled = ActiveView() != nullptr;
+        return true;
     }
     if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
         const int n = id - ID_FILE_MRU_FILE1;

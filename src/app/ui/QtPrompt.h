@@ -21,6 +21,10 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<std::string> AskFolderName(const std::string& title) override;
+    ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
+    ItemAnswer AskDelete(const std::string& text) override;
+    ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
 
     // The box Message shows: Japanese button texts, and lines kept whole
     // (broken only where the text breaks them) while the box fits the screen.

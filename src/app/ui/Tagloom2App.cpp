@@ -3,7 +3,6 @@
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/FileFilters.h"
-#include "app/Kugiri.h"
 #include "app/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
@@ -99,10 +98,12 @@ void CTagloom2App::OnFileOpen()
     options.startFolder = settings_->LAST_RWDIR;
     options.defaultExtension = "html";
     options.filter = filefilters::kPages;
-    // The dialog's paths travel as one #KUGIRI# list, as every multiple-file
-    // hand-over in the program does.
-    const std::string joined = kugiri::Join(prompt_->ChooseOpenFiles(options));
-    for (const std::string& path : kugiri::Split(joined)) OpenPath(path);
+    OpenPages(prompt_->ChooseOpenFiles(options));
+}
+
+void CTagloom2App::OpenPages(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) OpenPath(path);
 }
 
 void CTagloom2App::OpenPath(const std::string& path)
@@ -118,7 +119,7 @@ void CTagloom2App::OpenPath(const std::string& path)
 void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)
 {
     if (!mainFrame_) return;
-    for (const std::string& path : paths) OpenPath(path);
+    OpenPages(paths);
     if (mainFrame_->isMinimized()) mainFrame_->showNormal();
     mainFrame_->raise();
     mainFrame_->activateWindow();

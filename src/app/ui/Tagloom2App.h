@@ -58,6 +58,10 @@ public:
     void OnFileOpen();
     void OpenRecentFile(int index);
     void OpenPath(const std::string& path);
+    // One page per path, in order: the FTP page's "edit in the editor" and
+    // the open dialog. A list, never one joined text, so any byte a file name
+    // may hold ("#KUGIRI#" too) reaches the page unchanged.
+    void OpenPages(const std::vector<std::string>& paths);
     // Files handed over by a later start: one page each, then the main
     // window comes to the front.
     void OpenHandedOverFiles(const std::vector<std::string>& paths);

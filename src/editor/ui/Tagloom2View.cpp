@@ -4,7 +4,9 @@
 #include "app/FileFilters.h"
 #include "app/MenuResources.h"
 #include "app/Paths.h"
+#include "app/ExternalTools.h"
 #include "app/SettingsRecord.h"
+#include "app/ui/ToolLauncher.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/CharCodeRules.h"
@@ -499,8 +501,27 @@ bool CTagloom2View::OnCommand(int id)
         if (ReloadAsSjisEnabled(true, Page.Kind == kFtpKind, ViewMode, settings_.NkfState) || Page.Kind == kFtpKind)
             ReloadAsSjis();
         return true;
-    default: return Inserter.RunCommand(id, ViewMode) || OnPreviewCommand(id);
+    default:
+        if (id >= ID_TOOL_1 && id <= ID_TOOL_5) {
+            LaunchTool(id - ID_TOOL_1);
+            return true;
+        }
+        return Inserter.RunCommand(id, ViewMode) || OnPreviewCommand(id);
     }
+}
+
+// The tool sees the text as it is in the editor now, through the preview
+// file; the FTP page has no page to give it.
+void CTagloom2View::LaunchTool(int index)
+{
+    const ToolEntry& tool = settings_.Tools[static_cast<std::size_t>(index)];
+    if (!tools::IsRegistered(tool)) return;
+    std::optional<std::string> page;
+    if (Page.Kind != kFtpKind) {
+        RefreshPreview(true);
+        page = Page.TempPath;
+    }
+    StartTool(tool, page, app_->UserPrompt());
 }
 
 // The save code and line end entries show and change the active page's own;

@@ -93,6 +93,7 @@ private:
     void OnTabChanged(int tab);
     void FinishTabSwitch(int tab);
     void RunBrowserCommand(int idm);
+    void LaunchTool(int index);
     void ShowPageFindBar();
     bool OnUpdateSearchCommand(int id, CommandState& state);
     void SetTitle(const QString& title);

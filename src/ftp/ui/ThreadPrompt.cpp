@@ -19,42 +19,65 @@ ThreadPrompt::ThreadPrompt(Prompt& ui, const FtpSession& session, QObject* paren
 
 void ThreadPrompt::NewBatch() { ++*batch_; }
 
-PromptAnswer ThreadPrompt::Ask(std::function<PromptAnswer(Prompt&)> question)
+template <typename T> T ThreadPrompt::Ask(std::function<T(Prompt&)> question, T cancelled)
 {
-    auto answer = std::make_shared<std::promise<PromptAnswer>>();
-    std::future<PromptAnswer> reply = answer->get_future();
+    auto answer = std::make_shared<std::promise<T>>();
+    std::future<T> reply = answer->get_future();
     const int batch = batch_->load();
     QMetaObject::invokeMethod(
         this,
-        [this, answer, batch, counter = batch_, question = std::move(question)] {
+        [this, answer, batch, cancelled, counter = batch_, question = std::move(question)] {
             const bool stale = session_.IsCancelled() || batch != counter->load();
-            answer->set_value(stale ? PromptAnswer::No : question(ui_));
+            answer->set_value(stale ? cancelled : question(ui_));
         },
         Qt::QueuedConnection);
     while (reply.wait_for(kCancelPoll) != std::future_status::ready)
-        if (session_.IsCancelled()) return PromptAnswer::No;
+        if (session_.IsCancelled()) return cancelled;
     try {
         return reply.get();
     } catch (const std::future_error&) {
-        return PromptAnswer::No; // the queued call was dropped with its receiver
+        return cancelled; // the queued call was dropped with its receiver
     }
 }
 
 void ThreadPrompt::Message(const std::string& text, PromptIcon icon)
 {
-    Ask([text, icon](Prompt& ui) {
-        ui.Message(text, icon);
-        return PromptAnswer::Yes;
-    });
+    Ask<PromptAnswer>(
+        [text, icon](Prompt& ui) {
+            ui.Message(text, icon);
+            return PromptAnswer::Yes;
+        },
+        PromptAnswer::No);
 }
 
 PromptAnswer ThreadPrompt::YesNoCancel(const std::string& text)
 {
-    return Ask([text](Prompt& ui) { return ui.YesNoCancel(text); });
+    return Ask<PromptAnswer>([text](Prompt& ui) { return ui.YesNoCancel(text); }, PromptAnswer::No);
 }
 
 bool ThreadPrompt::YesNo(const std::string& text)
 {
-    return Ask([text](Prompt& ui) { return ui.YesNo(text) ? PromptAnswer::Yes : PromptAnswer::No; })
-        == PromptAnswer::Yes;
+    return Ask<bool>([text](Prompt& ui) { return ui.YesNo(text); }, false);
+}
+
+std::optional<std::string> ThreadPrompt::AskFolderName(const std::string& title)
+{
+    return Ask<std::optional<std::string>>([title](Prompt& ui) { return ui.AskFolderName(title); }, std::nullopt);
+}
+
+ItemChoice ThreadPrompt::AskRename(const std::string& title, const std::string& oldName)
+{
+    return Ask<ItemChoice>([title, oldName](Prompt& ui) { return ui.AskRename(title, oldName); },
+                           ItemChoice{ItemAnswer::StopAll, {}, 0});
+}
+
+ItemAnswer ThreadPrompt::AskDelete(const std::string& text)
+{
+    return Ask<ItemAnswer>([text](Prompt& ui) { return ui.AskDelete(text); }, ItemAnswer::StopAll);
+}
+
+ItemChoice ThreadPrompt::AskPermissions(const std::string& name, unsigned mode)
+{
+    return Ask<ItemChoice>([name, mode](Prompt& ui) { return ui.AskPermissions(name, mode); },
+                           ItemChoice{ItemAnswer::StopAll, {}, 0});
 }

@@ -30,9 +30,16 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions&) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    // The file-operation questions; a cancelled batch answers "以降全て中止".
+    std::optional<std::string> AskFolderName(const std::string& title) override;
+    ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
+    ItemAnswer AskDelete(const std::string& text) override;
+    ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
 
 private:
-    PromptAnswer Ask(std::function<PromptAnswer(Prompt&)> question);
+    // Runs `question` on the interface thread and waits for its answer;
+    // `cancelled` when the batch was cancelled or replaced.
+    template <typename T> T Ask(std::function<T(Prompt&)> question, T cancelled);
 
     Prompt& ui_;
     const FtpSession& session_;

@@ -6,6 +6,8 @@
 #include "app/Paths.h"
 #include "app/ui/Looks.h"
 #include "editor/ui/Tagloom2View.h"
+#include "ftp/LocalFileOps.h"
+#include "support/ftp/TestRows.h"
 #include "support/ui/AppFixture.h"
 
 #include <QApplication>
@@ -152,6 +154,29 @@ TEST_F(MainWindow, EachCommandLineArgumentIsOneNameMadeAbsolute)
     Frame().DispatchCommand(ID_FILE_MRU_FILE1);
     EXPECT_TRUE(prompt.Messages().empty());
     EXPECT_EQ(Frame().Views().size(), 3);
+}
+
+// Several paths travel as a list: a name holding "#KUGIRI#" opens as the one
+// file it is, from the FTP page's "edit in the editor" and from the open dialog.
+TEST_F(MainWindow, SeveralPathsOpenOnePageEachWhateverTheyHold)
+{
+    WriteFileBytes(dir.File("x#KUGIRI#y.html"), "k\n");
+    WriteFileBytes(dir.File("plain.html"), "p\n");
+    Start();
+    const int before = static_cast<int>(Frame().Views().size());
+    app->OpenPages(localops::EditorPaths(
+        dir.Path(), {TestRow("x#KUGIRI#y.html"), TestRow("sub", true), TestRow("plain.html")}));
+    QList<CTagloom2View*> views = Frame().Views();
+    ASSERT_EQ(views.size(), before + 2);
+    EXPECT_EQ(views[before]->Page.FilePath, dir.File("x#KUGIRI#y.html"));
+    EXPECT_EQ(views[before + 1]->Page.FilePath, dir.File("plain.html"));
+
+    prompt.openChoices = {{dir.File("x#KUGIRI#y.html")}};
+    Frame().DispatchCommand(ID_FILE_OPEN);
+    views = Frame().Views();
+    ASSERT_EQ(views.size(), before + 3);
+    EXPECT_EQ(views.back()->Page.FilePath, dir.File("x#KUGIRI#y.html"));
+    EXPECT_TRUE(prompt.Messages().empty());
 }
 
 TEST_F(MainWindow, ActivePageButtonsStandOutInEveryLook)

@@ -41,11 +41,7 @@ protected:
         ASSERT_NE(server.port, 0) << why;
         folder = FtpServerState::TestFolderName("t_");
         session.SetListener(&listener);
-        ASSERT_TRUE(LogIn(session)) << "cannot log in to " << server.name;
-        ASSERT_TRUE(session.ChangeDir(server.remote));
-        session.RemoveDir(folder, true); // left over from an earlier run
-        ASSERT_TRUE(session.MakeDir(folder));
-        ASSERT_TRUE(session.ChangeDir(folder));
+        ASSERT_EQ(server.EnterTestFolder(session, GetParam(), folder), "");
         local = server.home + folder + "/";
     }
 
@@ -60,8 +56,6 @@ protected:
         if (session.IsConnected() && session.ChangeDir(server.remote)) session.RemoveDir(folder, true);
         session.Logout();
     }
-
-    bool LogIn(FtpSession& s) { return s.Login(server.Options(GetParam())); }
 
     std::set<std::string> ListedNames()
     {

@@ -33,11 +33,7 @@ TEST(TransferBatchServer, BatchUploadAndDownloadKeepEveryByte)
     RecordingListener listener;
     FtpSession session;
     session.SetListener(&listener);
-    ASSERT_TRUE(session.Login(server.Options(true)));
-    ASSERT_TRUE(session.ChangeDir(server.remote));
-    session.RemoveDir(folder, true);
-    ASSERT_TRUE(session.MakeDir(folder));
-    ASSERT_TRUE(session.ChangeDir(folder));
+    ASSERT_EQ(server.EnterTestFolder(session, true, folder), "");
 
     TempFolder up;
     TempFolder down;

@@ -72,4 +72,38 @@ TEST(ThreadPrompt, CancelAnswersNoWithoutTheInterfaceAndTheStaleQuestionIsDroppe
     EXPECT_TRUE(ui.asked.empty());
 }
 
+// The file-operation questions reach the interface thread with their
+// values and bring the dialog's answer back; a cancelled batch stops.
+TEST(ThreadPrompt, FileOperationQuestionsCarryTheirValuesBothWays)
+{
+    FtpSession session;
+    ScriptedPrompt ui;
+    ui.deleteAnswers = {ItemAnswer::AllWithoutAsking};
+    ui.itemChoices = {ItemChoice{ItemAnswer::Ok, {}, 0644}, ItemChoice{ItemAnswer::Ok, "new", 0}};
+    ui.folderNames = {std::string("dir")};
+    ThreadPrompt prompt(ui, session);
+    std::atomic<bool> done{false};
+    ItemAnswer deleted = ItemAnswer::Skip;
+    ItemChoice mode, renamed;
+    std::optional<std::string> folder;
+    std::thread worker([&] {
+        deleted = prompt.AskDelete("a を削除しますか?");
+        mode = prompt.AskPermissions("a", 0640);
+        renamed = prompt.AskRename("t", "a");
+        folder = prompt.AskFolderName("t");
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_EQ(deleted, ItemAnswer::AllWithoutAsking);
+    EXPECT_EQ(mode.mode, 0644u);
+    EXPECT_EQ(ui.asked[1].mode, 0640u);
+    EXPECT_EQ(renamed.name, "new");
+    EXPECT_EQ(folder, "dir");
+
+    session.SetCancel(true);
+    EXPECT_EQ(prompt.AskDelete("b?"), ItemAnswer::StopAll);
+    EXPECT_EQ(prompt.AskPermissions("b", 0644).answer, ItemAnswer::StopAll);
+}
+
 } // namespace

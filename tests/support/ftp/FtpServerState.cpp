@@ -81,3 +81,13 @@ std::string RandomBytes(std::size_t size, unsigned seed)
     for (char& c : out) c = static_cast<char>(random() & 0xFF);
     return out;
 }
+
+std::string FtpServerState::EnterTestFolder(FtpSession& session, bool passive, const std::string& folder) const
+{
+    if (!session.Login(Options(passive))) return "cannot log in to " + name;
+    if (!session.ChangeDir(remote)) return "cannot enter " + remote;
+    session.RemoveDir(folder, true); // left over from an earlier run
+    if (!session.MakeDir(folder)) return "cannot make " + folder;
+    if (!session.ChangeDir(folder)) return "cannot enter " + folder;
+    return {};
+}

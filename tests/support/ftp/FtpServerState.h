@@ -31,6 +31,10 @@ struct FtpServerState {
     // A folder name of the running test's own ("<prefix><test name>"), so
     // tests running side by side on one server never share files.
     static std::string TestFolderName(const std::string& prefix);
+    // Logs `session` in and makes and enters the test's own remote folder
+    // `folder` under `remote` (one left by an earlier run is removed first).
+    // "" on success, else what failed.
+    std::string EnterTestFolder(FtpSession& session, bool passive, const std::string& folder) const;
 };
 
 // Bytes of every value, the same for the same seed: the files the real-server

@@ -1,0 +1,133 @@
+// The remote list's operations against the scripted fake server, with a
+// scripted prompt: the exact commands sent, the questions asked and the
+// messages shown, for replies a real server would not give on demand.
+#include "ftp/RemoteFileOps.h"
+
+#include "ftp/FileOpTexts.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ftp/FakeSteps.h"
+#include "support/ftp/ScriptedFtpServer.h"
+#include "support/ftp/TestRows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace {
+
+ItemChoice Chosen(ItemAnswer answer, const std::string& name = {}, unsigned mode = 0)
+{
+    return ItemChoice{answer, name, mode};
+}
+
+struct Fake {
+    explicit Fake(const Steps& steps) : server(ScriptedFtpServer::AnonymousLogin() + steps)
+    {
+        EXPECT_TRUE(session.Login("127.0.0.1", "", "", server.Port(), true));
+    }
+    std::vector<std::string> Finish() { return FinishFake(session, server); }
+
+    ScriptedFtpServer server;
+    FtpSession session;
+    ScriptedPrompt prompt;
+};
+
+struct ChmodCase {
+    const char* reply;
+    bool failureShown;
+};
+
+// Only a 2xx reply means the mode changed; a refusal used to pass for done.
+TEST(RemoteFileOps, ChmodRefusalShowsTheMessage)
+{
+    const ChmodCase cases[] = {
+        {"200 SITE CHMOD command successful.\r\n", false},
+        {"550 Permission denied.\r\n", true},
+        {"500 Unknown SITE command.\r\n", true},
+        {"502 Command not implemented.\r\n", true},
+    };
+    for (const ChmodCase& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Fake fake({Ok("SITE CHMOD 644 a b.txt", c.reply)});
+        fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, {}, 0644)};
+        EXPECT_TRUE(remoteops::ChangePermissions(fake.session, fake.prompt, {TestRow("a b.txt", false, "-rw-r-----")}));
+        EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"SITE CHMOD 644 a b.txt"})));
+        ASSERT_EQ(fake.prompt.asked.front().kind, "permissions");
+        EXPECT_EQ(fake.prompt.asked.front().mode, 0640u);
+        if (c.failureShown) EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kChmodFailed));
+        else EXPECT_THAT(fake.prompt.Messages(), IsEmpty());
+    }
+}
+
+TEST(RemoteFileOps, ChmodSendsTheSpecialBitsBackAndStopsOnStopAll)
+{
+    Fake fake({Ok("SITE CHMOD 1777 tmp", "200 ok\r\n")});
+    // An unchanged dialog gives back the mode it was opened with.
+    fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, {}, 01777), Chosen(ItemAnswer::Skip),
+                               Chosen(ItemAnswer::StopAll)};
+    remoteops::ChangePermissions(fake.session, fake.prompt,
+                                 {TestRow("tmp", true, "drwxrwxrwt"), TestRow("b"), TestRow("c"), TestRow("never asked")});
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"SITE CHMOD 1777 tmp"})));
+    EXPECT_EQ(fake.prompt.asked.size(), 3u);
+    EXPECT_EQ(fake.prompt.asked[0].mode, 01777u);
+}
+
+TEST(RemoteFileOps, DeleteAllWithoutAskingAsksOnceAndGoesOnAfterAFailure)
+{
+    Fake fake({Ok("DELE a.txt", "250 deleted\r\n"), Ok("DELE b.txt", "550 no\r\n"), Ok("DELE c.txt", "250 deleted\r\n")});
+    fake.prompt.deleteAnswers = {ItemAnswer::AllWithoutAsking};
+    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c.txt")}));
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"DELE a.txt", "DELE b.txt", "DELE c.txt"})));
+    ASSERT_EQ(fake.prompt.asked.size(), 2u);
+    EXPECT_EQ(fake.prompt.asked[0].text, "a.txt を削除しますか?");
+    EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kDeleteFileFailed));
+}
+
+TEST(RemoteFileOps, DeleteSkipsOnCancelAndEndsOnStopAll)
+{
+    Fake fake({Ok("DELE b.txt", "250 deleted\r\n")});
+    fake.prompt.deleteAnswers = {ItemAnswer::Skip, ItemAnswer::Ok, ItemAnswer::StopAll};
+    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c"), TestRow("d")}));
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"DELE b.txt"})));
+    EXPECT_EQ(fake.prompt.asked.size(), 3u);
+}
+
+TEST(RemoteFileOps, RenameSendsRnfrRntoAndReportsARefusal)
+{
+    Fake fake({Ok("RNFR a.txt", "350 ready\r\n"), Ok("RNTO b.txt", "250 renamed\r\n"),
+               Ok("RNFR gone.txt", "550 no such file\r\n")});
+    fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, "b.txt"), Chosen(ItemAnswer::Ok, "x.txt"),
+                               Chosen(ItemAnswer::StopAll)};
+    EXPECT_TRUE(remoteops::Rename(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("gone.txt"), TestRow("c"), TestRow("d")}));
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"RNFR a.txt", "RNTO b.txt", "RNFR gone.txt"})));
+    EXPECT_EQ(fake.prompt.asked[0].text, "名前の変更(リモート)|a.txt");
+    EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kRenameFailed));
+}
+
+TEST(RemoteFileOps, MakeDirJoinsTheCurrentDirectoryAndTheName)
+{
+    Fake fake({Ok("MKD /www/new", "257 created\r\n"), Ok("MKD /www/two", "257 created\r\n")});
+    fake.prompt.folderNames = {"new", "two", std::string(), std::nullopt};
+    EXPECT_TRUE(remoteops::MakeDir(fake.session, fake.prompt, "/www/"));
+    EXPECT_TRUE(remoteops::MakeDir(fake.session, fake.prompt, "/www"));
+    EXPECT_FALSE(remoteops::MakeDir(fake.session, fake.prompt, "/www")); // empty name: cancel
+    EXPECT_FALSE(remoteops::MakeDir(fake.session, fake.prompt, "/www"));
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"MKD /www/new", "MKD /www/two"})));
+    EXPECT_EQ(fake.prompt.asked[0].text, "ディレクトリ作成(リモート)");
+}
+
+TEST(RemoteFileOps, NothingHappensWithoutAConnection)
+{
+    FtpSession session;
+    ScriptedPrompt prompt;
+    EXPECT_FALSE(remoteops::MakeDir(session, prompt, "/"));
+    EXPECT_FALSE(remoteops::Rename(session, prompt, {TestRow("a")}));
+    EXPECT_FALSE(remoteops::Delete(session, prompt, {TestRow("a")}));
+    EXPECT_FALSE(remoteops::ChangePermissions(session, prompt, {TestRow("a")}));
+    EXPECT_THAT(prompt.asked, IsEmpty());
+}
+
+} // namespace
