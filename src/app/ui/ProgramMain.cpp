@@ -42,7 +42,8 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     }
     // The page preview runs Chromium, whose sandbox refuses to start as root.
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No AA_ShareOpenGLContexts here: the browser module makes the shared
+    // OpenGL context as it loads, after the first page has been painted.
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom2"));
     QApplication::setDesktopFileName(QStringLiteral("tagloom2"));
