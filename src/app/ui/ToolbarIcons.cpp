@@ -28,8 +28,13 @@ QIcon Drawn(const std::function<void(QPainter&)>& draw)
 // picture is drawn rather than taken from the widget style: the style's
 // pictures are image files read through Qt's image plugins, which cost the
 // start-up more than all our drawing.
+// Without a desktop icon theme Qt names "hicolor", which by convention holds
+// program icons only; looking through it (and loading the icon plugins to
+// do so) would cost every start several milliseconds for nothing.
 QIcon Themed(const char* themeName, QIcon (*own)())
 {
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor")) return own();
     const QString name = QString::fromLatin1(themeName);
     return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : own();
 }
@@ -212,6 +217,8 @@ QIcon ForCommand(int id)
 
 QIcon Program()
 {
+    // "</>" in white strokes on a blue tile: drawn as lines, so that the
+    // window's icon needs no font of its own at start-up.
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -219,12 +226,10 @@ QIcon Program()
     p.setBrush(QColor(30, 90, 170));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(2, 2, 60, 60, 12, 12);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(26);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("</>"));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygon({QPoint(20, 21), QPoint(10, 32), QPoint(20, 43)}));
+    p.drawLine(36, 18, 28, 46);
+    p.drawPolyline(QPolygon({QPoint(44, 21), QPoint(54, 32), QPoint(44, 43)}));
     return QIcon(pixmap);
 }
 
