@@ -11,8 +11,10 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/Tagloom2View.h"
+#include "preview/ui/BrowserModule.h"
+#include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    browsermodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     const std::string pagePath = folder + "page.html";
@@ -90,7 +93,12 @@ int main(int argc, char** argv)
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);
     CTagloom2View* view = app.MainFrame()->ActiveView();
-    CWebBrowser2* preview = view->Panes->IeBrowser;
+    view->Panes->IeBrowser->LoadEngine();
+    auto* preview = qobject_cast<CWebBrowser2*>(view->Panes->IeBrowser->EngineWidget());
+    if (!preview) {
+        std::fprintf(stderr, "the browser module did not load\n");
+        return 1;
+    }
     const int id = view->Page.EditorId;
     auto marker = [&] {
         QVariant v;

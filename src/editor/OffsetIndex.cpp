@@ -10,50 +10,19 @@ namespace {
 
 // Code page 932 length of every BMP character, taken from the codec itself so
 // that the index can never disagree with the text EdCtl_GetText returns.
-// Built with one conversion: the characters separated by NUL, which no
-// character but U+F700 (the raw byte 0x00) turns into.
 class LengthTable {
 public:
     LengthTable() : lengths_(0x10000, 1)
     {
-        std::string in;
-        in.reserve(0x10000 * 4);
-        std::vector<char32_t> order;
-        order.reserve(0x10000);
-        for (char32_t c = 0x80; c < 0x10000; ++c) {
-            if ((c >= 0xD800 && c <= 0xDFFF) || (c >= textcodec::kRawBytePlane && c <= textcodec::kRawBytePlane + 0xFF))
-                continue;
-            AppendUtf8(in, c);
-            in.push_back('\0');
-            order.push_back(c);
-        }
-        const std::string out = textcodec::Utf8ToCp932(in);
-        std::size_t start = 0;
-        for (char32_t c : order) {
-            const std::size_t nul = out.find('\0', start);
-            if (nul == std::string::npos) break;
-            lengths_[c] = static_cast<std::uint8_t>(nul - start);
-            start = nul + 1;
-        }
+        for (char32_t c = 0x80; c < 0x10000; ++c) lengths_[c] = static_cast<std::uint8_t>(textcodec::Cp932Length(c));
     }
     std::size_t Of(char32_t c) const
     {
         if (c < 0x10000) return lengths_[c];
-        // "&#N;" for a character beyond the BMP: N has 5 to 7 digits.
-        return c < 100000 ? 8 : c < 1000000 ? 9 : 10;
+        return textcodec::Cp932Length(c);
     }
 
 private:
-    static void AppendUtf8(std::string& out, char32_t c)
-    {
-        if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        }
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
     std::vector<std::uint8_t> lengths_;
 };
 

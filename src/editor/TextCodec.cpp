@@ -243,6 +243,16 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8)
     return out;
 }
 
+std::size_t Cp932Length(char32_t c)
+{
+    if (c < 0x80 || (c >= kRawBytePlane && c <= kRawBytePlane + 0xFF)) return 1;
+    const std::uint16_t code = c < 0x10000 ? T().reverse[c] : 0;
+    if (code != 0) return code > 0xFF ? 2 : 1;
+    std::size_t digits = 1;
+    for (std::uint32_t n = c; n >= 10; n /= 10) ++digits;
+    return 3 + digits; // "&#" N ";"
+}
+
 bool HasCp932Code(char32_t c)
 {
     return c < 0x80 || (c >= kRawBytePlane && c <= kRawBytePlane + 0xFF) || (c < 0x10000 && T().reverse[c] != 0);

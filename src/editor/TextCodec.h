@@ -29,6 +29,8 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 
 // True when Utf8ToCp932 writes `c` as its own code (or raw byte), not "&#N;".
 bool HasCp932Code(char32_t c);
+// How many bytes Utf8ToCp932 writes for `c` ("&#N;" counted in full).
+std::size_t Cp932Length(char32_t c);
 
 bool IsValidUtf8(std::string_view bytes);
 

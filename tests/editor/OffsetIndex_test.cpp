@@ -85,6 +85,39 @@ TEST_P(Cp932LengthTest, AgreesWithTheCodec)
     EXPECT_EQ(OffsetIndex::Cp932Length(c.utf8), textcodec::Utf8ToCp932(c.utf8).size());
 }
 
+// Every character the editor can hold, one at a time: the index's lengths
+// are the codec's, also for the characters written as "&#N;".
+TEST(Cp932Length, EveryCharacterAgreesWithTheCodec)
+{
+    auto utf8 = [](char32_t c) {
+        std::string s;
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += static_cast<char>(0xE0 | (c >> 12));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (c >> 18));
+            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return s;
+    };
+    std::size_t checked = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 0x3FF) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string s = utf8(c);
+        ASSERT_EQ(OffsetIndex::Cp932Length(s), textcodec::Utf8ToCp932(s).size()) << "U+" << std::hex << unsigned(c);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0xF000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932LengthTest,
     ::testing::Values(LengthCase{"ascii", "a<b>\r\n", 6}, LengthCase{"hiragana", "\xe3\x81\x82", 2},

@@ -67,6 +67,11 @@ CMainFrame::CMainFrame(CTagloom2App* app) : app_(app), settings_(&app->Settings(
     LookCommand = ID_LOOK_OFFICE2000 + settings_->MENUSTYLE;
     WindowModeCommand = ID_NEWWIN_TAB + settings_->WIN_MODE;
     Offline = OfflineState::Instance().IsOffline();
+    // The system's answer comes once the first page has been painted.
+    connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool offline) {
+        Offline = offline;
+        ScheduleCommandUpdate();
+    });
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -8,18 +8,22 @@ OfflineState& OfflineState::Instance()
     return *state;
 }
 
-OfflineState::OfflineState()
+void OfflineState::FollowSystem()
 {
-    // Offline at start only when the system says there is no connection at
-    // all; an unknown state counts as connected.
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        if (QNetworkInformation* info = QNetworkInformation::instance())
-            offline_ = info->reachability() == QNetworkInformation::Reachability::Disconnected;
+    if (asked_) return;
+    asked_ = true;
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) return;
+    if (QNetworkInformation* info = QNetworkInformation::instance()) {
+        const bool offline = info->reachability() == QNetworkInformation::Reachability::Disconnected;
+        if (offline == offline_) return;
+        offline_ = offline;
+        emit changed(offline_);
     }
 }
 
 void OfflineState::SetOffline(bool offline)
 {
+    asked_ = true; // the user's choice outranks the system's
     if (offline == offline_) return;
     offline_ = offline;
     emit changed(offline_);

@@ -1,6 +1,8 @@
-// The application-wide offline switch. It starts from the system's
-// reachability where that is known; while it is on, the preview engines
-// fetch nothing from the network. Interface thread only.
+// The application-wide offline switch. It takes the system's reachability
+// where that is known, once FollowSystem has asked for it (before the first
+// preview loads; asking loads the system's network plugins, which start-up
+// does not wait for); while it is on, the preview engines fetch nothing from
+// the network. Interface thread only.
 #pragma once
 #include <QObject>
 
@@ -10,11 +12,16 @@ public:
     static OfflineState& Instance();
     bool IsOffline() const { return offline_; }
     void SetOffline(bool offline);
+    // Asks the system once whether there is any connection: offline when it
+    // says there is none at all (an unknown state counts as connected). A
+    // switch the user made before that stays.
+    void FollowSystem();
 
 signals:
     void changed(bool offline);
 
 private:
-    OfflineState();
+    OfflineState() = default;
     bool offline_ = false;
+    bool asked_ = false;
 };

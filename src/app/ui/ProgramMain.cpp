@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,17 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// True when a D-Bus session bus can be found without starting anything: a
+// desktop session names it in the environment or keeps it in the runtime
+// folder.
+bool SessionBusKnown()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
 // How long a second start waits for a running program that is still starting.
@@ -42,7 +54,13 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     }
     // The page preview runs Chromium, whose sandbox refuses to start as root.
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A desktop-wide menu bar is offered over the session bus. Without one
+    // (a bare X server, Xvfb) Qt would still look for it, starting D-Bus's
+    // autolaunch helper and waiting for it on every start; the window's own
+    // menu bar is what it would find anyway.
+    if (!SessionBusKnown()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // No AA_ShareOpenGLContexts here: the browser module makes the shared
+    // OpenGL context as it loads, after the first page has been painted.
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom2"));
     QApplication::setDesktopFileName(QStringLiteral("tagloom2"));

@@ -3,101 +3,222 @@
 #include "app/CommandIds.h"
 
 #include <QApplication>
+#include <QPainterPath>
+#include <QPolygon>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
+#include <functional>
 
 namespace toolbaricons {
 namespace {
 
-QIcon Themed(const char* themeName, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
-
-// A 16 x 16 picture with a short text, for commands no theme has a picture of.
-QIcon Glyph(const QString& text, const QColor& colour)
+// A 16 x 16 picture drawn at twice the size, for sharp high-DPI screens.
+QIcon Drawn(const std::function<void(QPainter&)>& draw)
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(text.size() <= 1 ? 24 : text.size() == 2 ? 17 : 12);
-    p.setFont(font);
-    p.setPen(colour);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, text);
+    draw(p);
+    p.end();
     return QIcon(pixmap);
+}
+
+// The theme's picture where the desktop has one, else our own. The own
+// picture is drawn rather than taken from the widget style: the style's
+// pictures are image files read through Qt's image plugins, which cost the
+// start-up more than all our drawing.
+// Without a desktop icon theme Qt names "hicolor", which by convention holds
+// program icons only; looking through it (and loading the icon plugins to
+// do so) would cost every start several milliseconds for nothing.
+QIcon Themed(const char* themeName, QIcon (*own)())
+{
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor")) return own();
+    const QString name = QString::fromLatin1(themeName);
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : own();
+}
+
+// A short text, for commands no theme has a picture of.
+QIcon Glyph(const QString& text, const QColor& colour)
+{
+    return Drawn([&](QPainter& p) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(text.size() <= 1 ? 24 : text.size() == 2 ? 17 : 12);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, text);
+    });
+}
+
+const QColor kOutline(60, 60, 60);
+
+// A sheet with a folded corner.
+QIcon NewSheet()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(kOutline, 2));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(6, 2), QPoint(20, 2), QPoint(27, 9), QPoint(27, 30), QPoint(6, 30)}));
+        p.drawPolyline(QPolygon({QPoint(20, 2), QPoint(20, 9), QPoint(27, 9)}));
+    });
+}
+
+// An open folder.
+QIcon Folder()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(120, 90, 20), 2));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygon({QPoint(2, 7), QPoint(11, 7), QPoint(14, 10), QPoint(27, 10), QPoint(27, 27), QPoint(2, 27)}));
+        p.setBrush(QColor(250, 220, 130));
+        p.drawPolygon(QPolygon({QPoint(2, 27), QPoint(7, 15), QPoint(31, 15), QPoint(27, 27)}));
+    });
+}
+
+// A floppy disk.
+QIcon Disk()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(20, 40, 90), 2));
+        p.setBrush(QColor(60, 100, 180));
+        p.drawPolygon(QPolygon({QPoint(3, 3), QPoint(25, 3), QPoint(29, 7), QPoint(29, 29), QPoint(3, 29)}));
+        p.setBrush(Qt::white);
+        p.drawRect(8, 3, 14, 9);
+        p.setBrush(QColor(220, 220, 220));
+        p.drawRect(8, 18, 16, 11);
+    });
+}
+
+// A bent arrow pointing back (undo) or forward (redo).
+QIcon BentArrow(bool forward)
+{
+    return Drawn([forward](QPainter& p) {
+        if (forward) p.setTransform(QTransform(-1, 0, 0, 1, 32, 0));
+        p.setPen(QPen(QColor(30, 90, 170), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath path(QPointF(7, 13));
+        path.cubicTo(QPointF(20, 6), QPointF(31, 14), QPointF(24, 27));
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 90, 170));
+        p.drawPolygon(QPolygon({QPoint(2, 14), QPoint(13, 5), QPoint(13, 21)}));
+    });
+}
+
+QIcon Undo() { return BentArrow(false); }
+QIcon Redo() { return BentArrow(true); }
+
+// A blue disc with a white "i".
+QIcon Information()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 90, 170));
+        p.drawEllipse(2, 2, 28, 28);
+        p.setBrush(Qt::white);
+        p.drawEllipse(13, 6, 6, 6);
+        p.drawRoundedRect(13, 14, 6, 13, 2, 2);
+    });
+}
+
+// Scissors.
+QIcon Scissors()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(kOutline, 2.5));
+        p.drawLine(8, 3, 21, 22);
+        p.drawLine(24, 3, 11, 22);
+        p.setBrush(Qt::white);
+        p.drawEllipse(3, 21, 9, 9);
+        p.drawEllipse(20, 21, 9, 9);
+    });
 }
 
 // Two sheets for copy; a sheet on a clipboard for paste.
 QIcon Sheets(bool onBoard)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QPen(QColor(60, 60, 60), 2));
-    if (onBoard) {
-        p.setBrush(QColor(190, 140, 70));
-        p.drawRoundedRect(4, 5, 20, 24, 2, 2);
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(9, 2, 10, 6);
+    return Drawn([onBoard](QPainter& p) {
+        p.setPen(QPen(kOutline, 2));
+        if (onBoard) {
+            p.setBrush(QColor(190, 140, 70));
+            p.drawRoundedRect(4, 5, 20, 24, 2, 2);
+            p.setBrush(QColor(200, 200, 200));
+            p.drawRect(9, 2, 10, 6);
+            p.setBrush(Qt::white);
+            p.drawRect(14, 12, 15, 18);
+        } else {
+            p.setBrush(Qt::white);
+            p.drawRect(3, 3, 16, 20);
+            p.drawRect(12, 9, 16, 20);
+        }
+    });
+}
+
+QIcon Copy() { return Sheets(false); }
+QIcon Paste() { return Sheets(true); }
+
+// A table of three by three cells.
+QIcon Table()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(kOutline, 2));
         p.setBrush(Qt::white);
-        p.drawRect(14, 12, 15, 18);
-    } else {
-        p.setBrush(Qt::white);
-        p.drawRect(3, 3, 16, 20);
-        p.drawRect(12, 9, 16, 20);
-    }
-    return QIcon(pixmap);
+        p.drawRect(3, 5, 26, 22);
+        p.drawLine(3, 12, 29, 12);
+        p.drawLine(3, 19, 29, 19);
+        p.drawLine(12, 5, 12, 27);
+        p.drawLine(20, 5, 20, 27);
+    });
 }
 
 QIcon Alignment(Qt::Alignment align)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QPen(QColor(40, 40, 40), 3));
-    const int widths[] = {26, 16, 26, 16, 26};
-    for (int i = 0; i < 5; ++i) {
-        const int w = widths[i];
-        const int x = align == Qt::AlignLeft ? 3 : align == Qt::AlignRight ? 29 - w : (32 - w) / 2;
-        p.drawLine(x, 5 + i * 5, x + w, 5 + i * 5);
-    }
-    return QIcon(pixmap);
+    return Drawn([align](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(40, 40, 40), 3));
+        const int widths[] = {26, 16, 26, 16, 26};
+        for (int i = 0; i < 5; ++i) {
+            const int w = widths[i];
+            const int x = align == Qt::AlignLeft ? 3 : align == Qt::AlignRight ? 29 - w : (32 - w) / 2;
+            p.drawLine(x, 5 + i * 5, x + w, 5 + i * 5);
+        }
+    });
 }
 } // namespace
 
 QIcon ForCommand(int id)
 {
     switch (id) {
-    case ID_FILE_NEW: return Themed("document-new", QStyle::SP_FileIcon);
-    case ID_FILE_OPEN: return Themed("document-open", QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return Themed("document-save", QStyle::SP_DialogSaveButton);
-    case ID_EDIT_CUT: return QIcon::fromTheme(QStringLiteral("edit-cut"), Glyph(QStringLiteral("✂"), Qt::black));
-    case ID_EDIT_COPY: return QIcon::fromTheme(QStringLiteral("edit-copy"), Sheets(false));
-    case ID_EDIT_PASTE: return QIcon::fromTheme(QStringLiteral("edit-paste"), Sheets(true));
-    case ID_EDIT_UNDO: return Themed("edit-undo", QStyle::SP_ArrowBack);
-    case ID_EDIT_REDO: return Themed("edit-redo", QStyle::SP_ArrowForward);
+    case ID_FILE_NEW: return Themed("document-new", NewSheet);
+    case ID_FILE_OPEN: return Themed("document-open", Folder);
+    case ID_FILE_SAVE: return Themed("document-save", Disk);
+    case ID_EDIT_CUT: return Themed("edit-cut", Scissors);
+    case ID_EDIT_COPY: return Themed("edit-copy", Copy);
+    case ID_EDIT_PASTE: return Themed("edit-paste", Paste);
+    case ID_EDIT_UNDO: return Themed("edit-undo", Undo);
+    case ID_EDIT_REDO: return Themed("edit-redo", Redo);
     case ID_TAG_LINE_BREAK: return Glyph(QStringLiteral("br"), QColor(0, 0, 160));
     case ID_TAG_FONT: return Glyph(QStringLiteral("F"), QColor(160, 0, 0));
     case ID_TAG_LINK: return Glyph(QStringLiteral("a"), QColor(0, 0, 200));
     case ID_TAG_IMAGE: return Glyph(QStringLiteral("img"), QColor(0, 120, 0));
-    case ID_TAG_TABLE: return Glyph(QStringLiteral("▦"), QColor(60, 60, 60));
+    case ID_TAG_TABLE: return Table();
     case ID_USERTAG_1: return Glyph(QStringLiteral("U1"), QColor(128, 0, 128));
     case ID_USERTAG_2: return Glyph(QStringLiteral("U2"), QColor(128, 0, 128));
     case ID_TAG_ALIGN_LEFT: return Alignment(Qt::AlignLeft);
     case ID_TAG_ALIGN_CENTER: return Alignment(Qt::AlignHCenter);
     case ID_TAG_ALIGN_RIGHT: return Alignment(Qt::AlignRight);
-    case ID_APP_ABOUT: return Themed("help-about", QStyle::SP_MessageBoxInformation);
+    case ID_APP_ABOUT: return Themed("help-about", Information);
     default: return {};
     }
 }
 
 QIcon Program()
 {
+    // "</>" in white strokes on a blue tile: drawn as lines, so that the
+    // window's icon needs no font of its own at start-up.
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -105,12 +226,10 @@ QIcon Program()
     p.setBrush(QColor(30, 90, 170));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(2, 2, 60, 60, 12, 12);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(26);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("</>"));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygon({QPoint(20, 21), QPoint(10, 32), QPoint(20, 43)}));
+    p.drawLine(36, 18, 28, 46);
+    p.drawPolyline(QPolygon({QPoint(44, 21), QPoint(54, 32), QPoint(44, 43)}));
     return QIcon(pixmap);
 }
 

@@ -1,6 +1,6 @@
 // Pictures for the toolbar buttons and the program, drawn at run time so the
 // program carries no image files: the desktop theme's icons where it has
-// them, small drawn glyphs for the markup commands.
+// them, our own drawn pictures otherwise and for the markup commands.
 #pragma once
 #include <QIcon>
 

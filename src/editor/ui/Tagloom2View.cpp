@@ -20,7 +20,7 @@
 #include "preview/PaneLayout.h"
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/PagePanes.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/ui/BrowserPane.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -240,9 +240,9 @@ void CTagloom2View::ShowPageFindBar()
         pageFindBar_->setPlaceholderText(QStringLiteral("検索"));
         pageFindBar_->setClearButtonEnabled(true);
         connect(pageFindBar_, &QLineEdit::returnPressed, this,
-                [this] { Panes->EditBrowser->findText(pageFindBar_->text()); });
+                [this] { Panes->EditBrowser->FindText(pageFindBar_->text()); });
         connect(pageFindBar_, &QLineEdit::textChanged, this,
-                [this](const QString& text) { Panes->EditBrowser->findText(text); });
+                [this](const QString& text) { Panes->EditBrowser->FindText(text); });
     }
     const QRect area = Panes->EditBrowser->geometry();
     pageFindBar_->setGeometry(area.right() - 260, area.top() + 4, 250, pageFindBar_->sizeHint().height());

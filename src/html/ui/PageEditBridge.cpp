@@ -2,19 +2,14 @@
 
 #include "editor/TextCodec.h"
 #include "html/HtmlClipboard.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/ui/BrowserPane.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QVariantMap>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -97,53 +92,13 @@ const char kDeleteSelectionScript[] = R"JS(
 })(%1)
 )JS";
 
-// Tells the program of every edit the user makes in design mode (typing,
-// deleting, pasting, dropping, the editing commands). Runs in our isolated
-// world, which alone reaches the channel, so page scripts cannot call it.
-const char kEditWatchScript[] = R"JS(
-(function () {
-  // Edits before the channel is up are told as soon as it is.
-  var watch = null, early = false;
-  document.addEventListener('input', function () {
-    if (document.designMode !== 'on') return;
-    if (watch) watch.edited();
-    else early = true;
-  }, true);
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    watch = channel.objects.tagloom2EditWatch;
-    if (early) watch.edited();
-  });
-})();
-)JS";
-
 } // namespace
 
-// The one object the page-editing browser's channel offers: a single call.
-class PageEditWatch : public QObject {
-    Q_OBJECT
-public:
-    explicit PageEditWatch(PageEditBridge* bridge) : QObject(bridge), bridge_(bridge) {}
-    Q_INVOKABLE void edited() { emit bridge_->documentEdited(); }
-
-private:
-    PageEditBridge* bridge_;
-};
-
-PageEditBridge::PageEditBridge(CWebBrowser2* browser, QObject* parent) : QObject(parent), browser_(browser)
+PageEditBridge::PageEditBridge(BrowserPane* browser, QObject* parent) : QObject(parent), browser_(browser)
 {
     if (!browser) return;
-    auto* channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("tagloom2EditWatch"), new PageEditWatch(this));
-    browser->page()->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (!library.open(QIODevice::ReadOnly)) return;
-    QWebEngineScript script;
-    script.setName(QStringLiteral("tagloom2-edit-watch"));
-    script.setSourceCode(QString::fromUtf8(library.readAll()) + QString::fromLatin1(kEditWatchScript));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    browser->page()->scripts().insert(script);
+    browser->WatchEdits();
+    connect(browser, &BrowserPane::documentEdited, this, &PageEditBridge::documentEdited);
 }
 
 const char* PageEditBridge::CommandName(int idm)
@@ -206,7 +161,7 @@ void PageEditBridge::RunCommand(int idm, const QString& value, bool hasValue, in
     const char* name = CommandName(idm);
     if (!EnsureDocument() || !name) return Finish(done, false);
     if (idm == IDM_PASTE) {
-        browser_->triggerPageAction(QWebEnginePage::Paste);
+        browser_->Paste();
         return Finish(done, true);
     }
     const QString script = QString::fromLatin1(kExecScript)
@@ -305,4 +260,3 @@ bool PageEditBridge::WriteHtmlClipboard(const QString& html, const QString& text
     return true;
 }
 
-#include "PageEditBridge.moc"

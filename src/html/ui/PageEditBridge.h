@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-class CWebBrowser2;
+class BrowserPane;
 
 // The published editing command ids the program uses.
 constexpr int IDM_COPY = 15;
@@ -58,7 +58,7 @@ public:
     using StatusCallback = std::function<void(int flags)>;
     using SourceCallback = std::function<void(bool ok, const std::string& cp932Source)>;
 
-    explicit PageEditBridge(CWebBrowser2* browser, QObject* parent = nullptr);
+    explicit PageEditBridge(BrowserPane* browser, QObject* parent = nullptr);
 
     // The document.execCommand name an IDM id stands for; nullptr for ids the
     // browser has no command for (IDM_FIND is the view's find bar, IDM_FONT
@@ -86,7 +86,7 @@ public:
     void PasteHtml(const QString& html, DoneCallback done = {});
     void PasteHtmlCp932(const std::string& cp932Html, DoneCallback done = {});
 
-    // The whole document as source; see CWebBrowser2::GetDocumentSource.
+    // The whole document as source; see BrowserPane::GetDocumentSource.
     void GetDocumentSource(SourceCallback done);
 
     // Copy and cut through the browser; when it refuses, the selection's HTML
@@ -114,6 +114,6 @@ private:
     void CopyByHand(bool cut, DoneCallback done);
     void Finish(const DoneCallback& done, bool ok);
 
-    QPointer<CWebBrowser2> browser_;
+    QPointer<BrowserPane> browser_;
     bool lastResult_ = false;
 };

@@ -3,7 +3,7 @@
 #include "app/ui/OfflineState.h"
 #include "controls/ui/SplitBar.h"
 #include "preview/ui/GeckoRenderer.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/ui/BrowserPane.h"
 
 #include <QFile>
 #include <QPainter>
@@ -59,8 +59,7 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
     RealTime = realTime;
     const bool offline = OfflineState::Instance().IsOffline();
 
-    IeBrowser = new CWebBrowser2(view_);
-    IeBrowser->SetOffline(offline);
+    IeBrowser = new BrowserPane(view_);
     GeckoBrowser = new GeckoView(view_);
     Gecko = new GeckoRenderer(this);
     Gecko->SetOffline(offline);
@@ -78,14 +77,11 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
         if (UseGecko && !lastPreviewPath_.empty() && width != geckoWidth_) geckoWidthSettled_->start();
     });
     connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool off) {
-        IeBrowser->SetOffline(off);
-        if (EditBrowser) EditBrowser->SetOffline(off);
         Gecko->SetOffline(off);
     });
 
     if (kind == kLayoutTab) {
-        EditBrowser = new CWebBrowser2(view_);
-        EditBrowser->SetOffline(offline);
+        EditBrowser = new BrowserPane(view_);
         TabControl = new QTabBar(view_);
         TabControl->addTab(QStringLiteral("ソース編集"));
         TabControl->addTab(QStringLiteral("プレビュー"));
@@ -129,6 +125,8 @@ void PagePanes::LoadEngine()
     if (engineLoaded_) return;
     engineLoaded_ = true;
     view_->removeEventFilter(this);
+    // Whether the system is offline is known before anything is fetched.
+    OfflineState::Instance().FollowSystem();
     IeBrowser->LoadEngine();
     if (EditBrowser) EditBrowser->LoadEngine();
     if (pendingPreview_) ShowPreview(*std::exchange(pendingPreview_, std::nullopt), false);

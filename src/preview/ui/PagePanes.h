@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-class CWebBrowser2;
+class BrowserPane;
 class GeckoRenderer;
 class GeckoView;
 class QTabBar;
@@ -56,8 +56,8 @@ public:
     bool RealTime = true;
 
     QTabBar* TabControl = nullptr;
-    CWebBrowser2* IeBrowser = nullptr;
-    CWebBrowser2* EditBrowser = nullptr;
+    BrowserPane* IeBrowser = nullptr;
+    BrowserPane* EditBrowser = nullptr;
     GeckoView* GeckoBrowser = nullptr;
     GeckoRenderer* Gecko = nullptr;
     CSplitBarV* VSplitter = nullptr;

@@ -8,8 +8,9 @@
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/Tagloom2View.h"
 #include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 #include "support/FileAccessChecks.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/BrowserWait.h"
@@ -69,7 +70,7 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
         ASSERT_EQ(view->Page.Kind, mode);
         EXPECT_EQ(view->Page.TempPath, dir.File("site/Tagview0000.html"));
         if (mode == 0) view->SetViewMode(1);
-        CWebBrowser2* preview = view->Panes->IeBrowser;
+        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
         EXPECT_TRUE(preview->isVisible()) << mode;
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ"))) << mode;
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("ｶﾀｶﾅ"))) << mode;
@@ -80,7 +81,8 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
         if (mode == 1) {
             const QRect editor = EdCtl_GetWindow(view->Page.EditorId)->geometry();
             EXPECT_EQ(editor.width(), view->width() / 2 - 3);
-            EXPECT_EQ(preview->geometry().x(), view->width() / 2 + 3);
+            EXPECT_EQ(view->Panes->IeBrowser->geometry().x(), view->width() / 2 + 3);
+            EXPECT_EQ(preview->geometry(), view->Panes->IeBrowser->rect()); // the browser fills its pane
         }
         Shutdown();
     }
@@ -89,7 +91,7 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
 TEST_F(PagePreview, TypingInSplitModeRefreshesThePreviewFileAndTheBrowser)
 {
     CTagloom2View* view = OpenSite(1);
-    CWebBrowser2* preview = view->Panes->IeBrowser;
+    CWebBrowser2* preview = Web(view->Panes->IeBrowser);
     ASSERT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ")));
     const int id = view->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 13, 13); // after "<html><body>"
@@ -133,7 +135,7 @@ TEST_F(PagePreview, BoldInPageEditingFlowsBackIntoTheSource)
 {
     CTagloom2View* view = OpenSite(0);
     view->Panes->TabControl->setCurrentIndex(2);
-    CWebBrowser2* editing = view->Panes->EditBrowser;
+    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
     ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
     Eval(editing, QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('k'));"
@@ -251,7 +253,7 @@ protected:
     {
         CTagloom2View* view = OpenSite(0);
         view->Panes->TabControl->setCurrentIndex(2);
-        CWebBrowser2* editing = view->Panes->EditBrowser;
+        CWebBrowser2* editing = Web(view->Panes->EditBrowser);
         EXPECT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
@@ -269,7 +271,7 @@ TEST_F(PageEditingChanges, AnEditMarksThePageAndYesOnCloseSavesThePageAsShown)
     for (const bool wholeProgram : {false, true}) {
         CTagloom2View* view = OpenOnPageEditingTab();
         const QString title = QString::fromStdString(dir.File("site/index.html"));
-        TypeOverElement(view->Panes->EditBrowser, "k", QStringLiteral("typed"));
+        TypeOverElement(Web(view->Panes->EditBrowser), "k", QStringLiteral("typed"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000)) << "an edit left the page unmodified";
         EXPECT_EQ(Frame().windowTitle(), title + " *");
         EXPECT_EQ(view->parentWidget()->windowTitle(), title + " *");
@@ -300,11 +302,11 @@ TEST_F(PageEditingChanges, NoOnCloseDiscardsAndAnUneditedPageClosesWithoutAsking
     app->OpenPath(dir.File("site/index.html"));
     view = Frame().ActiveView();
     view->Panes->TabControl->setCurrentIndex(2);
-    ASSERT_TRUE(WaitForText(view->Panes->EditBrowser, QStringLiteral("ｶﾀｶﾅ")));
+    ASSERT_TRUE(WaitForText(Web(view->Panes->EditBrowser), QStringLiteral("ｶﾀｶﾅ")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
     QTest::qWait(300);
     view->Panes->EditBrowser->setFocus();
-    TypeOverElement(view->Panes->EditBrowser, "k", QStringLiteral("dropped"));
+    TypeOverElement(Web(view->Panes->EditBrowser), "k", QStringLiteral("dropped"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
     prompt.answers.push_back(PromptAnswer::No);
     view->parentWidget()->close();
@@ -318,7 +320,7 @@ TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
     CTagloom2View* view = OpenOnPageEditingTab();
     Frame().UpdateCommands();
     EXPECT_TRUE(Frame().Action(ID_FILE_SAVE)->isEnabled());
-    CWebBrowser2* editing = view->Panes->EditBrowser;
+    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
     TypeOverElement(editing, "k", QStringLiteral("saved"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
     QTest::keyClick(editing->focusProxy(), Qt::Key_S, Qt::ControlModifier);
@@ -396,7 +398,7 @@ TEST_F(PreviewPlace, TypingKeepsTheParagraphInViewForARelativeNameInEveryMode)
     for (int mode : {1, 2, 0}) {
         CTagloom2View* view = OpenRelative(mode);
         const int id = view->Page.EditorId;
-        CWebBrowser2* preview = view->Panes->IeBrowser;
+        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
         if (mode == 0) view->SetViewMode(1);
         ASSERT_TRUE(WaitForText(preview, QStringLiteral("段落 199"))) << mode;
         Eval(preview, QStringLiteral("document.getElementById('p20').scrollIntoView(true); true"));
@@ -459,7 +461,7 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
         EXPECT_EQ(app->Settings().LAST_RWDIR, dir.File("site/"));
 
         view->SetViewMode(1);
-        CWebBrowser2* preview = view->Panes->IeBrowser;
+        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Eval(preview, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt() == 1; },
@@ -467,7 +469,7 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
             << "the picture beside the page did not resolve";
 
         view->SetViewMode(2);
-        CWebBrowser2* editing = view->Panes->EditBrowser;
+        CWebBrowser2* editing = Web(view->Panes->EditBrowser);
         ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return editing->DesignMode(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor(
@@ -546,7 +548,7 @@ TEST_F(PagePreview, PagesInEveryCodePreviewWithAllTheirCharacters)
         WriteIni("[WINDOW]\nWIN_MODE=1\n");
         WriteFileBytes(dir.File(c.name), c.bytes);
         Start({dir.File(c.name)});
-        EXPECT_TRUE(WaitForText(Frame().ActiveView()->Panes->IeBrowser, c.shown));
+        EXPECT_TRUE(WaitForText(Web(Frame().ActiveView()->Panes->IeBrowser), c.shown));
         Shutdown();
     }
 }
@@ -567,6 +569,6 @@ TEST_F(PagePreview, TheEditorComesFirstThePreviewFollowsOnceItIsPainted)
     EXPECT_FALSE(view->Panes->IeBrowser->EngineLoaded());
     // Once the page is up the preview fills in by itself.
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->Panes->EngineLoaded(); }, 10000));
-    EXPECT_TRUE(WaitForText(view->Panes->IeBrowser, QStringLiteral("日本語のページ")));
-    EXPECT_EQ(view->Panes->IeBrowser->url(), QUrl::fromLocalFile(QString::fromStdString(view->Page.TempPath)));
+    EXPECT_TRUE(WaitForText(Web(view->Panes->IeBrowser), QStringLiteral("日本語のページ")));
+    EXPECT_EQ(Web(view->Panes->IeBrowser)->url(), QUrl::fromLocalFile(QString::fromStdString(view->Page.TempPath)));
 }

@@ -5,8 +5,9 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/Tagloom2View.h"
 #include "html/ui/ColourCodeDialog.h"
+#include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/BrowserWait.h"
 
@@ -27,7 +28,7 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     Frame().resize(900, 600);
     CTagloom2View* view = Frame().ActiveView();
     view->Panes->TabControl->setCurrentIndex(2);
-    CWebBrowser2* editing = view->Panes->EditBrowser;
+    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
     const auto pageText = [&] {
         return EvalScript(*editing, QStringLiteral("(document.getElementById('k') || {}).textContent || ''"), 10000)
             .toString();

@@ -1,6 +1,7 @@
 #include "html/ui/PageEditBridge.h"
 #include "html/HtmlClipboard.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/ui/BrowserPane.h"
+#include "preview/webengine/WebBrowser2.h"
 #include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 
@@ -28,10 +29,11 @@ protected:
         WriteFileBytes(path_, "<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>"
                               "<p id=\"t\">hello world</p>\r\n<p id=\"u\">\x93\xfa\x96\x7b &#128512;</p>"
                               "</body></html>\r\n");
-        view_->resize(500, 300);
-        view_->show();
+        ASSERT_NE(view_, nullptr);
+        pane_->resize(500, 300);
+        pane_->show();
         bool finished = false;
-        const auto c = QObject::connect(view_.get(), &QWebEngineView::loadFinished, [&](bool) { finished = true; });
+        const auto c = QObject::connect(view_, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
         view_->Navigate2(path_);
         const bool loaded = WaitUntil([&] { return finished; });
         QObject::disconnect(c);
@@ -84,8 +86,11 @@ protected:
 
     TempFolder dir_;
     std::string path_;
-    std::unique_ptr<CWebBrowser2> view_ = std::make_unique<CWebBrowser2>();
-    PageEditBridge bridge_{view_.get()};
+    // The bridge works on the pane a page view gives it; the tests look into
+    // the pane's browser.
+    std::unique_ptr<BrowserPane> pane_ = std::make_unique<BrowserPane>();
+    CWebBrowser2* view_ = Web(pane_.get());
+    PageEditBridge bridge_{pane_.get()};
 };
 
 } // namespace
@@ -193,7 +198,7 @@ TEST_F(PageEditing, DesignModeSurvivesANavigationStillRunning)
     view_->Navigate2(path_);
     bridge_.SetDesignMode(true); // asked before the new page is there
     bool finished = false;
-    const auto c = QObject::connect(view_.get(), &QWebEngineView::loadFinished, [&](bool) { finished = true; });
+    const auto c = QObject::connect(view_, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
     const bool loaded = WaitUntil([&] { return finished; });
     QObject::disconnect(c);
     ASSERT_TRUE(loaded);
@@ -202,7 +207,7 @@ TEST_F(PageEditing, DesignModeSurvivesANavigationStillRunning)
 
 TEST(PageEditBridgeWithoutBrowser, EveryOperationFails)
 {
-    auto view = std::make_unique<CWebBrowser2>();
+    auto view = std::make_unique<BrowserPane>();
     PageEditBridge bridge(view.get());
     view.reset();
     EXPECT_FALSE(bridge.EnsureDocument());

@@ -1,4 +1,4 @@
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 #include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 

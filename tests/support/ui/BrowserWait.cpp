@@ -1,6 +1,7 @@
 #include "support/ui/BrowserWait.h"
 
-#include "preview/ui/WebBrowser2.h"
+#include "preview/ui/BrowserPane.h"
+#include "preview/webengine/WebBrowser2.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +18,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms)
     return true;
 }
 
-QVariant EvalScript(CWebBrowser2& browser, const QString& script, int ms)
+namespace {
+
+template <class Browser>
+QVariant Evaluate(Browser& browser, const QString& script, int ms)
 {
     bool answered = false;
     QVariant value;
@@ -27,4 +31,28 @@ QVariant EvalScript(CWebBrowser2& browser, const QString& script, int ms)
     });
     EXPECT_TRUE(WaitUntil([&] { return answered; }, ms)) << script.toStdString();
     return value;
+}
+
+} // namespace
+
+QVariant EvalScript(PageBrowser& browser, const QString& script, int ms)
+{
+    return Evaluate(browser, script, ms);
+}
+
+QVariant EvalScript(BrowserPane& browser, const QString& script, int ms)
+{
+    return Evaluate(browser, script, ms);
+}
+
+CWebBrowser2* Web(BrowserPane* pane)
+{
+    if (!pane) {
+        ADD_FAILURE() << "no browser pane";
+        return nullptr;
+    }
+    pane->LoadEngine();
+    auto* web = qobject_cast<CWebBrowser2*>(pane->EngineWidget());
+    EXPECT_NE(web, nullptr) << "the browser module did not load";
+    return web;
 }

@@ -4,11 +4,18 @@
 #include <QVariant>
 #include <functional>
 
+class BrowserPane;
 class CWebBrowser2;
+class PageBrowser;
 
 // Runs the event loop until `done` holds or `ms` pass.
 bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
 
 // Runs `script` in the page and waits for its answer; a missing answer fails
 // the current test and gives an empty value.
-QVariant EvalScript(CWebBrowser2& browser, const QString& script, int ms = 20000);
+QVariant EvalScript(PageBrowser& browser, const QString& script, int ms = 20000);
+QVariant EvalScript(BrowserPane& browser, const QString& script, int ms = 20000);
+
+// The engine's browser in a page view's pane, the engine loaded first;
+// fails the current test (and gives nullptr) when there is none.
+CWebBrowser2* Web(BrowserPane* pane);

@@ -1,6 +1,5 @@
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 
-#include "app/ui/OfflineState.h"
 #include "preview/PreviewFile.h"
 
 #include <QFile>
@@ -120,9 +119,6 @@ QString WithCrLf(const QString& text)
 CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent)
 {
     interceptor_ = new OfflineInterceptor(this);
-    OfflineState& state = OfflineState::Instance();
-    SetOffline(state.IsOffline());
-    connect(&state, &OfflineState::changed, this, &CWebBrowser2::SetOffline);
     connect(this, &QWebEngineView::loadFinished, this, &CWebBrowser2::OnLoadFinished);
 }
 
@@ -241,6 +237,7 @@ void CWebBrowser2::OnLoadFinished(bool ok)
         savedAnchor_.clear();
     }
     emit refreshed(ok);
+    if (refreshedHandler_) refreshedHandler_(ok);
     if (refreshAgain_) {
         refreshAgain_ = false;
         Refresh();

@@ -1,6 +1,6 @@
 // `CWebBrowser2`: the preview browser and the page-editing browser of a page
-// view, over QWebEngineView. Created and owned by the view; interface thread
-// only.
+// view, over QWebEngineView: the browser module's PageBrowser. Made by the
+// module's entry inside a BrowserPane, which owns it; interface thread only.
 //
 // - Navigate2 loads the page's temporary preview file as a local file, so its
 //   relative links and images resolve beside the real page.
@@ -10,14 +10,17 @@
 // - Refresh reloads and puts the reader's place back once the load has
 //   finished; refreshes asked for while one runs are folded into one more.
 // - While offline, every request that is neither a file nor a data URL is
-//   blocked. The switch follows the application's OfflineState.
+//   blocked (the pane passes the application's OfflineState on).
 // - Script answers come back asynchronously through callbacks, never by
 //   waiting; a callback is dropped when the browser is gone by then. Our own
 //   scripts run in an isolated world, so page scripts cannot intercept them.
 #pragma once
+#include "preview/ui/PageBrowser.h"
+
 #include <QPointF>
 #include <QString>
 #include <QVariant>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <functional>
@@ -27,51 +30,57 @@
 
 class OfflineInterceptor;
 
-class CWebBrowser2 : public QWebEngineView {
+class CWebBrowser2 : public QWebEngineView, public PageBrowser {
     Q_OBJECT
 public:
-    using SourceCallback = std::function<void(bool ok, const std::string& cp932Source)>;
-    using ScriptCallback = std::function<void(const QVariant& result)>;
-    using DoneCallback = std::function<void(bool ok)>;
-
     explicit CWebBrowser2(QWidget* parent = nullptr);
     ~CWebBrowser2() override;
 
+    QWidget* Widget() override { return this; }
+
     // Makes the page (and, the first time in a run, starts the browser
-    // engine). Navigate2 and RunScript do it themselves; the page panes call
-    // it once the editor has been painted.
+    // engine). Navigate2 and RunScript do it themselves; the module's entry
+    // calls it as it makes the browser.
     void LoadEngine();
     bool EngineLoaded() const { return engineLoaded_; }
 
     // A plain file path (not a URL); file names are native bytes.
     void Navigate2(const std::string& path);
-    void Navigate2(const QString& path);
+    void Navigate2(const QString& path) override;
 
     // True while the browser shows the file of `path` (given in any form,
     // relative too) that the last Navigate2 loaded.
-    bool Shows(const std::string& path) const;
+    bool Shows(const std::string& path) const override;
 
     // Reloads the current page keeping the reader's place: the element at
     // the top of the view stays there even when the height above it changed;
-    // refreshed(ok) follows. Does nothing before the first Navigate2.
-    void Refresh();
+    // refreshed(ok) and the refreshed handler follow. Does nothing before
+    // the first Navigate2.
+    void Refresh() override;
+    void SetRefreshedHandler(std::function<void(bool ok)> handler) override { refreshedHandler_ = std::move(handler); }
 
-    void SetOffline(bool offline);
+    void SetOffline(bool offline) override;
     bool IsOffline() const;
 
     // The doctype and the document element's outer HTML, with CR LF line ends,
     // as UTF-8, the editor's own form: every character comes back as itself,
     // whatever code the page is saved in. ok is false when the page has no
     // document element.
-    void GetDocumentSource(SourceCallback callback);
+    void GetDocumentSource(SourceCallback callback) override;
 
     // document.designMode. It stays in force for pages loaded later, so a
     // switch asked for while a navigation is still running is not lost.
-    void SetDesignMode(bool on, DoneCallback done = {});
+    void SetDesignMode(bool on, DoneCallback done = {}) override;
     bool DesignMode() const { return designMode_; }
 
     // Runs `script` in the isolated world and hands its value to `callback`.
-    void RunScript(const QString& script, ScriptCallback callback = {});
+    void RunScript(const QString& script, ScriptCallback callback = {}) override;
+
+    void FindText(const QString& text) override { findText(text); }
+    void Paste() override { triggerPageAction(QWebEnginePage::Paste); }
+    // A web channel offered to our isolated world only, and a script there
+    // that reports every input event in design mode through it.
+    void WatchEdits(std::function<void()> edited) override;
 
 signals:
     void refreshed(bool ok);
@@ -82,6 +91,8 @@ private:
     void ApplyDesignMode(DoneCallback done);
 
     OfflineInterceptor* interceptor_ = nullptr;
+    std::function<void(bool ok)> refreshedHandler_;
+    bool watchingEdits_ = false;
     QString path_; // the file of the last Navigate2
     bool engineLoaded_ = false;
     bool designMode_ = false;

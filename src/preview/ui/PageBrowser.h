@@ -1,0 +1,65 @@
+// The page browser as the program sees it: what the preview and the
+// page-editing tab ask of the browser engine. The engine (Qt WebEngine) lives
+// in a module of its own that the program loads once the first page has been
+// painted (BrowserModule.h); nothing outside that module links the engine, so
+// that the program starts without loading it. Interface thread only.
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+class PageBrowser {
+public:
+    using SourceCallback = std::function<void(bool ok, const std::string& source)>;
+    using ScriptCallback = std::function<void(const QVariant& result)>;
+    using DoneCallback = std::function<void(bool ok)>;
+
+    virtual ~PageBrowser() = default;
+
+    // The browser's widget; its parent owns and deletes it.
+    virtual QWidget* Widget() = 0;
+
+    // A plain file path (not a URL).
+    virtual void Navigate2(const QString& path) = 0;
+    // True while the browser shows the file of `path` (in any form) that the
+    // last Navigate2 loaded.
+    virtual bool Shows(const std::string& path) const = 0;
+    // Reloads keeping the reader's place; the refreshed handler follows.
+    virtual void Refresh() = 0;
+    virtual void SetRefreshedHandler(std::function<void(bool ok)> handler) = 0;
+
+    // While offline, requests that are neither files nor data URLs are blocked.
+    virtual void SetOffline(bool offline) = 0;
+
+    // The document as UTF-8 source with CR LF line ends.
+    virtual void GetDocumentSource(SourceCallback callback) = 0;
+    // document.designMode, kept for pages loaded later.
+    virtual void SetDesignMode(bool on, DoneCallback done) = 0;
+    // Runs a script in the program's own isolated world.
+    virtual void RunScript(const QString& script, ScriptCallback callback) = 0;
+
+    // The browser's own find (highlights the next match of `text`).
+    virtual void FindText(const QString& text) = 0;
+    // The browser's own paste, which page scripts may not run.
+    virtual void Paste() = 0;
+    // Calls `edited` after every change the user makes in design mode.
+    virtual void WatchEdits(std::function<void()> edited) = 0;
+};
+
+// What the module hands the program. `abi` is kBrowserModuleAbi of the
+// program the module was built with; a module from another build is refused.
+constexpr int kBrowserModuleAbi = 1;
+
+struct BrowserModuleEntry {
+    int abi;
+    // A new browser, a child of `parent`, with its engine started.
+    PageBrowser* (*create)(QWidget* parent);
+};
+
+// The module's one exported symbol.
+#define TAGLOOM2_BROWSER_MODULE_ENTRY "tagloom2_browser_module"
+extern "C" const BrowserModuleEntry* tagloom2_browser_module();

@@ -1,0 +1,21 @@
+// The browser module's entry: the program finds this one symbol after loading
+// the module and makes its browsers through it.
+#include "preview/webengine/WebBrowser2.h"
+
+namespace {
+
+PageBrowser* CreateBrowser(QWidget* parent)
+{
+    auto* browser = new CWebBrowser2(parent);
+    browser->LoadEngine();
+    return browser;
+}
+
+constexpr BrowserModuleEntry kEntry{kBrowserModuleAbi, &CreateBrowser};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const BrowserModuleEntry* tagloom2_browser_module()
+{
+    return &kEntry;
+}
