@@ -246,15 +246,22 @@ QMenu* CMainFrame::ContextMenu(const QString& name)
 {
     auto it = contextMenus_.find(name);
     if (it != contextMenus_.end()) return it->second;
-    if (name != QString::fromUtf8(kEditorContextMenuName)) return nullptr;
-    QMenu* menu = BuildPopup(EditorContextMenu180(), name);
+    const std::vector<MenuEntry>* entries = nullptr;
+    if (name == QString::fromUtf8(kEditorContextMenuName)) entries = &EditorContextMenu180();
+    else if (name == QString::fromUtf8(kFtpLocalContextMenuName)) entries = &FtpLocalContextMenu154();
+    else if (name == QString::fromUtf8(kFtpRemoteContextMenuName)) entries = &FtpRemoteContextMenu155();
+    if (!entries) return nullptr;
+    QMenu* menu = BuildPopup(*entries, name);
     contextMenus_[name] = menu;
     return menu;
 }
 
 void CMainFrame::ShowContextMenu(const QString& name, const QPoint& globalPos)
 {
-    if (QMenu* menu = ContextMenu(name)) menu->popup(globalPos);
+    QMenu* menu = ContextMenu(name);
+    if (!menu) return;
+    UpdateCommands(); // the entries show the state of this moment (busy, selection)
+    menu->popup(globalPos);
 }
 
 void CMainFrame::BuildToolBar()
