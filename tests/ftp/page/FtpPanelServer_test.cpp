@@ -399,3 +399,59 @@ TEST_F(FtpPanelServer, TheLastFoldersComeBackAfterARestart)
 }
 
 } // namespace
+
+namespace {
+
+std::string FirstLine(const std::string& path)
+{
+    std::string text = ReadFileBytes(path);
+    return text.substr(0, text.find('\n'));
+}
+
+// A server of the test's own, so that stopping it touches no other test.
+class PrivateServer {
+public:
+    PrivateServer() { started_ = Run("start-pyftpdlib.sh " + state_.Path() + "s"); }
+    ~PrivateServer() { Stop(); }
+    bool Started() const { return started_; }
+    void Stop() { Run("stop.sh " + state_.Path() + "s"); }
+    std::string Value(const std::string& name) const { return FirstLine(state_.Path() + "s/" + name); }
+
+private:
+    static bool Run(const std::string& script)
+    {
+        return std::system(("bash " TAGLOOM2_FTP_TOOLS "/" + script + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    TempFolder state_;
+    bool started_ = false;
+};
+
+} // namespace
+
+TEST_F(FtpPanelServer, AServerThatStopsDuringABatchEndsItWithOneMessage)
+{
+    if (server.name != "pyftpdlib") GTEST_SKIP() << "stops a pyftpdlib of its own";
+    PrivateServer own;
+    ASSERT_TRUE(own.Started());
+    FtpAccount& a = settings->Accounts[0];
+    a.Port = std::atoi(own.Value("port").c_str());
+    a.UserName = own.Value("user");
+    a.Password = own.Value("password");
+    a.RemoteInitialFolder = "/";
+    for (const char* name : {"s1.bin", "s2.bin", "s3.bin"}) WriteFileBytes(local.File(name), RandomBytes(24 << 20, 7));
+    auto panel = MakePanel();
+    Connect(*panel);
+
+    Select(panel->Local(), {"s1.bin", "s2.bin", "s3.bin"});
+    panel->UploadSelection();
+    ASSERT_TRUE(panel->Busy());
+    own.Stop();
+    ASSERT_TRUE(Idle(*panel, 30000));
+    EXPECT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_FALSE(panel->Connected());
+    // The page stays usable: the lists keep what they showed, and nothing reaches the session.
+    EXPECT_NE(RowOf(panel->Local(), "s1.bin"), -1);
+    CommandState state;
+    panel->OnUpdateCommand(ID_FTP_LOCAL_UPLOAD, state);
+    EXPECT_FALSE(state.enabled);
+}
