@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -312,7 +313,10 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     WriteFileBytes(local.File("big.bin"), RandomBytes(48 << 20, 5));
     auto panel = MakePanel();
     Connect(*panel);
+    int deliveries = 0;
+    QObject::connect(&panel->Controller(), &FtpSessionController::Progress, [&] { ++deliveries; });
     Select(panel->Local(), {"big.bin"});
+    const auto start = std::chrono::steady_clock::now();
     panel->UploadSelection();
     // The end of a batch reaches the page through its event loop, so it is
     // busy here whatever the worker has done meanwhile.
@@ -335,6 +339,9 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     EXPECT_EQ(panel->RemoteFolder(), before);
     // The bar moves while the bytes go.
     ASSERT_TRUE(WaitUntil([&] { return panel->Progress->Pos() > 0; }, 20000));
+    // However fast the blocks go, the bar hears of them about 30 times a second at most.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(deliveries, 2 + static_cast<int>(seconds * 31));
 
     panel->Disconnect();
     ASSERT_TRUE(Idle(*panel, 20000));
