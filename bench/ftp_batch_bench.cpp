@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "BenchSupport.h"
 
 namespace {
 
@@ -89,14 +90,6 @@ double Seconds(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string ReadLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 void WriteFiles(const std::string& folder)
 {
     std::mt19937_64 random(1);
@@ -136,7 +129,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vsftpd did not start (needs root)\n");
         return 1;
     }
-    const int port = std::atoi(ReadLine(state + "/port").c_str());
+    const int port = std::atoi(bench::ReadLine(state + "/port").c_str());
     const std::string putdir = build + "/tagloom2-ftp --type binary 127.0.0.1:" + std::to_string(port) + " putdir "
                                + work + "/files /pub/cli >/dev/null 2>&1";
     for (const char* sub : {"/root/pub/page", "/root/pub/cli"})
