@@ -136,6 +136,8 @@ void CMainFrame::BuildActions()
     walk(MenuBar129());
     walk(MenuBar128());
     walk(EditorContextMenu180());
+    walk(FtpLocalContextMenu154());
+    walk(FtpRemoteContextMenu155());
     for (int id : Toolbar128())
         if (id != 0) add(id, QString::fromStdString(StringsFor(id).tooltip));
     for (const Accelerator& a : Accelerators128()) {
@@ -258,10 +260,7 @@ QMenu* CMainFrame::ContextMenu(const QString& name)
 
 void CMainFrame::ShowContextMenu(const QString& name, const QPoint& globalPos)
 {
-    QMenu* menu = ContextMenu(name);
-    if (!menu) return;
-    UpdateCommands(); // the entries show the state of this moment (busy, selection)
-    menu->popup(globalPos);
+    if (QMenu* menu = ContextMenu(name)) menu->popup(globalPos);
 }
 
 void CMainFrame::BuildToolBar()

@@ -62,3 +62,10 @@ void FtpFileSide::SetCommandsEnabled(bool enabled)
     Up->setEnabled(enabled);
     Second->setEnabled(enabled);
 }
+
+void FtpFileSide::FitColumns()
+{
+    QTreeView* details = list_->Details();
+    const int width = details->viewport()->width() / 3;
+    for (int column = 0; column < model_->columnCount(); ++column) details->setColumnWidth(column, width);
+}

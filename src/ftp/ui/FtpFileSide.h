@@ -36,6 +36,8 @@ public:
     void SetSort(SortState sort);
     // Enabled or not as a whole while a command runs; the list stays readable.
     void SetCommandsEnabled(bool enabled);
+    // Every column one third of the list's width, as the page starts.
+    void FitColumns();
 
     QLineEdit* Path;       // 1043 or 1044
     CIconButton* Up;       // 1048 or 1050

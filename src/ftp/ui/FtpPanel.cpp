@@ -182,9 +182,10 @@ void FtpPanel::Place()
     const int w = width();
     const int h = height();
     // The bars start where the page is first shown; earlier sizes are provisional.
+    bool first = false;
     if (!positionsSet_ && w > 0 && h > 0) {
         preview::InitSplitPositions(positions_, preview::kLayoutFtp, w, h);
-        positionsSet_ = isVisible();
+        positionsSet_ = first = isVisible();
     }
     const preview::PanePlacement p = preview::PlacePanes(preview::kLayoutFtp, w, h, moves_, positions_);
     moves_ = {};
@@ -200,4 +201,8 @@ void FtpPanel::Place()
     SetRect(hSplitter_, p.ftpHSplitter);
     SetRect(Log, p.ftpLog);
     SetRect(Progress, p.ftpProgress);
+    if (first) {
+        local_->FitColumns();
+        remote_->FitColumns();
+    }
 }
