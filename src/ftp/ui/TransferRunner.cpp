@@ -64,6 +64,7 @@ bool TransferRunner::Start(bool upload, std::vector<FileRow> rows, TransferOptio
     // to a batch that clears the flag after it was set.
     session_.SetCancel(false);
     prompt_->NewBatch();
+    sink_->pending_.store(false); // a delivery held back from the last batch was dropped
     const int batch = ++batch_;
     running_ = true;
     slot_ = slots_.Start([this, batch, upload, rows = std::move(rows), options = std::move(options)] {
@@ -84,11 +85,13 @@ void TransferRunner::Stop()
     slots_.Stop(slot_);
     slot_ = -1;
     running_ = false;
+    deliveryTimer_->stop();
     ++batch_; // the queued end of the stopped batch is not reported
 }
 
 void TransferRunner::DeliverProgress()
 {
+    if (!running_) return; // the batch has ended: the bar is reset, nothing more comes
     const auto now = std::chrono::steady_clock::now();
     const auto wait = lastDelivery_ + kDeliveryGap - now;
     if (wait > std::chrono::steady_clock::duration::zero()) {
@@ -107,5 +110,8 @@ void TransferRunner::Ended(int batch, bool upload, BatchResult result)
     slots_.Stop(slot_);
     slot_ = -1;
     running_ = false;
+    deliveryTimer_->stop();
+    // The newest state goes out before the end, never after it.
+    if (sink_->pending_.exchange(false)) emit Progress(sink_->size_.load(), sink_->bytes_.load());
     emit Finished(upload, static_cast<int>(result.end), result.transferred);
 }
