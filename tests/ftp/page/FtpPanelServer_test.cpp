@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QUrl>
 #include <gmock/gmock.h>
@@ -29,7 +30,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <regex>
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -160,7 +160,8 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
     EXPECT_EQ(panel->Remote().Rows()[0].name, "sub");
     const FileRow& r2 = panel->Remote().Rows()[static_cast<std::size_t>(RowOf(panel->Remote(), "r2.bin"))];
     EXPECT_EQ(r2.Text(kColSize), "70000 Byte");
-    EXPECT_TRUE(std::regex_match(r2.date, std::regex(R"(\d{4}/\d{2}/\d{2}  \d{2}:\d{2})"))) << r2.date;
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}/\d{2}/\d{2}  \d{2}:\d{2}$)").match(QString::fromStdString(r2.date)).hasMatch())
+        << r2.date;
     EXPECT_EQ(panel->Remote().Model()->columnCount(), kRemoteColumnCount);
     EXPECT_EQ(panel->Local().Model()->columnCount(), kLocalColumnCount);
 
