@@ -2,11 +2,21 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
 namespace bench {
+
+// The first line of a file (a server's state: its port, its user); empty when unreadable.
+inline std::string ReadLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 using Clock = std::chrono::steady_clock;
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "BenchSupport.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ double Time(const std::string& command)
         std::exit(1);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string ReadLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 void MakeSite(const std::string& site)
@@ -80,7 +73,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vsftpd did not start (needs root)\n");
         return 1;
     }
-    const std::string port = ReadLine(state + "/port");
+    const std::string port = bench::ReadLine(state + "/port");
     const std::string site = "/tmp/tagloom2-ftp-bench-site";
     const std::string pub = state + "/root/pub/";
     const Runs ours = Measure(site, pub + "ours",

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include "BenchSupport.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ double TimeCommand(const std::string& command)
     return best;
 }
 
-std::string ReadLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 struct Figures {
     double oursUp, curlUp, oursDown, curlDown;
     bool same;
@@ -51,7 +44,7 @@ Figures Measure(const std::string& source, const std::string& build, const std::
         std::fprintf(stderr, "%s did not start (needs root)\n", server.c_str());
         std::exit(1);
     }
-    const std::string port = ReadLine(state + "/port");
+    const std::string port = bench::ReadLine(state + "/port");
     const std::string url = "ftp://127.0.0.1:" + port + "/pub/";
     const std::string cert = state + "/cert.pem";
     const std::string curl = tls ? "curl -s --ssl-reqd --cacert " + cert + " " : "curl -s ";

@@ -62,3 +62,26 @@ function(tagloom2_add_ftp_server_tests prefix)
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endforeach()
 endfunction()
+
+# The FTP page's widgets against the plain servers, on the offscreen
+# platform: tagloom2_add_ftp_page_server_tests(<prefix> <sources...>)
+# gives <prefix>_<server> for pyftpdlib and vsftpd, label ftp-server.
+function(tagloom2_add_ftp_page_server_tests prefix)
+  foreach(server IN ITEMS pyftpdlib vsftpd)
+    set(target ${prefix}_${server})
+    tagloom2_ftp_state_dir(${server} state)
+    add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE tagloom2_test_support_ui)
+    target_compile_definitions(${target} PRIVATE
+      TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}"
+      TAGLOOM2_FTP_TOOLS="${TAGLOOM2_FTP_TOOLS}")
+    add_dependencies(${target} setting_files)
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      TEST_PREFIX "${server}."
+      PROPERTIES LABELS ftp-server FIXTURES_REQUIRED ftp_${server} TIMEOUT 300
+                 RESOURCE_LOCK ftp_server_${server} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  endforeach()
+endfunction()

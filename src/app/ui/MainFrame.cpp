@@ -144,6 +144,8 @@ void CMainFrame::BuildActions()
     walk(MenuBar129());
     walk(MenuBar128());
     walk(EditorContextMenu180());
+    walk(FtpLocalContextMenu154());
+    walk(FtpRemoteContextMenu155());
     for (int id : Toolbar128())
         if (id != 0) add(id, QString::fromStdString(StringsFor(id).tooltip));
     for (const Accelerator& a : Accelerators128()) {
@@ -254,8 +256,12 @@ QMenu* CMainFrame::ContextMenu(const QString& name)
 {
     auto it = contextMenus_.find(name);
     if (it != contextMenus_.end()) return it->second;
-    if (name != QString::fromUtf8(kEditorContextMenuName)) return nullptr;
-    QMenu* menu = BuildPopup(EditorContextMenu180(), name);
+    const std::vector<MenuEntry>* entries = nullptr;
+    if (name == QString::fromUtf8(kEditorContextMenuName)) entries = &EditorContextMenu180();
+    else if (name == QString::fromUtf8(kFtpLocalContextMenuName)) entries = &FtpLocalContextMenu154();
+    else if (name == QString::fromUtf8(kFtpRemoteContextMenuName)) entries = &FtpRemoteContextMenu155();
+    if (!entries) return nullptr;
+    QMenu* menu = BuildPopup(*entries, name);
     contextMenus_[name] = menu;
     return menu;
 }

@@ -6,8 +6,11 @@
 #include "app/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
+#include "editor/ui/Tagloom2View.h"
+#include "ftp/ui/FtpPanel.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 
 CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt)
@@ -116,6 +119,26 @@ void CTagloom2App::OpenPath(const std::string& path)
     PendingOpen = NewPage;
 }
 
+void CTagloom2App::OnFtpConnect()
+{
+    if (!mainFrame_) return;
+    if (FtpPageOpen && FtpPageFrame) {
+        mainFrame_->MdiArea()->setActiveSubWindow(FtpPageFrame);
+    } else {
+        FtpPageOpen = true;
+        PendingOpen = FtpPage;
+        CTagloom2View* view = mainFrame_->CreatePage();
+        PendingOpen = NewPage;
+        if (!view) {
+            FtpPageOpen = false;
+            return;
+        }
+        FtpPageFrame = mainFrame_->MdiArea()->activeSubWindow();
+    }
+    CTagloom2View* view = FtpPageFrame ? qobject_cast<CTagloom2View*>(FtpPageFrame->widget()) : nullptr;
+    if (view && view->Ftp) view->Ftp->RunConnectDialog();
+}
+
 void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)
 {
     if (!mainFrame_) return;
@@ -149,6 +172,7 @@ bool CTagloom2App::OnCommand(int id)
     case ID_FILE_NEW: OnFileNew(); return true;
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_APP_ABOUT: OnAppAbout(); return true;
+    case ID_FTP_CONNECT: OnFtpConnect(); return true;
     default: break;
     }
     if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
@@ -160,6 +184,6 @@ bool CTagloom2App::OnCommand(int id)
 
 bool CTagloom2App::OnUpdateCommand(int id, CommandState&)
 {
-    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_ABOUT
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_ABOUT || id == ID_FTP_CONNECT
            || (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5);
 }

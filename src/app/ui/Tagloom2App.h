@@ -66,6 +66,9 @@ public:
     // window comes to the front.
     void OpenHandedOverFiles(const std::vector<std::string>& paths);
     void OnAppAbout();
+    // "接続" (32913): the one FTP window, opened or brought to the front,
+    // then its account list and the connection.
+    void OnFtpConnect();
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;

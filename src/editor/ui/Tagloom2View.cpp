@@ -15,6 +15,7 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"
+#include "ftp/ui/FtpPanel.h"
 
 #include "html/ui/PageEditBridge.h"
 #include "preview/PaneLayout.h"
@@ -79,6 +80,7 @@ bool CTagloom2View::OnInitialUpdate()
         Page.Initialise(kFtpKind, -1, openMode, "");
         Commands.Initialise(kFtpKind, -1, nullptr);
         Inserter.Initialise(&settings_, kFtpKind, -1);
+        BuildFtpPage();
         return true;
     }
 
@@ -129,10 +131,28 @@ void CTagloom2View::BuildLayout(int kind)
     Panes->Place();
 }
 
+void CTagloom2View::BuildFtpPage()
+{
+    Page.Kind = kFtpKind;
+    Ftp = new FtpPanel(settings_, app_->UserPrompt(), this);
+    Ftp->setGeometry(rect());
+    Ftp->ExecDialog = [this](QDialog& dialog) {
+        CMainFrame* frame = app_->MainFrame();
+        return frame ? frame->ExecDialog(dialog) : dialog.exec();
+    };
+    connect(Ftp, &FtpPanel::StateChanged, this, &CTagloom2View::stateChanged);
+    connect(Ftp, &FtpPanel::ContextMenuRequested, this, [this](const QString& name, const QPoint& at) {
+        if (CMainFrame* frame = app_->MainFrame()) frame->ShowContextMenu(name, at);
+    });
+    SetTitle(QStringLiteral("FTP"));
+    Initialised = true;
+}
+
 void CTagloom2View::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (Panes) Panes->Place();
+    if (Ftp) Ftp->setGeometry(rect());
 }
 
 void CTagloom2View::SetViewMode(int mode)
@@ -485,6 +505,7 @@ bool CTagloom2View::OnUpdatePreviewCommand(int id, CommandState& state)
 
 bool CTagloom2View::OnCommand(int id)
 {
+    if (Ftp && Ftp->OnCommand(id)) return true;
     if (Commands.Run(id, ViewMode)) return true;
     if (OnSearchCommand(id)) return true;
     if (OnSaveFormatCommand(id)) return true;
@@ -554,6 +575,7 @@ bool CTagloom2View::OnUpdateSaveFormatCommand(int id, CommandState& state)
 
 bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
 {
+    if (Ftp && Ftp->OnUpdateCommand(id, state)) return true;
     if (OnUpdateSearchCommand(id, state)) return true;
     if (OnUpdateSaveFormatCommand(id, state)) return true;
     const bool editing = Page.Kind != kFtpKind;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class CTagloom2App;
+class FtpPanel;
 class SettingsRecord;
 class PagePanes;
 class PageEditBridge;
@@ -44,6 +45,8 @@ public:
     // run when the view is gone by the time the source arrives.
     void TakeEditedSource(std::function<void()> then);
     PagePanes* Panes = nullptr;
+    // The FTP page's panel; null on an editing page.
+    FtpPanel* Ftp = nullptr;
     PageEditBridge* Bridge = nullptr;
 
     bool Save();
@@ -79,6 +82,7 @@ signals:
 
 private:
     void BuildLayout(int kind);
+    void BuildFtpPage();
     void OnEditorMessage(int message);
     void OnPageEdited();
     bool OnEditorKey(int key, Qt::KeyboardModifiers mods);

@@ -24,7 +24,10 @@ FtpListView::FtpListView(FileListModel& model, QWidget* parent) : QStackedWidget
     icons_->setModel(&model_);
     icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    icons_->setUniformItemSizes(true);
+    // Each name gets its own width (uniform sizes would take the first
+    // name's and cut longer ones); a long list is laid out in batches so
+    // the window stays live.
+    icons_->setLayoutMode(QListView::Batched);
     // Both views share one selection, so a style change keeps it.
     selection_ = details_->selectionModel();
     icons_->setSelectionModel(selection_);
@@ -45,13 +48,16 @@ void FtpListView::SetStyle(ListStyle style)
         setCurrentWidget(details_);
         return;
     }
+    // Large icons stand above their names in rows; small icons and the list
+    // keep the name right of the icon, in rows or in columns. Every cell has
+    // the same size (the rows are uniform), wide enough for most names.
     const bool large = style == ListStyle::LargeIcons;
-    icons_->setViewMode(style == ListStyle::List ? QListView::ListMode : QListView::IconMode);
+    icons_->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     icons_->setFlow(style == ListStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
     icons_->setWrapping(true);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
-    icons_->setGridSize(style == ListStyle::List ? QSize() : (large ? QSize(96, 64) : QSize(160, 22)));
+    icons_->setGridSize(large ? QSize(96, 64) : QSize(style == ListStyle::List ? 200 : 160, 22));
     setCurrentWidget(icons_);
 }
 

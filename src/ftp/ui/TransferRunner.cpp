@@ -3,10 +3,13 @@
 #include "ftp/ui/ThreadPrompt.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 // The worker's progress: the newest numbers, and one queued delivery at a
-// time however fast blocks arrive, so the bar repaints at most once per
-// pass of the interface's event loop.
+// time however fast blocks arrive. The interface keeps a delivery pending
+// until about 1/30 s has passed since the last one, so the bar repaints at
+// most about 30 times a second and the worker posts no more often than that:
+// on a fast line thousands of wake-ups cost the transfer itself time.
 class TransferRunner::Sink : public TransferProgress {
 public:
     explicit Sink(TransferRunner& runner) : runner_(runner) {}
@@ -36,8 +39,10 @@ private:
 
 TransferRunner::TransferRunner(FtpSession& session, Prompt& ui, QObject* parent)
     : QObject(parent), session_(session), prompt_(new ThreadPrompt(ui, session, this)),
-      sink_(std::make_unique<Sink>(*this))
+      sink_(std::make_unique<Sink>(*this)), deliveryTimer_(new QTimer(this))
 {
+    deliveryTimer_->setSingleShot(true);
+    connect(deliveryTimer_, &QTimer::timeout, this, &TransferRunner::DeliverProgress);
 }
 
 TransferRunner::~TransferRunner() { Stop(); }
@@ -59,6 +64,7 @@ bool TransferRunner::Start(bool upload, std::vector<FileRow> rows, TransferOptio
     // to a batch that clears the flag after it was set.
     session_.SetCancel(false);
     prompt_->NewBatch();
+    sink_->pending_.store(false); // a delivery held back from the last batch was dropped
     const int batch = ++batch_;
     running_ = true;
     slot_ = slots_.Start([this, batch, upload, rows = std::move(rows), options = std::move(options)] {
@@ -79,11 +85,21 @@ void TransferRunner::Stop()
     slots_.Stop(slot_);
     slot_ = -1;
     running_ = false;
+    deliveryTimer_->stop();
     ++batch_; // the queued end of the stopped batch is not reported
 }
 
 void TransferRunner::DeliverProgress()
 {
+    if (!running_) return; // the batch has ended: the bar is reset, nothing more comes
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait = lastDelivery_ + kDeliveryGap - now;
+    if (wait > std::chrono::steady_clock::duration::zero()) {
+        if (!deliveryTimer_->isActive())
+            deliveryTimer_->start(std::chrono::duration_cast<std::chrono::milliseconds>(wait) + std::chrono::milliseconds(1));
+        return;
+    }
+    lastDelivery_ = now;
     sink_->pending_.store(false);
     emit Progress(sink_->size_.load(), sink_->bytes_.load());
 }
@@ -94,5 +110,8 @@ void TransferRunner::Ended(int batch, bool upload, BatchResult result)
     slots_.Stop(slot_);
     slot_ = -1;
     running_ = false;
+    deliveryTimer_->stop();
+    // The newest state goes out before the end, never after it.
+    if (sink_->pending_.exchange(false)) emit Progress(sink_->size_.load(), sink_->bytes_.load());
     emit Finished(upload, static_cast<int>(result.end), result.transferred);
 }

@@ -1,6 +1,7 @@
 // Runs one batch upload or download at a time on the transfer thread and
 // carries what it reports to the interface: progress coalesced (at most one
-// queued delivery pending, always the newest count), questions through
+// queued delivery pending, always the newest count, at most about 30 a
+// second), questions through
 // ThreadPrompt, and the end. Stop sets the cancel flag and then joins; the
 // session may be used again only when IsRunning() is false.
 // Interface thread only; the session's listener gets the worker's log
@@ -12,8 +13,10 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
+class QTimer;
 class ThreadPrompt;
 
 class TransferRunner : public QObject {
@@ -47,4 +50,7 @@ private:
     int slot_ = -1;
     bool running_ = false;
     int batch_ = 0;
+    static constexpr std::chrono::milliseconds kDeliveryGap{33};
+    std::chrono::steady_clock::time_point lastDelivery_{};
+    QTimer* deliveryTimer_;
 };

@@ -94,6 +94,10 @@ TEST_F(TransferRunnerTest, ABatchEndsOnTheInterfaceThreadWithCoalescedProgress)
     EXPECT_FALSE(runner.IsRunning());
     EXPECT_LE(progressCalls, 3);
     EXPECT_EQ(lastSize, 0u); // the newest state: between items after the last one
+    // Nothing arrives after the end: the page has reset its bar by then.
+    const int atEnd = progressCalls;
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(progressCalls, atEnd);
     EXPECT_EQ(ReadFileBytes(local.File("a")), a);
     EXPECT_EQ(ReadFileBytes(local.File("b")), b);
     EXPECT_EQ(FinishFake(session, server),

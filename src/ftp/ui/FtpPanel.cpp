@@ -1,0 +1,208 @@
+// The FTP page's construction, layout and command table. Navigation, the
+// connect step and transfers are in FtpPanelNavigation.cpp.
+#include "ftp/ui/FtpPanel.h"
+
+#include "app/CommandIds.h"
+#include "app/MenuResources.h"
+#include "app/SettingsRecord.h"
+#include "controls/ui/IconButton.h"
+#include "controls/ui/SplitBar.h"
+#include "ftp/ui/FtpFileSide.h"
+#include "ftp/ui/FtpSessionController.h"
+#include "ftp/ui/GradientProgressCtrl.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace {
+bool IsFileOperation(int id)
+{
+    return (id >= ID_FTP_LOCAL_MKDIR && id <= ID_FTP_LOCAL_PROPERTIES)
+           || (id >= ID_FTP_REMOTE_MKDIR && id <= ID_FTP_REMOTE_CHMOD);
+}
+
+void SetRect(QWidget* widget, const preview::PaneRect& r) { widget->setGeometry(r.x, r.y, r.w, r.h); }
+
+} // namespace
+
+FtpPanel::FtpPanel(SettingsRecord& settings, Prompt& prompt, QWidget* parent)
+    : QWidget(parent), Log(new FtpLogList(this)), Progress(new GradientProgressCtrl(this)), settings_(settings),
+      prompt_(prompt), logListener_(*Log)
+{
+    ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    Log->setObjectName(QStringLiteral("ftpLog"));
+    controller_ = new FtpSessionController(logListener_, prompt_, this);
+    local_ = new FtpFileSide(FtpFileSide::Kind::Local, this);
+    remote_ = new FtpFileSide(FtpFileSide::Kind::Remote, this);
+    Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
+    Progress->SetRange(0, 0);
+    vSplitter_ = new CSplitBarV(this);
+    vSplitter_->AttachToControl(this, preview::kCtlFtpVSplitter);
+    vSplitter_->SetMinimums(preview::kFtpSplitMinimum, preview::kFtpSplitMinimum);
+    hSplitter_ = new CSplitBarH(this);
+    hSplitter_->AttachToControl(this, preview::kCtlFtpHSplitter);
+    hSplitter_->SetMinimums(preview::kFtpSplitMinimum, preview::kFtpSplitMinimum);
+    for (SplitBarBase* bar : {static_cast<SplitBarBase*>(vSplitter_), static_cast<SplitBarBase*>(hSplitter_)})
+        connect(bar, &SplitBarBase::moved, this, [this, bar](int delta) {
+            preview::AddSplitterMove(moves_, bar->ControlId(), delta);
+            Place();
+        });
+
+    local_->SetSort({settings_.LIST1_SORT_COLUMN, settings_.LIST1_SORT_MODE});
+    remote_->SetSort({settings_.LIST2_SORT_COLUMN, settings_.LIST2_SORT_MODE});
+    connect(local_, &FtpFileSide::SortChanged, this, [this](SortState s) {
+        settings_.LIST1_SORT_COLUMN = s.column;
+        settings_.LIST1_SORT_MODE = s.direction;
+    });
+    connect(remote_, &FtpFileSide::SortChanged, this, [this](SortState s) {
+        settings_.LIST2_SORT_COLUMN = s.column;
+        settings_.LIST2_SORT_MODE = s.direction;
+    });
+    SetListStyle(settings_.LIST_MODE);
+
+    connect(local_, &FtpFileSide::UpClicked, this, &FtpPanel::LocalUp);
+    connect(local_, &FtpFileSide::SecondClicked, this, &FtpPanel::LocalBrowse);
+    connect(local_, &FtpFileSide::PathEntered, this, &FtpPanel::OpenTypedLocalFolder);
+    connect(local_, &FtpFileSide::RowActivated, this, &FtpPanel::ActivateLocalRow);
+    connect(remote_, &FtpFileSide::UpClicked, this, &FtpPanel::RemoteUp);
+    connect(remote_, &FtpFileSide::SecondClicked, this, &FtpPanel::OpenTypedRemoteFolder);
+    connect(remote_, &FtpFileSide::PathEntered, this, &FtpPanel::OpenTypedRemoteFolder);
+    connect(remote_, &FtpFileSide::RowActivated, this, &FtpPanel::ActivateRemoteRow);
+    connect(local_, &FtpFileSide::ContextMenuAt, this, [this](const QPoint& at) {
+        emit ContextMenuRequested(QString::fromUtf8(menus::kFtpLocalContextMenuName), at);
+    });
+    connect(remote_, &FtpFileSide::ContextMenuAt, this, [this](const QPoint& at) {
+        emit ContextMenuRequested(QString::fromUtf8(menus::kFtpRemoteContextMenuName), at);
+    });
+    connect(controller_, &FtpSessionController::BusyChanged, this, &FtpPanel::OnBusyChanged);
+    connect(controller_, &FtpSessionController::Progress, this, &FtpPanel::OnProgress);
+    connect(controller_, &FtpSessionController::BatchFinished, this,
+            [this](bool upload, int end, int) { OnBatchFinished(upload, end); });
+    OnBusyChanged(false);
+}
+
+FtpPanel::~FtpPanel()
+{
+    // The worker may be mid-transfer: cancel and join before the session,
+    // the log list it reports to and the lists go.
+    controller_->blockSignals(true);
+    controller_->Stop();
+}
+
+bool FtpPanel::Busy() const { return controller_->Busy(); }
+
+bool FtpPanel::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
+{
+    if (!connected_) return false;
+    return controller_->RunSessionJob(std::move(job), [this, onDone = std::move(onDone)] {
+        AfterSessionCommand();
+        if (onDone) onDone();
+    });
+}
+
+void FtpPanel::OnBusyChanged(bool busy)
+{
+    // While a command runs, nothing else may reach the session: the remote
+    // side's buttons and field wait, disconnect stays.
+    remote_->SetCommandsEnabled(!busy);
+    emit StateChanged();
+}
+
+void FtpPanel::SetListStyle(int mode)
+{
+    if (mode < 0 || mode > 3) mode = 0;
+    settings_.LIST_MODE = mode;
+    local_->SetStyle(static_cast<ListStyle>(mode));
+    remote_->SetStyle(static_cast<ListStyle>(mode));
+}
+
+bool FtpPanel::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FTP_DISCONNECT: Disconnect(); return true;
+    case ID_FTP_REFRESH: Refresh(); return true;
+    case ID_FTP_DOT_VIEW:
+        settings_.DOT_VIEW = settings_.DOT_VIEW == 1 ? 0 : 1;
+        FillRemote(false);
+        return true;
+    case ID_FTP_LIST_DETAILS:
+    case ID_FTP_LIST_LIST:
+    case ID_FTP_LIST_SMALL_ICONS:
+    case ID_FTP_LIST_LARGE_ICONS: SetListStyle(id - ID_FTP_LIST_DETAILS); return true;
+    case ID_FTP_LOCAL_UPLOAD: UploadSelection(); return true;
+    case ID_FTP_REMOTE_DOWNLOAD: DownloadSelection(); return true;
+    // The file operations come with their dialogs; until then they are inert.
+    default: return IsFileOperation(id);
+    }
+}
+
+bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
+{
+    const bool ready = connected_ && !Busy();
+    switch (id) {
+    case ID_FTP_DISCONNECT: state.enabled = connected_; return true;
+    case ID_FTP_REFRESH:
+    case ID_FTP_LOCAL_UPLOAD:
+    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = ready; return true;
+    case ID_FTP_DOT_VIEW:
+        state.checkable = true;
+        state.checked = settings_.DOT_VIEW == 1;
+        return true;
+    case ID_FTP_LIST_DETAILS:
+    case ID_FTP_LIST_LIST:
+    case ID_FTP_LIST_SMALL_ICONS:
+    case ID_FTP_LIST_LARGE_ICONS:
+        state.checkable = true;
+        state.checked = settings_.LIST_MODE == id - ID_FTP_LIST_DETAILS;
+        return true;
+    default:
+        if (!IsFileOperation(id)) return false;
+        state.enabled = false;
+        return true;
+    }
+}
+
+void FtpPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Place();
+}
+
+void FtpPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Place();
+}
+
+void FtpPanel::Place()
+{
+    const int w = width();
+    const int h = height();
+    // The bars start where the page is first shown; earlier sizes are provisional.
+    bool first = false;
+    if (!positionsSet_ && w > 0 && h > 0) {
+        preview::InitSplitPositions(positions_, preview::kLayoutFtp, w, h);
+        positionsSet_ = first = isVisible();
+    }
+    const preview::PanePlacement p = preview::PlacePanes(preview::kLayoutFtp, w, h, moves_, positions_);
+    moves_ = {};
+    SetRect(local_->Up, p.ftpLocalUp);
+    SetRect(local_->Second, p.ftpLocalBrowse);
+    SetRect(local_->Path, p.ftpLocalPath);
+    SetRect(local_->List(), p.ftpLocalList);
+    SetRect(remote_->Up, p.ftpRemoteUp);
+    SetRect(remote_->Second, p.ftpRemoteGo);
+    SetRect(remote_->Path, p.ftpRemotePath);
+    SetRect(remote_->List(), p.ftpRemoteList);
+    SetRect(vSplitter_, p.ftpVSplitter);
+    SetRect(hSplitter_, p.ftpHSplitter);
+    SetRect(Log, p.ftpLog);
+    SetRect(Progress, p.ftpProgress);
+    if (first) {
+        local_->FitColumns();
+        remote_->FitColumns();
+    }
+}

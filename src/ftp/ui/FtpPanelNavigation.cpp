@@ -1,0 +1,303 @@
+// The FTP page's connect step, both lists' fills and navigation, and the
+// batch transfers. Every server command goes through the controller's worker.
+#include "app/Paths.h"
+#include "app/Prompt.h"
+#include "app/SettingsRecord.h"
+#include "ftp/AccountList.h"
+#include "ftp/FolderChoice.h"
+#include "ftp/FtpSession.h"
+#include "ftp/FtpTransferRules.h"
+#include "ftp/ui/AccountListDialog.h"
+#include "ftp/ui/FtpFileSide.h"
+#include "ftp/ui/FtpPanel.h"
+#include "ftp/ui/FtpSessionController.h"
+#include "ftp/ui/GradientProgressCtrl.h"
+
+#include <QUrl>
+
+namespace {
+constexpr const char* kChooseFolder = "移動先を指定して下さい";
+constexpr const char* kOpenFailed = "オープン失敗";
+constexpr const char* kSaveFilter = "全て(*.*)|*.*||";
+} // namespace
+
+FtpAccount* FtpPanel::Account() const
+{
+    const std::optional<int> current = AccountList(settings_).Current();
+    return current ? &settings_.Accounts[static_cast<std::size_t>(*current)] : nullptr;
+}
+
+void FtpPanel::RunConnectDialog()
+{
+    if (Busy()) return; // a command still runs; the page is in front already
+    AccountListDialog dialog(settings_, settings_.GetProgramFolder(), prompt_, {}, this);
+    if (ExecDialog(dialog) == QDialog::Accepted) ConnectCurrent();
+}
+
+bool FtpPanel::ConnectCurrent()
+{
+    const FtpAccount* account = Account();
+    if (!account || Busy()) return false;
+    FtpConnectOptions options;
+    options.host = account->Server;
+    options.port = account->Port > 0 ? account->Port : 21;
+    options.user = account->UserName;
+    options.password = account->Password;
+    options.passive = account->Passive == 1;
+    options.security = account->Ftps == 1 ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
+    auto home = std::make_shared<std::string>();
+    auto ok = std::make_shared<bool>(false);
+    return controller_->RunSessionJob(
+        [options, home, ok](FtpSession& session) {
+            if (session.IsConnected()) session.Logout();
+            *ok = session.Login(options);
+            if (*ok) session.GetCurrentDir(*home);
+        },
+        [this, home, ok] {
+            ClearLists();
+            connected_ = *ok && controller_->Connected();
+            if (!connected_) {
+                emit StateChanged();
+                return;
+            }
+            home_ = *home;
+            FillLocal(true);
+            FillRemote(true);
+        });
+}
+
+void FtpPanel::Disconnect()
+{
+    // A running batch or command is cancelled and joined before QUIT goes out.
+    controller_->Stop();
+    if (!controller_->Session().IsConnected()) {
+        connected_ = false;
+        ClearLists();
+        emit StateChanged();
+        return;
+    }
+    controller_->RunSessionJob([](FtpSession& session) { session.Logout(); }, [this] {
+        connected_ = false;
+        ClearLists();
+        emit StateChanged();
+    });
+}
+
+void FtpPanel::Refresh()
+{
+    FillRemote(false);
+    FillLocal(false);
+}
+
+void FtpPanel::ClearLists()
+{
+    local_->Clear();
+    remote_->Clear();
+    Progress->SetRange(0, 0);
+}
+
+void FtpPanel::AfterSessionCommand()
+{
+    // A server that went away leaves the lists as they are and the page inert.
+    if (!controller_->Session().IsConnected() && connected_) {
+        connected_ = false;
+        emit StateChanged();
+    }
+}
+
+void FtpPanel::SetLocalFolder(const std::string& folder)
+{
+    localFolder_ = folder;
+    local_->ShowFolder(folder);
+    if (FtpAccount* account = Account()) account->LastLocalFolder = folder;
+    emit StateChanged();
+}
+
+void FtpPanel::SetRemoteFolder(const std::string& folder)
+{
+    remoteFolder_ = folder;
+    remote_->ShowFolder(folder);
+    if (FtpAccount* account = Account()) account->LastRemoteFolder = folder;
+    emit StateChanged();
+}
+
+void FtpPanel::FillLocal(bool first)
+{
+    FtpAccount* account = Account();
+    if (!connected_ || !account) return;
+    const std::string wanted =
+        first && account->StartAtInitialFolders == 1 ? account->LocalInitialFolder : account->LastLocalFolder;
+    std::optional<::LocalFolder> got = OpenLocalFolder(FolderCandidates(
+        {wanted, account->LastLocalFolder, account->LocalInitialFolder, settings_.LAST_RWDIR,
+         settings_.GetProgramFolder()}));
+    local_->Clear();
+    if (!got) return;
+    local_->Fill(std::move(got->rows));
+    SetLocalFolder(got->folder);
+}
+
+void FtpPanel::FillRemote(bool first)
+{
+    const FtpAccount* account = Account();
+    if (!connected_ || !account) return;
+    std::string wanted =
+        first && account->StartAtInitialFolders == 1 ? account->RemoteInitialFolder : account->LastRemoteFolder;
+    if (wanted.empty()) wanted = home_;
+    ListRemote(FolderCandidates({wanted, account->LastRemoteFolder, account->RemoteInitialFolder, home_}));
+}
+
+void FtpPanel::ListRemote(std::vector<std::string> candidates)
+{
+    const bool dots = settings_.DOT_VIEW == 1;
+    auto result = std::make_shared<::RemoteFolder>();
+    RunSessionJob(
+        [candidates = std::move(candidates), dots, result](FtpSession& session) {
+            *result = OpenRemoteFolder(session, candidates, dots);
+        },
+        [this, result] {
+            if (!connected_) return;
+            remote_->Clear();
+            if (!result->folder.empty()) SetRemoteFolder(result->folder);
+            remote_->Fill(std::move(result->rows));
+        });
+}
+
+void FtpPanel::LocalUp()
+{
+    FtpAccount* account = Account();
+    if (!connected_ || !account) return;
+    account->LastLocalFolder = ParentFolder(account->LastLocalFolder);
+    FillLocal(false);
+}
+
+void FtpPanel::LocalBrowse()
+{
+    FtpAccount* account = Account();
+    if (!connected_ || !account) return;
+    const std::optional<std::string> folder = prompt_.ChooseFolder(kChooseFolder, account->LastLocalFolder);
+    if (!folder) return;
+    account->LastLocalFolder = paths::WithTrailingSeparator(*folder);
+    FillLocal(false);
+}
+
+void FtpPanel::OpenTypedLocalFolder()
+{
+    FtpAccount* account = Account();
+    if (!connected_ || !account) return;
+    account->LastLocalFolder = paths::WithTrailingSeparator(local_->TypedFolder());
+    FillLocal(false);
+}
+
+void FtpPanel::RemoteUp()
+{
+    FtpAccount* account = Account();
+    if (!connected_ || !account || Busy()) return;
+    ListRemote({ParentFolder(remoteFolder_.empty() ? account->LastRemoteFolder : remoteFolder_)});
+}
+
+void FtpPanel::OpenTypedRemoteFolder()
+{
+    const FtpAccount* account = Account();
+    if (!connected_ || !account || Busy()) return;
+    std::string typed = remote_->TypedFolder();
+    if (typed.empty()) return;
+    if (typed.back() != '/') typed += '/';
+    // A folder the server refuses leaves the list where the server is (PWD).
+    ListRemote({typed, remoteFolder_});
+}
+
+void FtpPanel::ActivateLocalRow(int row)
+{
+    if (!connected_ || row < 0 || row >= static_cast<int>(local_->Rows().size())) return;
+    const FileRow& item = local_->Rows()[static_cast<std::size_t>(row)];
+    if (item.folder) {
+        if (FtpAccount* account = Account()) account->LastLocalFolder = localFolder_ + item.name + "/";
+        FillLocal(false);
+        return;
+    }
+    // Handed to the desktop as a document to show, never run as a program.
+    if (!OpenUrl(QUrl::fromLocalFile(QString::fromStdString(localFolder_ + item.name))))
+        prompt_.Message(kOpenFailed, PromptIcon::Warning);
+}
+
+void FtpPanel::ActivateRemoteRow(int row)
+{
+    if (!connected_ || Busy() || row < 0 || row >= static_cast<int>(remote_->Rows().size())) return;
+    const FileRow item = remote_->Rows()[static_cast<std::size_t>(row)];
+    if (item.folder) {
+        ListRemote({remoteFolder_ + item.name + "/", remoteFolder_});
+        return;
+    }
+    FileDialogOptions options;
+    options.filter = kSaveFilter;
+    options.defaultName = item.shown;
+    options.startFolder = localFolder_;
+    const std::optional<std::string> chosen = prompt_.ChooseSaveFile(options);
+    if (!chosen) return;
+    const std::string folder = paths::FolderOf(*chosen);
+    if (FtpAccount* account = Account()) account->LastLocalFolder = folder;
+    // The save dialog already asked about replacing the file.
+    StartDownload({item}, folder, paths::FileNameOf(*chosen));
+}
+
+std::vector<std::string> FtpPanel::SelectedLocalPaths() const
+{
+    std::vector<std::string> paths;
+    for (const FileRow& row : local_->SelectedRows()) paths.push_back(localFolder_ + row.name);
+    return paths;
+}
+
+std::vector<FileRow> FtpPanel::SelectedLocalRows() const { return local_->SelectedRows(); }
+
+std::vector<FileRow> FtpPanel::SelectedRemoteRows() const { return remote_->SelectedRows(); }
+
+void FtpPanel::UploadSelection()
+{
+    if (!connected_ || Busy()) return;
+    std::vector<FileRow> rows = local_->SelectedRows();
+    if (rows.empty()) return;
+    TransferOptions options{.askOverwrite = settings_.ISCHKOVER == 1,
+                            .transMode = settings_.TRANS_MODE,
+                            .settingFolder = settings_.GetSettingFolder(),
+                            .localFolder = localFolder_};
+    if (!controller_->StartUpload(std::move(rows), std::move(options)))
+        prompt_.Message("アップロードスレッド起動失敗", PromptIcon::Error);
+}
+
+void FtpPanel::DownloadSelection()
+{
+    if (!connected_ || Busy()) return;
+    std::vector<FileRow> rows = remote_->SelectedRows();
+    if (!rows.empty()) StartDownload(std::move(rows), localFolder_, {});
+}
+
+void FtpPanel::StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName)
+{
+    TransferOptions options{.askOverwrite = settings_.ISCHKOVER == 1 && targetName.empty(),
+                            .transMode = settings_.TRANS_MODE,
+                            .settingFolder = settings_.GetSettingFolder(),
+                            .localFolder = std::move(folder),
+                            .targetName = std::move(targetName)};
+    if (!controller_->StartDownload(std::move(rows), std::move(options)))
+        prompt_.Message("ダウンロードスレッド起動失敗", PromptIcon::Error);
+}
+
+void FtpPanel::OnProgress(quint64 size, quint64 bytes)
+{
+    if (size != progressSize_) {
+        progressSize_ = size;
+        progressScale_ = ProgressScale(size);
+        Progress->SetRange(0, static_cast<int>(size / progressScale_));
+    }
+    Progress->SetPos(static_cast<int>(bytes / progressScale_));
+}
+
+void FtpPanel::OnBatchFinished(bool upload, int end)
+{
+    progressSize_ = 0;
+    Progress->SetRange(0, 0);
+    AfterSessionCommand();
+    if (!connected_ || end == static_cast<int>(BatchEnd::Cancelled)) return;
+    if (upload) FillRemote(false);
+    else FillLocal(false);
+}

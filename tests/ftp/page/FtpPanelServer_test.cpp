@@ -1,0 +1,465 @@
+// The FTP page as a user drives it, against a real server on loopback:
+// connecting, both lists, navigation, uploads and downloads of a selection
+// with every byte compared, the overwrite question, the busy state, a
+// disconnect and a close in the middle of a batch, and the last folders
+// after a restart.
+#include "app/CommandIds.h"
+#include "app/SettingsRecord.h"
+#include "controls/ui/IconButton.h"
+#include "ftp/TransferBatch.h"
+#include "ftp/ui/FileListModel.h"
+#include "ftp/ui/FtpFileSide.h"
+#include "ftp/ui/FtpPanel.h"
+#include "ftp/ui/FtpSessionController.h"
+#include "ftp/ui/GradientProgressCtrl.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TempFolder.h"
+#include "support/ftp/FtpServerState.h"
+#include "support/ui/BrowserWait.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTreeView>
+#include <QUrl>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<FileRow>& rows)
+{
+    std::vector<std::string> names;
+    for (const FileRow& row : rows) names.push_back(row.name);
+    return names;
+}
+
+void Select(FtpFileSide& side, const std::vector<std::string>& names)
+{
+    QTreeView* view = side.List()->Details();
+    view->clearSelection();
+    for (int i = 0; i < side.Model()->rowCount(); ++i)
+        for (const std::string& name : names)
+            if (side.Model()->Row(i).name == name)
+                view->selectionModel()->select(side.Model()->index(i, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int RowOf(const FtpFileSide& side, const std::string& name)
+{
+    for (int i = 0; i < side.Model()->rowCount(); ++i)
+        if (side.Model()->Row(i).name == name) return i;
+    return -1;
+}
+
+std::vector<std::string> LogLines(const FtpPanel& panel)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < panel.Log->count(); ++i) lines.push_back(panel.Log->item(i)->text().toStdString());
+    return lines;
+}
+
+class FtpPanelServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        server = FtpServerState::Load(why);
+        ASSERT_NE(server.port, 0) << why;
+        folder = FtpServerState::TestFolderName("page_");
+        remoteFolder = (server.remote == "/" ? std::string() : server.remote) + "/" + folder + "/";
+        // The server's side of the test: a fresh folder with two files and a sub folder.
+        const std::string serverFolder = server.home + folder;
+        std::filesystem::remove_all(serverFolder);
+        FtpSession setup;
+        ASSERT_TRUE(setup.Login(server.Options(true)));
+        ASSERT_TRUE(setup.ChangeDir(server.remote));
+        ASSERT_TRUE(setup.MakeDir(folder));
+        ASSERT_TRUE(setup.ChangeDir(folder));
+        ASSERT_TRUE(setup.MakeDir("sub"));
+        WriteFileBytes(local.File("r1.txt"), RandomBytes(1000, 11));
+        WriteFileBytes(local.File("r2.bin"), RandomBytes(70000, 12));
+        ASSERT_TRUE(setup.Upload(local.File("r1.txt"), "r1.txt", true, 0, {}));
+        ASSERT_TRUE(setup.Upload(local.File("r2.bin"), "r2.bin", true, 0, {}));
+        setup.Logout();
+        std::filesystem::remove(local.File("r1.txt"));
+        std::filesystem::remove(local.File("r2.bin"));
+        WriteFileBytes(local.File("a.html"), RandomBytes(3000, 1));
+        WriteFileBytes(local.File("b.bin"), RandomBytes(300000, 2));
+        std::filesystem::create_directory(local.File("folder"));
+
+        settings = std::make_unique<SettingsRecord>(program.File("tagloom2"), 1);
+        FtpAccount& a = settings->Accounts[0];
+        a.SettingName = "test";
+        a.Server = server.host;
+        a.Port = server.port;
+        a.UserName = server.user;
+        // The account dialog wants a password; an anonymous server takes any.
+        a.Password = server.password.empty() ? "guest@" : server.password;
+        a.Passive = 1;
+        a.StartAtInitialFolders = 1;
+        a.LocalInitialFolder = local.Path();
+        a.RemoteInitialFolder = remoteFolder;
+        settings->ACCOUNT_NUM = 1;
+        settings->SEL_POS = 0;
+        settings->TRANS_MODE = 2;
+    }
+
+    std::unique_ptr<FtpPanel> MakePanel()
+    {
+        auto panel = std::make_unique<FtpPanel>(*settings, prompt);
+        panel->resize(900, 600);
+        panel->show();
+        return panel;
+    }
+
+    // Connects and waits until both lists are filled and nothing runs.
+    void Connect(FtpPanel& panel)
+    {
+        ASSERT_TRUE(panel.ConnectCurrent());
+        ASSERT_TRUE(WaitUntil([&] { return !panel.Busy() && !panel.RemoteFolder().empty(); }, 30000));
+        ASSERT_TRUE(panel.Connected());
+    }
+
+    static bool Idle(FtpPanel& panel, int ms = 60000)
+    {
+        return WaitUntil([&] { return !panel.Busy(); }, ms);
+    }
+
+    FtpServerState server;
+    std::string folder;
+    std::string remoteFolder;
+    TempFolder local;
+    TempFolder program;
+    ScriptedPrompt prompt;
+    std::unique_ptr<SettingsRecord> settings;
+};
+
+TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
+{
+    auto panel = MakePanel();
+    Connect(*panel);
+
+    EXPECT_EQ(panel->LocalFolder(), local.Path());
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder);
+    EXPECT_EQ(panel->Remote().Path->text().toStdString(), remoteFolder);
+    EXPECT_EQ(panel->Local().Path->text().toStdString(), local.Path());
+    EXPECT_THAT(Names(panel->Local().Rows()), UnorderedElementsAre("a.html", "b.bin", "folder"));
+    EXPECT_THAT(Names(panel->Remote().Rows()), UnorderedElementsAre("r1.txt", "r2.bin", "sub"));
+    // Folders first, and the columns as the page shows them.
+    EXPECT_EQ(panel->Remote().Rows()[0].name, "sub");
+    const FileRow& r2 = panel->Remote().Rows()[static_cast<std::size_t>(RowOf(panel->Remote(), "r2.bin"))];
+    EXPECT_EQ(r2.Text(kColSize), "70000 Byte");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}/\d{2}/\d{2}  \d{2}:\d{2}$)").match(QString::fromStdString(r2.date)).hasMatch())
+        << r2.date;
+    EXPECT_EQ(panel->Remote().Model()->columnCount(), kRemoteColumnCount);
+    EXPECT_EQ(panel->Local().Model()->columnCount(), kLocalColumnCount);
+
+    // The password never reaches the log in the clear.
+    const std::vector<std::string> log = LogLines(*panel);
+    for (const std::string& line : log) EXPECT_THAT(line, ::testing::Not(HasSubstr(settings->Accounts[0].Password)));
+    if (!server.password.empty()) {
+        EXPECT_THAT(log, Contains("<- PASS *****"));
+    }
+
+    // Connected, idle: the session commands are on, the file operations off for now.
+    CommandState state;
+    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD, ID_FTP_DISCONNECT}) {
+        state = {};
+        ASSERT_TRUE(panel->OnUpdateCommand(id, state));
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    for (int id : {ID_FTP_LOCAL_MKDIR, ID_FTP_REMOTE_RENAME, ID_FTP_REMOTE_CHMOD}) {
+        state = {};
+        ASSERT_TRUE(panel->OnUpdateCommand(id, state));
+        EXPECT_FALSE(state.enabled) << id;
+    }
+
+    // Header click and DOT: a hidden file appears only with DOT on.
+    std::filesystem::path hidden = server.home + folder + "/.hidden";
+    WriteFileBytes(hidden.string(), "x");
+    std::filesystem::permissions(hidden, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    settings->DOT_VIEW = 0;
+    panel->OnCommand(ID_FTP_DOT_VIEW);
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(settings->DOT_VIEW, 1);
+    EXPECT_NE(RowOf(panel->Remote(), ".hidden"), -1);
+    panel->OnCommand(ID_FTP_DOT_VIEW);
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(RowOf(panel->Remote(), ".hidden"), -1);
+
+    for (int id = ID_FTP_LIST_DETAILS; id <= ID_FTP_LIST_LARGE_ICONS; ++id) {
+        panel->OnCommand(id);
+        EXPECT_EQ(settings->LIST_MODE, id - ID_FTP_LIST_DETAILS);
+        EXPECT_EQ(static_cast<int>(panel->Remote().List()->Style()), id - ID_FTP_LIST_DETAILS);
+        EXPECT_EQ(panel->Remote().Model()->rowCount(), 3);
+    }
+}
+
+TEST_F(FtpPanelServer, NavigationUpTypedPathsAndTheServersRealFolder)
+{
+    auto panel = MakePanel();
+    Connect(*panel);
+
+    // Into the sub folder by a double click, and up again.
+    panel->ActivateRemoteRow(RowOf(panel->Remote(), "sub"));
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder + "sub/");
+    EXPECT_EQ(settings->Accounts[0].LastRemoteFolder, remoteFolder + "sub/");
+    panel->RemoteUp();
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder);
+
+    // A typed folder that does not exist: the list and the field stay where
+    // the server is, and that is what the account keeps.
+    panel->Remote().Path->setText(QString::fromStdString(remoteFolder + "missing/"));
+    panel->OpenTypedRemoteFolder();
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder);
+    EXPECT_EQ(panel->Remote().Path->text().toStdString(), remoteFolder);
+    EXPECT_EQ(settings->Accounts[0].LastRemoteFolder, remoteFolder);
+    EXPECT_THAT(Names(panel->Remote().Rows()), UnorderedElementsAre("r1.txt", "r2.bin", "sub"));
+
+    // Typed "/" and up from there stays at "/".
+    panel->Remote().Path->setText("/");
+    panel->OpenTypedRemoteFolder();
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(panel->RemoteFolder(), "/");
+    panel->RemoteUp();
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(panel->RemoteFolder(), "/");
+
+    // The local side: a folder by double click, up, and a typed path.
+    panel->ActivateLocalRow(RowOf(panel->Local(), "folder"));
+    EXPECT_EQ(panel->LocalFolder(), local.Path() + "folder/");
+    panel->LocalUp();
+    EXPECT_EQ(panel->LocalFolder(), local.Path());
+    panel->Local().Path->setText(QString::fromStdString(local.Path() + "folder"));
+    panel->OpenTypedLocalFolder();
+    EXPECT_EQ(panel->LocalFolder(), local.Path() + "folder/");
+    EXPECT_EQ(settings->Accounts[0].LastLocalFolder, local.Path() + "folder/");
+    prompt.folderChoices.push_back(local.Path());
+    panel->LocalBrowse();
+    EXPECT_EQ(panel->LocalFolder(), local.Path());
+
+    // A local file goes to the desktop's URL opener as a file URL, nothing else.
+    std::vector<QUrl> opened;
+    panel->OpenUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return false;
+    };
+    panel->ActivateLocalRow(RowOf(panel->Local(), "a.html"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), local.File("a.html"));
+    EXPECT_THAT(prompt.Messages(), Contains("オープン失敗"));
+}
+
+TEST_F(FtpPanelServer, UploadAndDownloadOfASelectionKeepEveryByteAndAskBeforeOverwriting)
+{
+    auto panel = MakePanel();
+    Connect(*panel);
+    Select(panel->Local(), {"a.html", "b.bin", "folder"});
+    panel->OnCommand(ID_FTP_LOCAL_UPLOAD);
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_THAT(Names(panel->Remote().Rows()), UnorderedElementsAre("a.html", "b.bin", "r1.txt", "r2.bin", "sub"));
+    EXPECT_EQ(ReadFileBytes(server.home + folder + "/a.html"), ReadFileBytes(local.File("a.html")));
+    EXPECT_EQ(ReadFileBytes(server.home + folder + "/b.bin"), ReadFileBytes(local.File("b.bin")));
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // Down into another local folder.
+    panel->Local().Path->setText(QString::fromStdString(local.Path() + "folder/"));
+    panel->OpenTypedLocalFolder();
+    Select(panel->Remote(), {"r1.txt", "r2.bin", "sub"});
+    panel->OnCommand(ID_FTP_REMOTE_DOWNLOAD);
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_THAT(Names(panel->Local().Rows()), UnorderedElementsAre("r1.txt", "r2.bin"));
+    EXPECT_EQ(ReadFileBytes(local.File("folder/r1.txt")), RandomBytes(1000, 11));
+    EXPECT_EQ(ReadFileBytes(local.File("folder/r2.bin")), RandomBytes(70000, 12));
+
+    // Again: the question for each existing file; "いいえ" keeps the old
+    // file, "はい" replaces it.
+    WriteFileBytes(local.File("folder/r1.txt"), "old one");
+    WriteFileBytes(local.File("folder/r2.bin"), "old two");
+    prompt.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    Select(panel->Remote(), {"r1.txt", "r2.bin"});
+    panel->DownloadSelection();
+    ASSERT_TRUE(Idle(*panel));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[0].text, batchtext::Overwrite("r1.txt"));
+    EXPECT_EQ(ReadFileBytes(local.File("folder/r1.txt")), "old one");
+    EXPECT_EQ(ReadFileBytes(local.File("folder/r2.bin")), RandomBytes(70000, 12));
+
+    // A remote double click on a file saves it under the chosen name.
+    prompt.saveChoices.push_back(local.File("chosen.dat"));
+    panel->ActivateRemoteRow(RowOf(panel->Remote(), "r2.bin"));
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(ReadFileBytes(local.File("chosen.dat")), RandomBytes(70000, 12));
+    EXPECT_EQ(panel->LocalFolder(), local.Path());
+    EXPECT_EQ(panel->Progress->Pos(), 0);
+}
+
+TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
+{
+    WriteFileBytes(local.File("big.bin"), RandomBytes(48 << 20, 5));
+    auto panel = MakePanel();
+    Connect(*panel);
+    int deliveries = 0;
+    QObject::connect(&panel->Controller(), &FtpSessionController::Progress, [&] { ++deliveries; });
+    Select(panel->Local(), {"big.bin"});
+    const auto start = std::chrono::steady_clock::now();
+    panel->UploadSelection();
+    // The end of a batch reaches the page through its event loop, so it is
+    // busy here whatever the worker has done meanwhile.
+    ASSERT_TRUE(panel->Busy());
+    CommandState state;
+    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD}) {
+        state = {};
+        panel->OnUpdateCommand(id, state);
+        EXPECT_FALSE(state.enabled) << id;
+    }
+    state = {};
+    panel->OnUpdateCommand(ID_FTP_DISCONNECT, state);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(panel->Remote().Up->isEnabled());
+    bool ran = false;
+    EXPECT_FALSE(panel->RunSessionJob([&](FtpSession&) { ran = true; }, {}));
+    const std::string before = panel->RemoteFolder();
+    panel->RemoteUp();
+    panel->Refresh();
+    EXPECT_EQ(panel->RemoteFolder(), before);
+    // The bar moves while the bytes go.
+    ASSERT_TRUE(WaitUntil([&] { return panel->Progress->Pos() > 0; }, 20000));
+    // However fast the blocks go, the bar hears of them about 30 times a second at most.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(deliveries, 2 + static_cast<int>(seconds * 31));
+
+    panel->Disconnect();
+    ASSERT_TRUE(Idle(*panel, 20000));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(panel->Connected());
+    EXPECT_EQ(panel->Remote().Model()->rowCount(), 0);
+    EXPECT_EQ(panel->Local().Model()->rowCount(), 0);
+    EXPECT_FALSE(panel->Controller().Session().IsConnected());
+
+    // The page connects again afterwards.
+    Connect(*panel);
+    EXPECT_NE(RowOf(panel->Remote(), "r1.txt"), -1);
+}
+
+TEST_F(FtpPanelServer, ClosingThePageDuringATransferCancelsAndJoins)
+{
+    WriteFileBytes(local.File("big.bin"), RandomBytes(48 << 20, 6));
+    auto panel = MakePanel();
+    Connect(*panel);
+    quint64 moved = 0;
+    QObject::connect(&panel->Controller(), &FtpSessionController::Progress,
+                     [&](quint64, quint64 bytes) { moved = bytes; });
+    Select(panel->Local(), {"big.bin"});
+    panel->UploadSelection();
+    ASSERT_TRUE(WaitUntil([&] { return moved > 0 || !panel->Busy(); }, 20000));
+    panel.reset(); // the page goes while its worker may still send
+
+    // The server still serves, and nothing of the page asked anything.
+    EXPECT_TRUE(prompt.asked.empty());
+    FtpSession after;
+    EXPECT_TRUE(after.Login(server.Options(true)));
+}
+
+TEST_F(FtpPanelServer, TheLastFoldersComeBackAfterARestart)
+{
+    {
+        auto panel = MakePanel();
+        Connect(*panel);
+        panel->ActivateRemoteRow(RowOf(panel->Remote(), "sub"));
+        ASSERT_TRUE(Idle(*panel));
+        panel->ActivateLocalRow(RowOf(panel->Local(), "folder"));
+        ASSERT_EQ(panel->RemoteFolder(), remoteFolder + "sub/");
+    }
+    settings->Accounts[0].StartAtInitialFolders = 0; // "最後にアクセスしたディレクトリを使用"
+    ASSERT_TRUE(settings->Save());
+    settings = std::make_unique<SettingsRecord>(program.File("tagloom2"), 1);
+    settings->Load();
+    ASSERT_EQ(settings->ACCOUNT_NUM, 1);
+
+    auto panel = MakePanel();
+    Connect(*panel);
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder + "sub/");
+    EXPECT_EQ(panel->LocalFolder(), local.Path() + "folder/");
+
+    // With the initial folders wanted, the first fill opens those instead.
+    panel->Disconnect();
+    ASSERT_TRUE(Idle(*panel));
+    settings->Accounts[0].StartAtInitialFolders = 1;
+    Connect(*panel);
+    EXPECT_EQ(panel->RemoteFolder(), remoteFolder);
+    EXPECT_EQ(panel->LocalFolder(), local.Path());
+}
+
+} // namespace
+
+namespace {
+
+std::string FirstLine(const std::string& path)
+{
+    std::string text = ReadFileBytes(path);
+    return text.substr(0, text.find('\n'));
+}
+
+// A server of the test's own, so that stopping it touches no other test.
+class PrivateServer {
+public:
+    PrivateServer() { started_ = Run("start-pyftpdlib.sh " + state_.Path() + "s"); }
+    ~PrivateServer() { Stop(); }
+    bool Started() const { return started_; }
+    void Stop() { Run("stop.sh " + state_.Path() + "s"); }
+    std::string Value(const std::string& name) const { return FirstLine(state_.Path() + "s/" + name); }
+
+private:
+    static bool Run(const std::string& script)
+    {
+        return std::system(("bash " TAGLOOM2_FTP_TOOLS "/" + script + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    TempFolder state_;
+    bool started_ = false;
+};
+
+} // namespace
+
+TEST_F(FtpPanelServer, AServerThatStopsDuringABatchEndsItWithOneMessage)
+{
+    if (server.name != "pyftpdlib") GTEST_SKIP() << "stops a pyftpdlib of its own";
+    PrivateServer own;
+    ASSERT_TRUE(own.Started());
+    FtpAccount& a = settings->Accounts[0];
+    a.Port = std::atoi(own.Value("port").c_str());
+    a.UserName = own.Value("user");
+    a.Password = own.Value("password");
+    a.RemoteInitialFolder = "/";
+    for (const char* name : {"s1.bin", "s2.bin", "s3.bin"}) WriteFileBytes(local.File(name), RandomBytes(24 << 20, 7));
+    auto panel = MakePanel();
+    Connect(*panel);
+
+    Select(panel->Local(), {"s1.bin", "s2.bin", "s3.bin"});
+    panel->UploadSelection();
+    ASSERT_TRUE(panel->Busy());
+    own.Stop();
+    ASSERT_TRUE(Idle(*panel, 30000));
+    EXPECT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_FALSE(panel->Connected());
+    // The page stays usable: the lists keep what they showed, and nothing reaches the session.
+    EXPECT_NE(RowOf(panel->Local(), "s1.bin"), -1);
+    CommandState state;
+    panel->OnUpdateCommand(ID_FTP_LOCAL_UPLOAD, state);
+    EXPECT_FALSE(state.enabled);
+}
