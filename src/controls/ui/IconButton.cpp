@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -138,7 +139,12 @@ void CIconButton::paintEvent(QPaintEvent*)
     }
     QPixmap icon = ShownIcon();
     if (icon.isNull()) return;
-    if (!isEnabled()) icon = style()->generatedIconPixmap(QIcon::Disabled, icon, nullptr);
+    if (!isEnabled()) {
+        // Styles read the palette from the option: without one Fusion crashes.
+        QStyleOption option;
+        option.initFrom(this);
+        icon = style()->generatedIconPixmap(QIcon::Disabled, icon, &option);
+    }
     const QSize size = icon.deviceIndependentSize().toSize();
     QPoint at((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);
     if (pressed) at += QPoint(kPressedOffset, kPressedOffset);

@@ -141,6 +141,11 @@ void CTagloom2View::BuildFtpPage()
         return frame ? frame->ExecDialog(dialog) : dialog.exec();
     };
     connect(Ftp, &FtpPanel::StateChanged, this, &CTagloom2View::stateChanged);
+    connect(Ftp, &FtpPanel::OpenPagesRequested, this, [this](const QStringList& paths) {
+        std::vector<std::string> names;
+        for (const QString& path : paths) names.push_back(path.toStdString());
+        app_->OpenPages(names);
+    });
     connect(Ftp, &FtpPanel::ContextMenuRequested, this, [this](const QString& name, const QPoint& at) {
         if (CMainFrame* frame = app_->MainFrame()) frame->ShowContextMenu(name, at);
     });

@@ -10,6 +10,7 @@
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
+#include "ftp/ui/ThreadPrompt.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -17,12 +18,6 @@
 #include <QUrl>
 
 namespace {
-bool IsFileOperation(int id)
-{
-    return (id >= ID_FTP_LOCAL_MKDIR && id <= ID_FTP_LOCAL_PROPERTIES)
-           || (id >= ID_FTP_REMOTE_MKDIR && id <= ID_FTP_REMOTE_CHMOD);
-}
-
 void SetRect(QWidget* widget, const preview::PaneRect& r) { widget->setGeometry(r.x, r.y, r.w, r.h); }
 
 } // namespace
@@ -35,6 +30,7 @@ FtpPanel::FtpPanel(SettingsRecord& settings, Prompt& prompt, QWidget* parent)
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     Log->setObjectName(QStringLiteral("ftpLog"));
     controller_ = new FtpSessionController(logListener_, prompt_, this);
+    jobPrompt_ = new ThreadPrompt(prompt_, controller_->Session(), this);
     local_ = new FtpFileSide(FtpFileSide::Kind::Local, this);
     remote_ = new FtpFileSide(FtpFileSide::Kind::Remote, this);
     Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
@@ -134,8 +130,10 @@ bool FtpPanel::OnCommand(int id)
     case ID_FTP_LIST_LARGE_ICONS: SetListStyle(id - ID_FTP_LIST_DETAILS); return true;
     case ID_FTP_LOCAL_UPLOAD: UploadSelection(); return true;
     case ID_FTP_REMOTE_DOWNLOAD: DownloadSelection(); return true;
-    // The file operations come with their dialogs; until then they are inert.
-    default: return IsFileOperation(id);
+    default:
+        if (!IsFileOperation(id)) return false;
+        RunFileOperation(id);
+        return true;
     }
 }
 
@@ -160,7 +158,7 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
         return true;
     default:
         if (!IsFileOperation(id)) return false;
-        state.enabled = false;
+        state.enabled = FileOperationEnabled(id);
         return true;
     }
 }

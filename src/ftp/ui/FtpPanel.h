@@ -10,6 +10,7 @@
 #include "ftp/ui/FtpLogList.h"
 #include "preview/PaneLayout.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,7 @@ class Prompt;
 class QDialog;
 class QUrl;
 class SettingsRecord;
+class ThreadPrompt;
 struct FtpAccount;
 
 class FtpPanel : public QWidget, public CommandTarget {
@@ -87,12 +89,17 @@ signals:
     // Connection, busy state or folders changed: menu states need a look.
     void StateChanged();
     void ContextMenuRequested(const QString& menuName, const QPoint& globalPos);
+    // "エディタで編集": the selected local files, one page each.
+    void OpenPagesRequested(const QStringList& paths);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    static bool IsFileOperation(int id);
+    bool FileOperationEnabled(int id) const;
+    void RunFileOperation(int id);
     FtpAccount* Account() const;
     void FillLocal(bool first);
     void FillRemote(bool first);
@@ -112,6 +119,7 @@ private:
     Prompt& prompt_;
     FtpLogList::Listener logListener_;
     FtpSessionController* controller_;
+    ThreadPrompt* jobPrompt_; // the file operations' questions from the worker
     FtpFileSide* local_;
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;

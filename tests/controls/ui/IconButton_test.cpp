@@ -60,4 +60,19 @@ TEST(IconButton, ADoubleClickCountsAsTwoClicks)
     EXPECT_EQ(clicks.count(), 2);
 }
 
+TEST(IconButton, ADisabledButtonPaintsItsIconDimmed)
+{
+    // The FTP page disables its buttons while a command runs; painting them
+    // so must work in every style.
+    QImage big(16, 16, QImage::Format_ARGB32);
+    big.fill(qRgb(200, 100, 50));
+    CIconButton button;
+    button.SetIcons(QPixmap::fromImage(big));
+    button.resize(24, 24);
+    const QRgb enabledCentre = button.grab().toImage().pixel(12, 12);
+    button.setEnabled(false);
+    const QRgb disabledCentre = button.grab().toImage().pixel(12, 12);
+    EXPECT_NE(disabledCentre, enabledCentre);
+}
+
 } // namespace

@@ -172,17 +172,13 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
         EXPECT_THAT(log, Contains("<- PASS *****"));
     }
 
-    // Connected, idle: the session commands are on, the file operations off for now.
+    // Connected, idle: the session commands and the file operations are on.
     CommandState state;
-    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD, ID_FTP_DISCONNECT}) {
+    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD, ID_FTP_DISCONNECT,
+                   ID_FTP_LOCAL_MKDIR, ID_FTP_LOCAL_PROPERTIES, ID_FTP_REMOTE_RENAME, ID_FTP_REMOTE_CHMOD}) {
         state = {};
         ASSERT_TRUE(panel->OnUpdateCommand(id, state));
         EXPECT_TRUE(state.enabled) << id;
-    }
-    for (int id : {ID_FTP_LOCAL_MKDIR, ID_FTP_REMOTE_RENAME, ID_FTP_REMOTE_CHMOD}) {
-        state = {};
-        ASSERT_TRUE(panel->OnUpdateCommand(id, state));
-        EXPECT_FALSE(state.enabled) << id;
     }
 
     // Header click and DOT: a hidden file appears only with DOT on.
@@ -323,7 +319,8 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     // busy here whatever the worker has done meanwhile.
     ASSERT_TRUE(panel->Busy());
     CommandState state;
-    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD}) {
+    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD, ID_FTP_REMOTE_MKDIR,
+                   ID_FTP_REMOTE_DELETE, ID_FTP_REMOTE_CHMOD}) {
         state = {};
         panel->OnUpdateCommand(id, state);
         EXPECT_FALSE(state.enabled) << id;
@@ -355,6 +352,52 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     // The page connects again afterwards.
     Connect(*panel);
     EXPECT_NE(RowOf(panel->Remote(), "r1.txt"), -1);
+}
+
+TEST_F(FtpPanelServer, FileOperationsOnBothListsWorkThroughThePageAndRefillIt)
+{
+    auto panel = MakePanel();
+    Connect(*panel);
+
+    // Local: make a folder, rename a file, and open the selected files as pages.
+    prompt.folderNames.push_back(std::string("made here"));
+    ASSERT_TRUE(panel->OnCommand(ID_FTP_LOCAL_MKDIR));
+    EXPECT_TRUE(std::filesystem::is_directory(local.File("made here")));
+    EXPECT_NE(RowOf(panel->Local(), "made here"), -1);
+    Select(panel->Local(), {"a.html"});
+    prompt.itemChoices.push_back({ItemAnswer::Ok, "renamed a.html", 0});
+    panel->OnCommand(ID_FTP_LOCAL_RENAME);
+    EXPECT_TRUE(std::filesystem::exists(local.File("renamed a.html")));
+    EXPECT_NE(RowOf(panel->Local(), "renamed a.html"), -1);
+    QStringList opened;
+    QObject::connect(panel.get(), &FtpPanel::OpenPagesRequested, [&](const QStringList& paths) { opened = paths; });
+    Select(panel->Local(), {"renamed a.html", "b.bin", "folder"});
+    panel->OnCommand(ID_FTP_LOCAL_EDIT);
+    EXPECT_THAT(opened, UnorderedElementsAre(QString::fromStdString(local.File("renamed a.html")),
+                                             QString::fromStdString(local.File("b.bin"))));
+
+    // Remote: the questions come from the worker and are answered here.
+    prompt.folderNames.push_back(std::string("newdir"));
+    ASSERT_TRUE(panel->OnCommand(ID_FTP_REMOTE_MKDIR));
+    ASSERT_TRUE(Idle(*panel));
+    ASSERT_TRUE(WaitUntil([&] { return !panel->Busy() && RowOf(panel->Remote(), "newdir") != -1; }, 30000));
+    EXPECT_TRUE(std::filesystem::is_directory(server.home + folder + "/newdir"));
+
+    Select(panel->Remote(), {"r1.txt"});
+    prompt.itemChoices.push_back({ItemAnswer::Ok, "r1 renamed.txt", 0});
+    panel->OnCommand(ID_FTP_REMOTE_RENAME);
+    ASSERT_TRUE(WaitUntil([&] { return !panel->Busy() && RowOf(panel->Remote(), "r1 renamed.txt") != -1; }, 30000));
+    EXPECT_TRUE(std::filesystem::exists(server.home + folder + "/r1 renamed.txt"));
+
+    // Several items, "delete all without asking" on the first: asked once.
+    Select(panel->Remote(), {"r1 renamed.txt", "r2.bin", "newdir"});
+    prompt.deleteAnswers.push_back(ItemAnswer::AllWithoutAsking);
+    panel->OnCommand(ID_FTP_REMOTE_DELETE);
+    ASSERT_TRUE(WaitUntil([&] { return !panel->Busy() && RowOf(panel->Remote(), "r2.bin") == -1; }, 30000));
+    EXPECT_TRUE(prompt.deleteAnswers.empty());
+    EXPECT_THAT(Names(panel->Remote().Rows()), UnorderedElementsAre("sub"));
+    EXPECT_FALSE(std::filesystem::exists(server.home + folder + "/r2.bin"));
+    EXPECT_FALSE(std::filesystem::exists(server.home + folder + "/newdir"));
 }
 
 TEST_F(FtpPanelServer, ClosingThePageDuringATransferCancelsAndJoins)

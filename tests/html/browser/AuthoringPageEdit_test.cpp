@@ -11,8 +11,9 @@
 #include "html/ui/AddressDialogs.h"
 #include "html/ui/FontDialog.h"
 #include "html/ui/TableDialog.h"
+#include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
-#include "preview/ui/WebBrowser2.h"
+#include "preview/webengine/WebBrowser2.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/BrowserWait.h"
 
@@ -36,7 +37,7 @@ protected:
         Frame().resize(900, 600);
         view = Frame().ActiveView();
         view->Panes->TabControl->setCurrentIndex(2);
-        editing = view->Panes->EditBrowser;
+        editing = Web(view->Panes->EditBrowser);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Html().contains(QStringLiteral("one two three")); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return EvalScript(*editing, QStringLiteral("document.designMode"), 10000).toString() == "on"; }, 15000));

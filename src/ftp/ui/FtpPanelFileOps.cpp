@@ -1,0 +1,83 @@
+// The FTP page's file operations on the selected rows of either list. The
+// local ones run here on the interface thread with the page's prompt; the
+// remote ones run on the session's worker like every other server command,
+// asking through the worker-side prompt, and refill the remote list after.
+#include "ftp/ui/FtpPanel.h"
+
+#include "app/CommandIds.h"
+#include "ftp/LocalFileOps.h"
+#include "ftp/RemoteFileOps.h"
+#include "ftp/ui/LocalTrash.h"
+#include "ftp/ui/PropertiesDialog.h"
+#include "ftp/ui/ThreadPrompt.h"
+
+#include <QStringList>
+
+#include <memory>
+
+bool FtpPanel::IsFileOperation(int id)
+{
+    return (id >= ID_FTP_LOCAL_MKDIR && id <= ID_FTP_LOCAL_PROPERTIES)
+           || (id >= ID_FTP_REMOTE_MKDIR && id <= ID_FTP_REMOTE_CHMOD);
+}
+
+bool FtpPanel::FileOperationEnabled(int id) const
+{
+    // Every operation waits for a connection; the local ones only refill
+    // the local list, so a running batch does not hold them back.
+    if (!connected_) return false;
+    if (id >= ID_FTP_REMOTE_MKDIR) return !Busy();
+    return true;
+}
+
+void FtpPanel::RunFileOperation(int id)
+{
+    if (!FileOperationEnabled(id)) return;
+    switch (id) {
+    case ID_FTP_LOCAL_MKDIR:
+        if (localops::MakeFolder(prompt_, localFolder_)) FillLocal(false);
+        return;
+    case ID_FTP_LOCAL_RENAME:
+        if (localops::Rename(prompt_, localFolder_, SelectedLocalRows())) FillLocal(false);
+        return;
+    case ID_FTP_LOCAL_DELETE:
+        if (localops::Delete(prompt_, localFolder_, SelectedLocalRows(), MoveToTrash)) FillLocal(false);
+        return;
+    case ID_FTP_LOCAL_EDIT: {
+        QStringList paths;
+        for (const std::string& path : localops::EditorPaths(localFolder_, SelectedLocalRows()))
+            paths << QString::fromStdString(path);
+        if (!paths.isEmpty()) emit OpenPagesRequested(paths);
+        return;
+    }
+    case ID_FTP_LOCAL_PROPERTIES:
+        ShowLocalProperties(localFolder_, SelectedLocalRows(), prompt_, this, ExecDialog);
+        return;
+    default: break;
+    }
+
+    // The remote ones: the rows and the folder are copied for the worker.
+    std::function<bool(FtpSession&, Prompt&)> op;
+    const std::vector<FileRow> rows = SelectedRemoteRows();
+    switch (id) {
+    case ID_FTP_REMOTE_MKDIR:
+        op = [dir = remoteFolder_](FtpSession& s, Prompt& p) { return remoteops::MakeDir(s, p, dir); };
+        break;
+    case ID_FTP_REMOTE_RENAME:
+        op = [rows](FtpSession& s, Prompt& p) { return remoteops::Rename(s, p, rows); };
+        break;
+    case ID_FTP_REMOTE_DELETE:
+        op = [rows](FtpSession& s, Prompt& p) { return remoteops::Delete(s, p, rows); };
+        break;
+    case ID_FTP_REMOTE_CHMOD:
+        op = [rows](FtpSession& s, Prompt& p) { return remoteops::ChangePermissions(s, p, rows); };
+        break;
+    default: return;
+    }
+    jobPrompt_->NewBatch();
+    auto refill = std::make_shared<bool>(false);
+    RunSessionJob([op = std::move(op), refill, asker = jobPrompt_](FtpSession& s) { *refill = op(s, *asker); },
+                  [this, refill] {
+                      if (*refill) FillRemote(false);
+                  });
+}
