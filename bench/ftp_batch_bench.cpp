@@ -48,6 +48,11 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions&) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    // A batch upload asks none of the file-operation questions.
+    std::optional<std::string> AskFolderName(const std::string&) override { return std::nullopt; }
+    ItemChoice AskRename(const std::string&, const std::string&) override { return {}; }
+    ItemAnswer AskDelete(const std::string&) override { return ItemAnswer::StopAll; }
+    ItemChoice AskPermissions(const std::string&, unsigned) override { return {}; }
 };
 
 // One batch as the page runs it: log in on the worker, change to the
