@@ -75,18 +75,28 @@ std::size_t LowerTag(std::string_view text, std::size_t i, std::string& out)
 
 } // namespace
 
-std::string AttributeText(std::string_view value)
+std::string ReferenceText(std::string_view text, bool greaterThan)
 {
     std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        if (c == '&') out += "&#038;";
-        else if (c == '<') out += "&#060;";
-        else if (c == '"') out += "&#034;";
-        else out += c;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&#038;"; break;
+        case '<': out += "&#060;"; break;
+        case '"': out += "&#034;"; break;
+        case '>':
+            if (greaterThan) {
+                out += "&#062;";
+                break;
+            }
+            [[fallthrough]];
+        default: out += c;
+        }
     }
     return out;
 }
+
+std::string AttributeText(std::string_view value) { return ReferenceText(value, false); }
 
 std::string AddressText(std::string_view address)
 {

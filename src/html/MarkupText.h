@@ -13,6 +13,11 @@ namespace markup {
 // UTF-8 and code page 932 alike: none of the three bytes can trail a lead byte.
 std::string AttributeText(std::string_view value);
 
+// The same references for '&', '<' and '"', and "&#062;" for '>' when
+// `greaterThan` is set: the one escaping step of attribute values and of
+// text turned into HTML.
+std::string ReferenceText(std::string_view text, bool greaterThan);
+
 // An address for a double-quoted attribute: '"' as "%22". Nothing else is
 // touched, so an address keeps its query string and its own escapes (the
 // same byte rule as above).

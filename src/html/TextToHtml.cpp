@@ -47,21 +47,7 @@ void AppendLinkedLine(std::string_view line, std::string& out)
 
 } // namespace
 
-std::string EscapeSpecialCharacters(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&#038;"; break;
-        case '<': out += "&#060;"; break;
-        case '>': out += "&#062;"; break;
-        case '"': out += "&#034;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeSpecialCharacters(std::string_view text) { return markup::ReferenceText(text, true); }
 
 std::string LinkAndBreakLines(std::string_view escaped)
 {

@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
+#include "support/ftp/FakeSessionTest.h"
 #include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
@@ -53,25 +54,7 @@ std::string Bytes(std::size_t size)
     return out;
 }
 
-class FtpSessionFake : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        session.SetListener(&listener);
-        session.SetTimeout(2000);
-    }
-
-    bool Connect(ScriptedFtpServer& server, bool passive = true)
-    {
-        return session.Login("127.0.0.1", "", "", server.Port(), passive);
-    }
-
-    // Ends the session and waits for the server, so Commands() is complete.
-    std::vector<std::string> Finish(ScriptedFtpServer& server) { return FinishFake(session, server); }
-
-    RecordingListener listener;
-    FtpSession session;
-};
+class FtpSessionFake : public FakeSessionTest {};
 
 // ---- replies ---------------------------------------------------------------
 

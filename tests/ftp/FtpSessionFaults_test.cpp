@@ -7,6 +7,7 @@
 
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
+#include "support/ftp/FakeSessionTest.h"
 #include "support/ftp/FakeSteps.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
@@ -41,21 +42,7 @@ std::vector<std::string> Login(std::vector<std::string> more)
 
 const std::string kOneFile = "-rw-r--r-- 1 a b 3 Jan 1 2020 one.txt\r\n";
 
-class FtpSessionFaults : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        session.SetListener(&listener);
-        session.SetTimeout(2000);
-    }
-
-    bool Connect(ScriptedFtpServer& server) { return session.Login("127.0.0.1", "", "", server.Port(), true); }
-
-    std::vector<std::string> Finish(ScriptedFtpServer& server) { return FinishFake(session, server); }
-
-    RecordingListener listener;
-    FtpSession session;
-};
+class FtpSessionFaults : public FakeSessionTest {};
 
 TEST_F(FtpSessionFaults, GreetingThatNeverComesTakesOneTimeoutAndSaysSo)
 {

@@ -6,6 +6,7 @@
 
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
+#include "support/ftp/FakeSessionTest.h"
 #include "support/ftp/FakeSteps.h"
 #include "support/ftp/RecordingListener.h"
 #include "support/ftp/ScriptedFtpServer.h"
@@ -69,15 +70,8 @@ public:
     }
 };
 
-class TransferBatchFake : public ::testing::Test {
+class TransferBatchFake : public FakeSessionTest {
 protected:
-    void SetUp() override
-    {
-        session.SetListener(&listener);
-        session.SetTimeout(2000);
-    }
-    bool Connect(ScriptedFtpServer& server) { return session.Login("127.0.0.1", "", "", server.Port(), true); }
-    std::vector<std::string> Finish(ScriptedFtpServer& server) { return FinishFake(session, server); }
     TransferBatch Batch(bool askOverwrite)
     {
         return TransferBatch(session, prompt, progress,
@@ -85,8 +79,6 @@ protected:
     }
 
     TempFolder local;
-    RecordingListener listener;
-    FtpSession session;
     ScriptedPrompt prompt;
     RecordingProgress progress;
 };
