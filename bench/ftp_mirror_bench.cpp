@@ -3,6 +3,8 @@
 // small files in 30 folders published to an empty folder, then published
 // again after one file changed. Best of three runs each; each first run
 // starts from an empty remote folder. Target: each run at most 1.0x lftp.
+// lftp runs with --no-perms: otherwise it sends a SITE CHMOD per file,
+// which tagloom2-ftp does not, and the comparison would favour us.
 // Usage: bench/ftp_mirror_bench [BUILD_DIR] (default ".")
 #include <algorithm>
 #include <chrono>
@@ -80,7 +82,7 @@ int main(int argc, char** argv)
                               build + "/tagloom2-ftp 127.0.0.1:" + port + " mirror " + site + " /pub/ours >/dev/null 2>&1");
     const Runs lftp = Measure(site, pub + "lftp",
                               "lftp -c 'set ftp:ssl-allow no; set cmd:fail-exit yes; open -u anonymous, ftp://127.0.0.1:"
-                                  + port + "; mirror -R " + site + " /pub/lftp' >/dev/null 2>&1");
+                                  + port + "; mirror -R --no-perms " + site + " /pub/lftp' >/dev/null 2>&1");
     std::system(("bash " + source + "/tools/ftp-servers/stop.sh " + state + " >/dev/null; rm -rf " + site).c_str());
 
     std::printf("mirror of 1,000 files in 30 folders over loopback, vsftpd, best of 3:\n");

@@ -55,7 +55,7 @@ case "$mode" in
     # The core library and its tests once more under AddressSanitizer and
     # UBSan, so that a memory or undefined-behaviour fault fails the run.
     cmake -S . -B build-asan -DTAGLOOM2_SANITIZE=ON >/dev/null
-    mapfile -t core_tests < <(cmake --build build-asan --target help | sed -n 's/^\.\.\. \([a-z]*_core_tests\)$/\1/p')
+    mapfile -t core_tests < <(cmake --build build-asan --target help | sed -n 's/^\.\.\. \([a-z_]*\(_core_tests\|_fuzz_replay\)\)$/\1/p')
     cmake --build build-asan -j"$(nproc)" --target "${core_tests[@]}"
     (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -L core --output-on-failure -j2 --timeout 600)
     cd build

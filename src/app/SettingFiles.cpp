@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -39,7 +40,8 @@ Location Locate(const std::string& programFolder, const std::string& baseName)
     const std::string data = InstalledDataFolder(programFolder);
     // root can write /usr/bin: the install's data folder tells an installed
     // program apart as well, so settings never land beside a system program.
-    where.installed = ::access(programFolder.c_str(), W_OK) != 0 || (!data.empty() && paths::IsExistingFolder(data));
+    // The effective rights decide, as they do for the write itself.
+    where.installed = ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK, AT_EACCESS) != 0 || (!data.empty() && paths::IsExistingFolder(data));
     if (where.installed) {
         const std::string config = ConfigHome() + baseName + "/";
         where.iniPath = config + baseName + ".ini";

@@ -1,5 +1,6 @@
 #include "app/SafeFile.h"
 
+#include "support/FileAccessChecks.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
@@ -135,7 +136,9 @@ TEST(SafeFile, ShortWriteLeavesTheOldFile)
 
 TEST(SafeFile, ReadOnlyFolderRefusesAndKeepsTheFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the other failure tests cover this";
+    // Root (as in CI) meets the permission bits too while this lives.
+    const FileAccessChecks checks;
+    ASSERT_TRUE(checks.Active());
     TempFolder dir;
     ASSERT_EQ(::mkdir(dir.File("ro").c_str(), 0755), 0);
     WriteFileBytes(dir.File("ro/page.html"), "old");

@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/SettingFiles.h"
 #include "app/SettingsRecord.h"
+#include "support/FileAccessChecks.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -124,7 +125,8 @@ TEST_F(Installed, AUsersCopyOfADataFileTakesPrecedenceOverTheShippedOne)
 
 TEST_F(Installed, AProgramFolderTheUserCannotWriteCountsAsInstalled)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write to any folder";
+    const FileAccessChecks checks;
+    ASSERT_TRUE(checks.Active());
     ASSERT_EQ(::mkdir(dir.File("opt").c_str(), 0755), 0);
     ::chmod(dir.File("opt").c_str(), 0555);
     ::setenv("HOME", dir.File("home").c_str(), 1);

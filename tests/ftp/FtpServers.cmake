@@ -77,9 +77,17 @@ function(tagloom2_add_ftp_page_server_tests prefix)
       TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}"
       TAGLOOM2_FTP_TOOLS="${TAGLOOM2_FTP_TOOLS}")
     add_dependencies(${target} setting_files)
+    # Tests that start and stop a pyftpdlib of their own need no fixture
+    # server: they run once, with the pyftpdlib executable.
+    if(server STREQUAL "pyftpdlib")
+      set(filter "*")
+    else()
+      set(filter "-*.AServerThatStops*:*.WhileABatchRuns*:*.ClosingThePageDuringATransfer*")
+    endif()
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       TEST_PREFIX "${server}."
+      TEST_FILTER "${filter}"
       PROPERTIES LABELS ftp-server FIXTURES_REQUIRED ftp_${server} TIMEOUT 300
                  RESOURCE_LOCK ftp_server_${server} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)

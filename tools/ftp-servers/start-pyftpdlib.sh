@@ -2,6 +2,8 @@
 # Starts pyftpdlib on a free loopback port: user "tester" (password in
 # $STATE/password) with full rights on $STATE/root, and anonymous read-only.
 # Usage: start-pyftpdlib.sh STATE_DIR
+# PYFTPDLIB_READ_LIMIT=N makes it take uploads at N bytes a second, so a
+# test can be sure that a transfer is still running.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/tls-cert.sh"
@@ -36,6 +38,11 @@ if os.path.exists(state + "/cert.pem"):
     handler.tls_control_required = True
     handler.tls_data_required = True
 handler.authorizer = auth
+read_limit = int(os.environ.get("PYFTPDLIB_READ_LIMIT", "0"))
+if read_limit:
+    from pyftpdlib.handlers import ThrottledDTPHandler
+    ThrottledDTPHandler.read_limit = read_limit
+    handler.dtp_handler = ThrottledDTPHandler
 handler.permit_foreign_addresses = False
 FTPServer(("127.0.0.1", port), handler).serve_forever()
 ' "$state" "$port" >"$state/stdout.log" 2>&1 &

@@ -14,6 +14,7 @@
 #include "support/FileAccessChecks.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/BrowserWait.h"
+#include "support/ui/Firefox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -195,7 +196,7 @@ TEST_F(PagePreview, WithoutTheSecondEngineGeckoIsRefused)
 
 TEST_F(PagePreview, TheSecondEngineRendersOnAltROnlyAndNeverBlocksTyping)
 {
-    if (!GeckoRenderer::GeckoAvailable()) GTEST_SKIP() << "needs Firefox (firefox-esr) installed";
+    REQUIRE_WORKING_FIREFOX();
     CTagloom2View* view = OpenSite(1, "GECKO=1\n");
     ASSERT_TRUE(view->UseGecko);
     GeckoView* picture = view->Panes->GeckoBrowser;
@@ -497,7 +498,7 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
 
 TEST_F(PagePreview, TheSecondEngineShowsItIsRenderingAndRendersAtThePanesWidth)
 {
-    if (!GeckoRenderer::GeckoAvailable()) GTEST_SKIP() << "needs Firefox (firefox-esr) installed";
+    REQUIRE_WORKING_FIREFOX();
     CTagloom2View* view = OpenSite(1, "GECKO=1\n");
     ASSERT_TRUE(view->UseGecko);
     GeckoView* pane = view->Panes->GeckoBrowser;

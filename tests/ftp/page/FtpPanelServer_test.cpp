@@ -27,6 +27,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -305,9 +306,98 @@ TEST_F(FtpPanelServer, UploadAndDownloadOfASelectionKeepEveryByteAndAskBeforeOve
     EXPECT_EQ(panel->Progress->Pos(), 0);
 }
 
+// Automatic mode (the default) asks FTPTransBinary.txt per file, ASCII mode
+// sends every file as text. A text upload goes with CR LF on the wire: a
+// server that converts (pyftpdlib) stores LF, one that stores the wire's
+// bytes (vsftpd) stores CR LF; a binary upload stores the file as it is.
+TEST_F(FtpPanelServer, TransferModesConvertTheLineEndsOfTextAndLeaveAnImageAloneUnlessAsked)
+{
+    const std::string text = "a\r\nb\n";
+    const std::string textOnServer = server.name == "vsftpd" ? "a\r\nb\r\n" : "a\nb\n";
+    const std::string image = std::string("\x89PNG\r\n\x1a\n\0\x01\n\x02", 12);
+    WriteFileBytes(local.File("t.html"), text);
+    WriteFileBytes(local.File("i.png"), image);
+    std::filesystem::create_directories(settings->GetSettingFolder());
+    WriteFileBytes(settings->GetSettingFolder() + "FTPTransBinary.txt", ".gif\r\n.png\r\n.jpg");
+
+    struct Case { int mode; bool imageUnchanged; };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.mode);
+        settings->TRANS_MODE = c.mode;
+        std::filesystem::remove(server.home + folder + "/t.html");
+        std::filesystem::remove(server.home + folder + "/i.png");
+        auto panel = MakePanel();
+        Connect(*panel);
+        Select(panel->Local(), {"t.html", "i.png"});
+        panel->UploadSelection();
+        ASSERT_TRUE(Idle(*panel));
+        EXPECT_EQ(ReadFileBytes(server.home + folder + "/t.html"), textOnServer);
+        EXPECT_EQ(ReadFileBytes(server.home + folder + "/i.png") == image, c.imageUnchanged);
+        const std::vector<std::string> log = LogLines(*panel);
+        EXPECT_THAT(log, Contains(HasSubstr("TYPE A")));
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("TYPE I") != std::string::npos; }) > 0,
+                  c.imageUnchanged);
+    }
+}
+
+namespace {
+
+std::string FirstLine(const std::string& path)
+{
+    std::string text = ReadFileBytes(path);
+    return text.substr(0, text.find('\n'));
+}
+
+// True when a cancelled upload left no file or only part of one.
+bool AbsentOrShorterThan(const std::string& path, std::uintmax_t size)
+{
+    std::error_code error;
+    const std::uintmax_t actual = std::filesystem::file_size(path, error);
+    return error || actual < size;
+}
+
+// A server of the test's own, so that stopping it touches no other test.
+class PrivateServer {
+public:
+    // `readLimit`: bytes a second it takes uploads at, 0 for no limit.
+    explicit PrivateServer(int readLimit = 0)
+    {
+        started_ = Run("env PYFTPDLIB_READ_LIMIT=" + std::to_string(readLimit) + " bash " TAGLOOM2_FTP_TOOLS
+                       "/start-pyftpdlib.sh " + state_.Path() + "s");
+    }
+    ~PrivateServer() { Stop(); }
+    bool Started() const { return started_; }
+    void Stop() { Run("bash " TAGLOOM2_FTP_TOOLS "/stop.sh " + state_.Path() + "s"); }
+    // Points the page's account at this server.
+    void Use(FtpAccount& a) const
+    {
+        a.Port = std::atoi(Value("port").c_str());
+        a.UserName = Value("user");
+        a.Password = Value("password");
+        a.RemoteInitialFolder = "/";
+    }
+    std::string Home() const { return Value("home"); }
+    std::string Value(const std::string& name) const { return FirstLine(state_.Path() + "s/" + name); }
+
+private:
+    static bool Run(const std::string& script)
+    {
+        return std::system((script + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    TempFolder state_;
+    bool started_ = false;
+};
+
+} // namespace
+
 TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
 {
-    WriteFileBytes(local.File("big.bin"), RandomBytes(48 << 20, 5));
+    // At 2 MB a second the 48 MB upload is still running when the test cancels it.
+    PrivateServer own(2 << 20);
+    ASSERT_TRUE(own.Started());
+    own.Use(settings->Accounts[0]);
+    constexpr std::uintmax_t kSize = 48 << 20;
+    WriteFileBytes(local.File("big.bin"), RandomBytes(kSize, 5));
     auto panel = MakePanel();
     Connect(*panel);
     int deliveries = 0;
@@ -348,10 +438,12 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     EXPECT_EQ(panel->Remote().Model()->rowCount(), 0);
     EXPECT_EQ(panel->Local().Model()->rowCount(), 0);
     EXPECT_FALSE(panel->Controller().Session().IsConnected());
+    // Cancelled, not finished: the server got part of the file at most.
+    EXPECT_TRUE(AbsentOrShorterThan(own.Home() + "big.bin", kSize));
 
     // The page connects again afterwards.
     Connect(*panel);
-    EXPECT_NE(RowOf(panel->Remote(), "r1.txt"), -1);
+    EXPECT_NE(RowOf(panel->Remote(), "big.bin"), -1);
 }
 
 TEST_F(FtpPanelServer, FileOperationsOnBothListsWorkThroughThePageAndRefillIt)
@@ -402,7 +494,11 @@ TEST_F(FtpPanelServer, FileOperationsOnBothListsWorkThroughThePageAndRefillIt)
 
 TEST_F(FtpPanelServer, ClosingThePageDuringATransferCancelsAndJoins)
 {
-    WriteFileBytes(local.File("big.bin"), RandomBytes(48 << 20, 6));
+    PrivateServer own(2 << 20); // the upload cannot end before the page closes
+    ASSERT_TRUE(own.Started());
+    own.Use(settings->Accounts[0]);
+    constexpr std::uintmax_t kSize = 48 << 20;
+    WriteFileBytes(local.File("big.bin"), RandomBytes(kSize, 6));
     auto panel = MakePanel();
     Connect(*panel);
     quint64 moved = 0;
@@ -410,13 +506,20 @@ TEST_F(FtpPanelServer, ClosingThePageDuringATransferCancelsAndJoins)
                      [&](quint64, quint64 bytes) { moved = bytes; });
     Select(panel->Local(), {"big.bin"});
     panel->UploadSelection();
-    ASSERT_TRUE(WaitUntil([&] { return moved > 0 || !panel->Busy(); }, 20000));
-    panel.reset(); // the page goes while its worker may still send
+    ASSERT_TRUE(WaitUntil([&] { return moved > 0; }, 20000));
+    ASSERT_TRUE(panel->Busy());
+    panel.reset(); // the page goes while its worker still sends
 
-    // The server still serves, and nothing of the page asked anything.
+    // Nothing of the page asked anything, the upload stopped short, and the
+    // server still serves.
     EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(AbsentOrShorterThan(own.Home() + "big.bin", kSize));
+    FtpConnectOptions options = server.Options(true);
+    options.port = std::atoi(own.Value("port").c_str());
+    options.user = own.Value("user");
+    options.password = own.Value("password");
     FtpSession after;
-    EXPECT_TRUE(after.Login(server.Options(true)));
+    EXPECT_TRUE(after.Login(options));
 }
 
 TEST_F(FtpPanelServer, TheLastFoldersComeBackAfterARestart)
@@ -451,44 +554,12 @@ TEST_F(FtpPanelServer, TheLastFoldersComeBackAfterARestart)
 
 } // namespace
 
-namespace {
-
-std::string FirstLine(const std::string& path)
-{
-    std::string text = ReadFileBytes(path);
-    return text.substr(0, text.find('\n'));
-}
-
-// A server of the test's own, so that stopping it touches no other test.
-class PrivateServer {
-public:
-    PrivateServer() { started_ = Run("start-pyftpdlib.sh " + state_.Path() + "s"); }
-    ~PrivateServer() { Stop(); }
-    bool Started() const { return started_; }
-    void Stop() { Run("stop.sh " + state_.Path() + "s"); }
-    std::string Value(const std::string& name) const { return FirstLine(state_.Path() + "s/" + name); }
-
-private:
-    static bool Run(const std::string& script)
-    {
-        return std::system(("bash " TAGLOOM2_FTP_TOOLS "/" + script + " >/dev/null 2>&1").c_str()) == 0;
-    }
-    TempFolder state_;
-    bool started_ = false;
-};
-
-} // namespace
 
 TEST_F(FtpPanelServer, AServerThatStopsDuringABatchEndsItWithOneMessage)
 {
-    if (server.name != "pyftpdlib") GTEST_SKIP() << "stops a pyftpdlib of its own";
     PrivateServer own;
     ASSERT_TRUE(own.Started());
-    FtpAccount& a = settings->Accounts[0];
-    a.Port = std::atoi(own.Value("port").c_str());
-    a.UserName = own.Value("user");
-    a.Password = own.Value("password");
-    a.RemoteInitialFolder = "/";
+    own.Use(settings->Accounts[0]);
     for (const char* name : {"s1.bin", "s2.bin", "s3.bin"}) WriteFileBytes(local.File(name), RandomBytes(24 << 20, 7));
     auto panel = MakePanel();
     Connect(*panel);

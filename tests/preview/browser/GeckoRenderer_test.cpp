@@ -1,6 +1,7 @@
 #include "preview/ui/GeckoRenderer.h"
 #include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
+#include "support/ui/Firefox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -150,8 +151,7 @@ TEST(GeckoRenderer, ARenderOverTheTimeLimitIsKilledAndReported)
 
 TEST(GeckoRenderer, RealRender_NeedsFirefoxInstalled)
 {
-    if (!GeckoRenderer::GeckoAvailable())
-        GTEST_SKIP() << "needs firefox or firefox-esr on PATH; none is installed on this machine";
+    REQUIRE_WORKING_FIREFOX();
     GeckoRenderer renderer;
     renderer.SetOffline(true);
     QImage picture;
