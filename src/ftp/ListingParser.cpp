@@ -3,6 +3,7 @@
 #include "ftp/MlsdParser.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -15,16 +16,24 @@ struct Field {
     std::size_t end;
 };
 
-std::vector<Field> FieldsOf(std::string_view line)
+// The first 12 fields at most: the date is searched among the first ten.
+struct Fields {
+    std::array<Field, 12> at;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const Field& operator[](std::size_t i) const { return at[i]; }
+};
+
+Fields FieldsOf(std::string_view line)
 {
-    std::vector<Field> fields;
+    Fields fields;
     std::size_t i = 0;
-    while (i < line.size() && fields.size() < 12) {
+    while (i < line.size() && fields.count < fields.at.size()) {
         while (i < line.size() && line[i] == ' ') ++i;
         if (i == line.size()) break;
         const std::size_t start = i;
         while (i < line.size() && line[i] != ' ') ++i;
-        fields.push_back({start, i});
+        fields.at[fields.count++] = {start, i};
     }
     return fields;
 }
@@ -81,6 +90,59 @@ std::string CutName(std::string_view name)
 
 constexpr std::time_t kOneDay = 24 * 60 * 60;
 
+// mktime and localtime_r take the C library's time-zone lock and look at TZ
+// on every call, and a listing of thousands of entries asks for the same few
+// thousand local times again and again (the session and the remote list's
+// attribute table each read every line). The answers are kept per thread;
+// the program never changes its time zone while it runs.
+class LocalTimes {
+public:
+    std::time_t FromLocal(const std::tm& tm) // tm_isdst -1: the zone decides
+    {
+        const std::uint64_t key =
+            ((((static_cast<std::uint64_t>(tm.tm_year + 1900) * 13 + static_cast<std::uint64_t>(tm.tm_mon)) * 32
+               + static_cast<std::uint64_t>(tm.tm_mday)) * 24 + static_cast<std::uint64_t>(tm.tm_hour)) * 60)
+            + static_cast<std::uint64_t>(tm.tm_min);
+        if (const auto it = times_.find(key); it != times_.end()) return it->second;
+        if (times_.size() >= kMaxEntries) times_.clear();
+        std::tm copy = tm;
+        const std::time_t t = std::mktime(&copy);
+        times_.emplace(key, t);
+        return t;
+    }
+
+    // Two places, as the session and the attribute table each pass their own `now`.
+    const std::tm& ToLocal(std::time_t now)
+    {
+        for (Now& slot : now_)
+            if (slot.set && slot.time == now) return slot.local;
+        Now& slot = now_[next_];
+        next_ = 1 - next_;
+        localtime_r(&now, &slot.local);
+        slot.time = now;
+        slot.set = true;
+        return slot.local;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 65536;
+    struct Now {
+        bool set = false;
+        std::time_t time = 0;
+        std::tm local{};
+    };
+
+    std::unordered_map<std::uint64_t, std::time_t> times_;
+    Now now_[2];
+    int next_ = 0;
+};
+
+LocalTimes& ThreadLocalTimes()
+{
+    thread_local LocalTimes times;
+    return times;
+}
+
 } // namespace
 
 std::string NormaliseListingLine(std::string_view line)
@@ -101,8 +163,8 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
     int dayNumber = 0;
     if (monthIndex < 0 || !ParseDigits(day, dayNumber) || dayNumber < 1 || dayNumber > 31) return false;
 
-    std::tm nowLocal{};
-    localtime_r(&now, &nowLocal);
+    LocalTimes& times = ThreadLocalTimes();
+    const std::tm nowLocal = times.ToLocal(now);
     std::tm tm{};
     tm.tm_mon = monthIndex;
     tm.tm_mday = dayNumber;
@@ -124,7 +186,7 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
         for (int year = nowLocal.tm_year + 1; year >= nowLocal.tm_year - 1; --year) {
             std::tm copy = tm;
             copy.tm_year = year;
-            const std::time_t candidate = std::mktime(&copy);
+            const std::time_t candidate = times.FromLocal(copy);
             if (candidate != static_cast<std::time_t>(-1) && candidate <= now + kOneDay) {
                 tm.tm_year = year;
                 break;
@@ -140,7 +202,7 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
         }
         tm.tm_year = year - 1900;
     }
-    const std::time_t t = std::mktime(&tm);
+    const std::time_t t = times.FromLocal(tm);
     if (t == static_cast<std::time_t>(-1)) return false;
     out = static_cast<std::int64_t>(t);
     return true;
@@ -149,7 +211,7 @@ bool ParseListingDate(std::string_view month, std::string_view day, std::string_
 FtpDirEntry ParseListingLine(std::string_view line, std::time_t now)
 {
     FtpDirEntry entry;
-    const std::vector<Field> fields = FieldsOf(line);
+    const Fields fields = FieldsOf(line);
     // The date: month, day and time or year, right after the size. Searched
     // for rather than counted, so a listing without the group column reads too.
     std::size_t date = 0;
@@ -228,8 +290,8 @@ void RemoteAttrTable::Store(std::string_view line)
     if (rows_.size() >= kCapacity) return;
     // The same reading as the session's entries, so a row is found by the
     // entry's exact name whether the server sent LIST or MLSD lines.
-    const FtpDirEntry entry = ParseAnyListingLine(line, std::time(nullptr));
-    Row row{entry.permissions, entry.owner, entry.name};
+    FtpDirEntry entry = ParseAnyListingLine(line, std::time(nullptr));
+    Row row{std::move(entry.permissions), std::move(entry.owner), std::move(entry.name)};
     (entry.IsDirectory() ? firstDir_ : firstFile_).try_emplace(row.name, rows_.size());
     rows_.push_back(std::move(row));
 }
