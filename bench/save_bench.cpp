@@ -1,6 +1,8 @@
-// Page save against iconv(1): a 10 MB Shift_JIS page is turned into the
-// bytes of each save code by BuildSaveBytes and, side by side, by
-// /usr/bin/iconv on a temporary file. Prints the best of five runs of each.
+// Page save against iconv(3): a 10 MB Shift_JIS page is turned into the
+// bytes of each save code by BuildSaveBytes and, side by side and in the
+// same process, by one iconv(3) call over the same buffer, so that neither
+// side pays for starting a process or reading a file. Prints the best of
+// five runs of each, and whether both wrote the same bytes.
 #include "BenchSupport.h"
 #include "editor/KanjiConverter.h"
 #include "editor/SaveTransform.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iconv.h>
 #include <string>
 
 namespace {
@@ -36,6 +39,24 @@ std::string MakePage(std::size_t size)
         size);
 }
 
+// The whole buffer through one iconv descriptor; empty when iconv refuses.
+std::string IconvWhole(const char* to, const std::string& in)
+{
+    const iconv_t cd = iconv_open(to, "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft); // the closing shift of ISO-2022-JP
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) return {};
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
 } // namespace
 
 int main()
@@ -43,26 +64,20 @@ int main()
     const std::string page = MakePage(10 * 1024 * 1024);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tagloom2-save-bench";
     std::filesystem::create_directories(dir);
-    const std::string in = (dir / "page.sjis").string();
     const std::string out = (dir / "page.out").string();
-    WriteFile(in, page);
 
     const char* const names[] = {"SJIS", "EUC", "JIS", "UNICODE"};
     const char* const targets[] = {"CP932", "EUC-JP-MS", "ISO-2022-JP", "UTF-8"};
     std::printf("page: %zu bytes of Shift_JIS, best of 5 runs\n", page.size());
-    std::printf("%-8s %12s %14s %12s %8s %8s\n", "code", "convert ms", "+write ms", "iconv(1) ms", "ratio", "same");
+    std::printf("%-8s %12s %14s %12s %8s %8s\n", "code", "convert ms", "+write ms", "iconv(3) ms", "ratio", "same");
     for (int code = 0; code <= 3; ++code) {
         std::string bytes;
         const double convert = BestMs(5, [&] { bytes = BuildSaveBytes(page, code, 0, kNkfFull); });
         const double withWrite = BestMs(5, [&] { WriteFile(out, BuildSaveBytes(page, code, 0, kNkfFull)); });
-        const std::string cmd =
-            std::string("/usr/bin/iconv -f CP932 -t ") + targets[code] + " '" + in + "' > '" + out + "'";
-        int status = 0;
-        const double iconvMs = BestMs(5, [&] { status = std::system(cmd.c_str()); });
-        std::ifstream reference(out, std::ios::binary);
-        const std::string expected((std::istreambuf_iterator<char>(reference)), std::istreambuf_iterator<char>());
+        std::string expected;
+        const double iconvMs = BestMs(5, [&] { expected = IconvWhole(targets[code], page); });
         std::printf("%-8s %12.1f %14.1f %12.1f %8.2f %8s\n", names[code], convert, withWrite, iconvMs,
-                    withWrite / iconvMs, status == 0 && expected == bytes ? "yes" : "NO");
+                    convert / iconvMs, !expected.empty() && expected == bytes ? "yes" : "NO");
     }
     const double lf = BestMs(5, [&] { (void)BuildSaveBytes(page, 0, 2, kNkfFull); });
     std::printf("SJIS with LF line ends: %.1f ms\n", lf);
