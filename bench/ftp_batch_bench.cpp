@@ -2,8 +2,9 @@
 // session controller with TransferRunner and TransferBatch, overwrite
 // question and TYPE per file as the page does them) against
 // `tagloom2-ftp putdir` of the same folder to the same vsftpd on loopback
-// (started here from tools/ftp-servers, as root). Median of five runs each,
-// taken in turns. Target: the page's wall time at most 1.1x putdir's.
+// (started here from tools/ftp-servers, as root), with lftp's "mput" of the
+// same files as an outside reference. Median of five runs each, taken in
+// turns. Target: the page's wall time at most 1.1x putdir's.
 // Usage: bench/ftp_batch_bench [BUILD_DIR]          (default ".")
 //        bench/ftp_batch_bench --page PORT LOCAL_DIR REMOTE_DIR
 //            one page batch as its own process, for timing it from outside
@@ -137,10 +138,14 @@ int main(int argc, char** argv)
     const int port = std::atoi(bench::ReadLine(state + "/port").c_str());
     const std::string putdir = build + "/tagloom2-ftp --type binary 127.0.0.1:" + std::to_string(port) + " putdir "
                                + work + "/files /pub/cli >/dev/null 2>&1";
-    for (const char* sub : {"/root/pub/page", "/root/pub/cli"})
+    // lftp as anonymous, like putdir here; no SITE CHMOD, as neither of ours sends one.
+    const std::string lftp = "lftp -c 'set cmd:fail-exit yes; open -u anonymous, ftp://127.0.0.1:" + std::to_string(port)
+                             + "; cd /pub/lftp; lcd " + work + "/files; mput *.bin' >/dev/null 2>&1";
+    const bool haveLftp = std::system("command -v lftp >/dev/null") == 0;
+    for (const char* sub : {"/root/pub/page", "/root/pub/cli", "/root/pub/lftp"})
         std::system(("mkdir -p " + state + sub + " && chown ftp " + state + sub).c_str());
 
-    std::vector<double> page, cli;
+    std::vector<double> page, cli, outside;
     bool ok = true;
     for (int run = 0; run < 6; ++run) { // the first pair warms up
         auto start = std::chrono::steady_clock::now();
@@ -149,9 +154,16 @@ int main(int argc, char** argv)
         start = std::chrono::steady_clock::now();
         ok = std::system(putdir.c_str()) == 0 && ok;
         const double c = Seconds(start);
+        double l = 0;
+        if (haveLftp) {
+            start = std::chrono::steady_clock::now();
+            ok = std::system(lftp.c_str()) == 0 && ok;
+            l = Seconds(start);
+        }
         if (run > 0) {
             page.push_back(p);
             cli.push_back(c);
+            outside.push_back(l);
         }
     }
     const bool same = std::system(("cmp -s " + work + "/files/file20.bin " + state + "/root/pub/page/file20.bin && cmp -s "
@@ -165,6 +177,11 @@ int main(int argc, char** argv)
     std::printf("batch upload of %d files, %d MB in all, vsftpd on loopback, median of %zu runs:\n", kFiles,
                 kFiles * kMegabytesEach, page.size());
     std::printf("  page worker %.3f s, tagloom2-ftp putdir %.3f s, ratio %.2f\n", Median(page), Median(cli), ratio);
+    if (haveLftp)
+        std::printf("  outside reference: lftp mput %.3f s; page / lftp %.2f\n", Median(outside),
+                    Median(page) / Median(outside));
+    else
+        std::printf("  outside reference: lftp is not installed (Debian package lftp)\n");
     std::printf("  every run completed: %s; files identical: %s\n", ok ? "yes" : "NO", same ? "yes" : "NO");
     const bool met = ok && same && ratio <= 1.1;
     std::printf("target (at most 1.1x putdir): %s\n", met ? "met" : "MISSED");
