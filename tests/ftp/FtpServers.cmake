@@ -63,11 +63,12 @@ function(tagloom2_add_ftp_server_tests prefix)
   endforeach()
 endfunction()
 
-# The FTP page's widgets against the plain servers, on the offscreen
-# platform: tagloom2_add_ftp_page_server_tests(<prefix> <sources...>)
-# gives <prefix>_<server> for pyftpdlib and vsftpd, label ftp-server.
+# The FTP page's widgets against the plain and the TLS servers (an FTPS
+# account there), on the offscreen platform:
+# tagloom2_add_ftp_page_server_tests(<prefix> <sources...>) gives
+# <prefix>_<server> for pyftpdlib, vsftpd and their -tls forms, label ftp-server.
 function(tagloom2_add_ftp_page_server_tests prefix)
-  foreach(server IN ITEMS pyftpdlib vsftpd)
+  foreach(server IN ITEMS pyftpdlib vsftpd pyftpdlib-tls vsftpd-tls)
     set(target ${prefix}_${server})
     tagloom2_ftp_state_dir(${server} state)
     add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp)

@@ -111,6 +111,11 @@ protected:
         a.StartAtInitialFolders = 1;
         a.LocalInitialFolder = local.Path();
         a.RemoteInitialFolder = remoteFolder;
+        // The TLS servers: the account asks for FTPS, and the server's own
+        // certificate is the one trusted authority (OpenSSL's default paths
+        // read SSL_CERT_FILE), so the system-store check passes.
+        a.Ftps = server.tls ? 1 : 0;
+        if (server.tls) ::setenv("SSL_CERT_FILE", server.caFile.c_str(), 1);
         settings->ACCOUNT_NUM = 1;
         settings->SEL_POS = 0;
         settings->TRANS_MODE = 2;
@@ -201,6 +206,41 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
         EXPECT_EQ(static_cast<int>(panel->Remote().List()->Style()), id - ID_FTP_LIST_DETAILS);
         EXPECT_EQ(panel->Remote().Model()->rowCount(), 3);
     }
+}
+
+// The account's FTPS box decides: on a TLS server the page secures the
+// control channel before it sends the user name and protects the data
+// channel; on a plain server it asks for no TLS. A certificate that nothing
+// vouches for stops the login before the user name goes out.
+TEST_F(FtpPanelServer, TheAccountsFtpsBoxSecuresTheLoginAndAnUntrustedCertificateStopsIt)
+{
+    {
+        auto panel = MakePanel();
+        Connect(*panel);
+        const std::vector<std::string> log = LogLines(*panel);
+        const auto at = [&](const std::string& text) {
+            return std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; })
+                   - log.begin();
+        };
+        const std::ptrdiff_t end = static_cast<std::ptrdiff_t>(log.size());
+        ASSERT_LT(at("USER "), end);
+        if (server.tls) {
+            EXPECT_LT(at("AUTH TLS"), at("USER "));
+            EXPECT_LT(at("PROT P"), end);
+        } else {
+            EXPECT_EQ(at("AUTH TLS"), end);
+        }
+    }
+    if (!server.tls) return;
+
+    ::unsetenv("SSL_CERT_FILE");
+    auto panel = MakePanel();
+    ASSERT_TRUE(panel->ConnectCurrent());
+    ASSERT_TRUE(Idle(*panel, 30000));
+    EXPECT_FALSE(panel->Connected());
+    const std::vector<std::string> log = LogLines(*panel);
+    EXPECT_THAT(log, Contains(HasSubstr("SHA-256")));
+    EXPECT_THAT(log, ::testing::Not(Contains(HasSubstr("USER "))));
 }
 
 TEST_F(FtpPanelServer, NavigationUpTypedPathsAndTheServersRealFolder)
@@ -313,7 +353,7 @@ TEST_F(FtpPanelServer, UploadAndDownloadOfASelectionKeepEveryByteAndAskBeforeOve
 TEST_F(FtpPanelServer, TransferModesConvertTheLineEndsOfTextAndLeaveAnImageAloneUnlessAsked)
 {
     const std::string text = "a\r\nb\n";
-    const std::string textOnServer = server.name == "vsftpd" ? "a\r\nb\r\n" : "a\nb\n";
+    const std::string textOnServer = server.name.rfind("vsftpd", 0) == 0 ? "a\r\nb\r\n" : "a\nb\n";
     const std::string image = std::string("\x89PNG\r\n\x1a\n\0\x01\n\x02", 12);
     WriteFileBytes(local.File("t.html"), text);
     WriteFileBytes(local.File("i.png"), image);
