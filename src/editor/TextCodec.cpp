@@ -253,6 +253,11 @@ std::size_t Cp932Length(char32_t c)
     return 3 + digits; // "&#" N ";"
 }
 
+bool IsCp932Defined(unsigned char lead, unsigned char trail)
+{
+    return cp932::IsDoubleByteChar(lead, trail) && T().dbcs[lead << 8 | trail] != 0;
+}
+
 bool HasCp932Code(char32_t c)
 {
     return c < 0x80 || (c >= kRawBytePlane && c <= kRawBytePlane + 0xFF) || (c < 0x10000 && T().reverse[c] != 0);
