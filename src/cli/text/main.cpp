@@ -8,7 +8,11 @@
 #include "editor/PageText.h"
 #include "editor/SiteConvert.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <thread>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,6 +26,55 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: tagloom2-text detect FILE|DIR...\n"
     "       tagloom2-text convert --to utf8|sjis|euc|jis [--eol crlf|lf|cr] [--dry-run] [--force] FILE|DIR...\n";
+
+// Pages in flight at once: enough for the disk flushes to overlap.
+constexpr std::size_t kWorkers = 8;
+
+struct PageResult {
+    std::string out;
+    std::string err;
+    bool failed = false;
+};
+
+PageResult Process(const std::string& path, bool detect, const siteconvert::Target& target, bool dryRun)
+{
+    PageResult r;
+    std::string bytes, error;
+    if (!pagetext::ReadFile(path, bytes, error)) {
+        r.err = path + ": " + error + "\n";
+        r.failed = true;
+        return r;
+    }
+    if (detect) {
+        const siteconvert::PageReport report = siteconvert::Report(bytes, kNkfFull);
+        r.out = path + "\t" + report.code + "\t" + report.lineEnd + "\t" + std::to_string(report.stray) + "\n";
+        return r;
+    }
+    const siteconvert::PagePlan plan = siteconvert::Plan(bytes, target, kNkfFull);
+    switch (plan.outcome) {
+    case siteconvert::Outcome::Unchanged: r.out = path + "\tunchanged\n"; break;
+    case siteconvert::Outcome::Refused:
+        r.out = path + "\trefused\n";
+        r.err = path + ": " + plan.reason + "\n";
+        r.failed = true;
+        break;
+    case siteconvert::Outcome::Converted:
+        if (!plan.unheld.empty()) r.err = path + ": &#N; written at " + siteconvert::Positions(plan.unheld) + "\n";
+        if (dryRun) {
+            r.out = path + "\twould convert\n";
+            break;
+        }
+        error = safefile::WriteAtomically(path, plan.bytes, std::nullopt);
+        if (error.empty()) {
+            r.out = path + "\tconverted\n";
+        } else {
+            r.err += path + ": " + error + "\n";
+            r.failed = true;
+        }
+        break;
+    }
+    return r;
+}
 
 int Usage(const std::string& why)
 {
@@ -74,42 +127,25 @@ int main(int argc, char** argv)
         std::cerr << m << ": no such file or folder\n";
         status = kExitFailed;
     }
-    for (const std::string& path : pages) {
-        std::string bytes, error;
-        if (!pagetext::ReadFile(path, bytes, error)) {
-            std::cerr << path << ": " << error << "\n";
-            status = kExitFailed;
-            continue;
-        }
-        if (command == "detect") {
-            const siteconvert::PageReport r = siteconvert::Report(bytes, kNkfFull);
-            std::cout << path << '\t' << r.code << '\t' << r.lineEnd << '\t' << r.stray << '\n';
-            continue;
-        }
-        const siteconvert::PagePlan plan = siteconvert::Plan(bytes, target, kNkfFull);
-        switch (plan.outcome) {
-        case siteconvert::Outcome::Unchanged: std::cout << path << "\tunchanged\n"; break;
-        case siteconvert::Outcome::Refused:
-            std::cout << path << "\trefused\n";
-            std::cerr << path << ": " << plan.reason << "\n";
-            status = kExitFailed;
-            break;
-        case siteconvert::Outcome::Converted:
-            if (!plan.unheld.empty())
-                std::cerr << path << ": &#N; written at " << siteconvert::Positions(plan.unheld) << "\n";
-            if (dryRun) {
-                std::cout << path << "\twould convert\n";
-                break;
-            }
-            error = safefile::WriteAtomically(path, plan.bytes, std::nullopt);
-            if (error.empty()) {
-                std::cout << path << "\tconverted\n";
-            } else {
-                std::cerr << path << ": " << error << "\n";
-                status = kExitFailed;
-            }
-            break;
-        }
+    // Each page is read, planned and written on a worker, so that the
+    // flushes of the atomic writes overlap; the lines come out in page order.
+    std::vector<std::promise<PageResult>> promises(pages.size());
+    std::vector<std::future<PageResult>> results;
+    for (auto& p : promises) results.push_back(p.get_future());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < pages.size(); i = next++)
+            promises[i].set_value(Process(pages[i], command == "detect", target, dryRun));
+    };
+    std::vector<std::thread> workers;
+    const std::size_t count = std::min<std::size_t>(kWorkers, pages.size());
+    for (std::size_t w = 0; w < count; ++w) workers.emplace_back(work);
+    for (auto& r : results) {
+        const PageResult result = r.get();
+        std::cout << result.out << std::flush;
+        std::cerr << result.err;
+        if (result.failed) status = kExitFailed;
     }
+    for (std::thread& t : workers) t.join();
     return status;
 }
