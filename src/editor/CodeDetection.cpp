@@ -37,6 +37,8 @@ struct Evidence {
     int chars = 0;
     int stray = 0;
     int rare = 0;
+    // The scan stopped early: the bytes are plainly not in this code.
+    bool Hopeless() const { return stray >= 64 && stray * 16 > chars; }
 };
 
 // Skips to the next byte beyond ASCII, eight bytes at a time: most of a page
@@ -75,6 +77,7 @@ Evidence ScanUtf8(std::string_view text)
         if (cut) break;
         ++e.stray;
         ++i;
+        if (e.Hopeless()) break;
     }
     return e;
 }
@@ -117,6 +120,7 @@ Evidence ScanEuc(std::string_view text)
         } else {
             if (i > 0) ++e.stray;
             ++i;
+            if (e.Hopeless()) break;
         }
     }
     return e;
@@ -146,6 +150,7 @@ Evidence ScanCp932(std::string_view text)
         }
         if (i > 0) ++e.stray;
         ++i;
+        if (e.Hopeless()) break;
     }
     return e;
 }
@@ -197,11 +202,13 @@ KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
     } const readings[] = {{KanjiSource::Cp932, sjis}, {KanjiSource::Euc, euc}, {KanjiSource::Utf8, utf8}};
     const bool anyClean =
         std::any_of(std::begin(readings), std::end(readings), [](const Reading& r) { return r.telling() && r.e.stray == 0; });
+    const bool anyHopeful =
+        std::any_of(std::begin(readings), std::end(readings), [](const Reading& r) { return r.telling() && !r.e.Hopeless(); });
     // The reading with the least weight of evidence against it; where one
     // reading is clean, a damaged one competes only with few strays.
     const Reading* best = nullptr;
     for (const Reading& r : readings) {
-        if (!r.telling() || (anyClean && r.e.stray > 0 && !FewStrays(r.e))) continue;
+        if (!r.telling() || (anyClean && r.e.stray > 0 && !FewStrays(r.e)) || (anyHopeful && r.e.Hopeless())) continue;
         if (!best || Cost(r.e) < Cost(best->e)) best = &r;
     }
     return best ? best->source : KanjiSource::Cp932;

@@ -60,6 +60,21 @@ FileLines LinesOf(std::string_view bytes, std::size_t bomLength, bool jis)
 
 } // namespace
 
+namespace {
+
+// Whether every line end is CR LF already, so the text is the editor's
+// form as it stands; memchr runs are far cheaper than rebuilding 10 MB.
+bool OnlyCrLf(std::string_view s)
+{
+    for (std::size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1))
+        if (i == 0 || s[i - 1] != '\r') return false;
+    for (std::size_t i = s.find('\r'); i != std::string_view::npos; i = s.find('\r', i + 1))
+        if (i + 1 >= s.size() || s[i + 1] != '\n') return false;
+    return true;
+}
+
+} // namespace
+
 std::size_t CountStrayBytes(std::string_view utf8)
 {
     // U+F700..U+F7FF are EF 9C 80 .. EF 9F BF.
@@ -87,7 +102,8 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
     page.format.lineBreak = pagetext::DetectLineBreak(bytes, fallback.lineBreak);
     page.format.bom = source == KanjiSource::Utf8 && bytes.substr(0, kBom.size()) == kBom;
     bool kana = false;
-    page.utf8 = pagetext::ToEditorLines(converter.DecodeToUtf8(source, bytes, &kana));
+    std::string decoded = converter.DecodeToUtf8(source, bytes, &kana);
+    page.utf8 = OnlyCrLf(decoded) ? std::move(decoded) : pagetext::ToEditorLines(decoded);
     page.format.jisKanaShift = kana;
     return page;
 }
