@@ -1,11 +1,15 @@
-// Detection accuracy on short pieces, side by side with uchardet(1) and
-// `nkf --guess` (Debian's uchardet and nkf packages) on the very same pieces.
-// Pieces of 20, 50 and 100 bytes are cut every 7 bytes from the pages of
-// tests/data/pages in Shift_JIS, EUC-JP, UTF-8 and ISO-2022-JP, wherever
-// they hold a byte beyond ASCII; a cut may fall inside a character.
+// Detection accuracy side by side with uchardet(1) and `nkf --guess`
+// (Debian's uchardet and nkf packages) on the very same bytes:
+//  - short pieces: 20, 50 and 100 bytes cut every 7 bytes from the pages of
+//    tests/data/pages in Shift_JIS, EUC-JP, UTF-8 and ISO-2022-JP, wherever
+//    they hold a byte beyond ASCII; a cut may fall inside a character;
+//  - damaged pages: 50 pages of Debian's Japanese manual pages (manpages-ja)
+//    in each code, each damaged once by each kind of damage (fixed seed).
 //   bench/detection_bench [PAGES_FOLDER]       (default: the source tree's)
-// Target: at least as many right as nkf.
+// Targets: at least as many right as nkf on the pieces; at least 98% right
+// for each code and kind of damage.
 #include "editor/KanjiConverter.h"
+#include "support/ProseCorpus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +112,41 @@ int main(int argc, char** argv)
     std::printf("%-6s %-12s %7d %7d %5.1f%% %7d %5.1f%% %7d %5.1f%%\n", "all", "", all.pieces, all.ours,
                 100.0 * all.ours / all.pieces, all.uchardet, 100.0 * all.uchardet / all.pieces, all.nkf,
                 100.0 * all.nkf / all.pieces);
+
+    // Damaged pages.
+    const std::vector<std::string> pages = prose::Pages(50);
+    using prose::Damage;
+    struct DamageCase {
+        Code code;
+        const char* iconvName;
+        std::vector<Damage> damages;
+    } const damageCases[] = {
+        {Utf8, "UTF-8", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {Euc, "EUC-JP-MS", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {Sjis, "CP932", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {Jis, "ISO-2022-JP", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::LoneEsc, Damage::CutAtEnd}},
+    };
+    std::printf("\ndamaged pages (%zu per row)\n%-12s %-15s %14s %14s %14s\n", pages.size(), "code", "damage", "ours",
+                "uchardet", "nkf --guess");
+    bool damagedOk = !pages.empty();
+    for (const DamageCase& c : damageCases) {
+        for (const Damage d : c.damages) {
+            Tally t;
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                const std::string bytes = prose::Damaged(pages[i], c.iconvName, d, static_cast<std::uint32_t>(i + 1));
+                const std::string file = scratch + "/page";
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+                ++t.pieces;
+                t.ours += Ours(bytes) == c.code;
+                t.uchardet += FromName(Run("uchardet '" + file + "'")) == c.code;
+                t.nkf += FromName(Run("nkf --guess '" + file + "'")) == c.code;
+            }
+            std::printf("%-12s %-15s %7d %5.1f%% %7d %5.1f%% %7d %5.1f%%\n", kNames[c.code], prose::NameOf(d), t.ours,
+                        100.0 * t.ours / t.pieces, t.uchardet, 100.0 * t.uchardet / t.pieces, t.nkf,
+                        100.0 * t.nkf / t.pieces);
+            damagedOk = damagedOk && t.ours * 100 >= t.pieces * 98;
+        }
+    }
     std::filesystem::remove_all(scratch);
-    return all.ours >= all.nkf ? 0 : 1;
+    return all.ours >= all.nkf && damagedOk ? 0 : 1;
 }

@@ -89,8 +89,9 @@ bool PreferredCode(unsigned char s1, unsigned char s2, unsigned char& p1, unsign
 
 } // namespace
 
-bool Encode(std::string_view in, std::string& out, bool kanaShift)
+bool Encode(std::string_view in, std::string& out, bool kanaShift, const std::vector<std::size_t>& raw)
 {
+    auto nextRaw = raw.begin();
     const JisTable& table = Jis();
     const Iconv decoder(kUcs4, kCp932);
     if (!table.ok() || !decoder.ok()) return false;
@@ -112,8 +113,16 @@ bool Encode(std::string_view in, std::string& out, bool kanaShift)
             i = end;
             continue;
         }
+        while (nextRaw != raw.end() && *nextRaw < i) ++nextRaw;
+        if (nextRaw != raw.end() && *nextRaw == i) {
+            shift(Ascii, kEscAscii);
+            buf.Put(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const bool rawTrail = nextRaw != raw.end() && *nextRaw == i + 1;
         unsigned char j1, j2, p1, p2;
-        if (cp932::CharLengthAt(in, i) == 2) {
+        if (!rawTrail && cp932::CharLengthAt(in, i) == 2) {
             const unsigned char s2 = static_cast<unsigned char>(in[i + 1]);
             if (table.ToJis(b, s2, j1, j2) || (PreferredCode(b, s2, p1, p2) && table.ToJis(p1, p2, j1, j2))) {
                 shift(Kanji, kEscKanji);
@@ -134,7 +143,7 @@ bool Encode(std::string_view in, std::string& out, bool kanaShift)
         char32_t c = 0;
         if (b >= 0xA1 && b <= 0xDF) { // half-width kana, frequent enough to skip iconv
             buf.PutNcr(0xFF61 + (b - 0xA1));
-        } else if (DecodeOneChar(decoder.get(), in.substr(i, 2), len, c)) {
+        } else if (DecodeOneChar(decoder.get(), in.substr(i, rawTrail ? 1 : 2), len, c)) {
             buf.PutNcr(c);
         } else {
             len = 1;
@@ -146,11 +155,41 @@ bool Encode(std::string_view in, std::string& out, bool kanaShift)
     return true;
 }
 
+namespace {
+
+enum Mode { Ascii, Kanji, Kanji0212, Kana };
+struct Shift {
+    std::string_view esc;
+    Mode to;
+};
+constexpr Shift kShifts[] = {{"\x1b$B", Kanji}, {"\x1b$@", Kanji}, {"\x1b$(D", Kanji0212},
+                             {"\x1b(B", Ascii}, {"\x1b(J", Ascii}, {"\x1b(I", Kana}};
+
+const Shift* ShiftAt(std::string_view text, std::size_t i)
+{
+    const auto it = std::find_if(std::begin(kShifts), std::end(kShifts),
+                                 [&](const Shift& s) { return text.compare(i, s.esc.size(), s.esc) == 0; });
+    return it == std::end(kShifts) ? nullptr : it;
+}
+
+} // namespace
+
 bool HasEscapeAt(std::string_view text, std::size_t i)
 {
-    static constexpr std::string_view kEscapes[] = {"\x1b$B", "\x1b$@", "\x1b(J", "\x1b(B", "\x1b(I"};
-    return std::any_of(std::begin(kEscapes), std::end(kEscapes),
-                       [&](std::string_view e) { return text.compare(i, e.size(), e) == 0; });
+    const Shift* s = ShiftAt(text, i);
+    return s != nullptr && s->to != Kanji0212;
+}
+
+std::size_t EscapeLength(std::string_view text, std::size_t i)
+{
+    const Shift* s = ShiftAt(text, i);
+    return s ? s->esc.size() : 0;
+}
+
+bool IsAsciiShift(std::string_view escape)
+{
+    const Shift* s = ShiftAt(escape, 0);
+    return s != nullptr && s->to == Ascii;
 }
 
 // By way of the EUC form of each JIS code.
@@ -166,23 +205,18 @@ bool Decode(std::string_view in, std::string& out, bool& usedKana)
         DecodeAppend(toUtf8.get(), euc, out);
         euc.clear();
     };
-    enum { Ascii, Kanji, Kanji0212, Kana } mode = Ascii;
+    Mode mode = Ascii;
     for (std::size_t i = 0; i < in.size();) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
         if (b == 0x1b) {
-            struct Shift { std::string_view esc; decltype(mode) to; };
-            static constexpr Shift kShifts[] = {{"\x1b$B", Kanji}, {"\x1b$@", Kanji}, {"\x1b$(D", Kanji0212},
-                                                {"\x1b(B", Ascii}, {"\x1b(J", Ascii}, {"\x1b(I", Kana}};
-            const auto it = std::find_if(std::begin(kShifts), std::end(kShifts),
-                                         [&](const Shift& s) { return in.compare(i, s.esc.size(), s.esc) == 0; });
-            if (it != std::end(kShifts)) {
-                mode = it->to;
+            if (const Shift* s = ShiftAt(in, i)) {
+                mode = s->to;
                 usedKana = usedKana || mode == Kana;
-                i += it->esc.size();
+                i += s->esc.size();
                 continue;
             }
         }
-        if (b >= 0x80) { // not JIS at all: the byte stays as it is
+        if (b >= 0x80 || b == 0x1b) { // not JIS at all: the byte stays as it is
             flush();
             OutBuffer buf(out);
             buf.PutRawByte(b);

@@ -5,6 +5,7 @@
 #include "editor/TextCodec.h"
 
 #include <cstdint>
+#include <vector>
 
 using namespace iconvtext;
 
@@ -39,6 +40,37 @@ std::string Utf8WithRawBytes(std::string_view utf8)
             out.push_back(utf8[i++]);
         }
     }
+    return out;
+}
+
+bool HoldsRawPlane(std::string_view utf8)
+{
+    for (std::size_t i = utf8.find('\xEF'); i != std::string_view::npos; i = utf8.find('\xEF', i + 1))
+        if (i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x9C
+            && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F)
+            return true;
+    return false;
+}
+
+bool IsRawByte(char32_t c) { return c >= textcodec::kRawBytePlane && c <= textcodec::kRawBytePlane + 0xFF; }
+
+// The code page 932 form of the editor's text, with where its stray bytes
+// lie: next to other bytes a stray byte may look like part of a character,
+// and an encoder must still write it alone.
+std::string Cp932WithRawPositions(std::string_view utf8, std::vector<std::size_t>& raw)
+{
+    std::string out;
+    std::size_t runStart = 0;
+    for (std::size_t i = utf8.find('\xEF'); i != std::string_view::npos; i = utf8.find('\xEF', i + 1)) {
+        char32_t c = 0;
+        if (textcodec::DecodeUtf8(utf8, i, c) != 3 || !IsRawByte(c)) continue;
+        out += textcodec::Utf8ToCp932(utf8.substr(runStart, i - runStart));
+        raw.push_back(out.size());
+        out.push_back(static_cast<char>(c - textcodec::kRawBytePlane));
+        runStart = i + 3;
+    }
+    if (runStart == 0) return textcodec::Utf8ToCp932(utf8);
+    out += textcodec::Utf8ToCp932(utf8.substr(runStart));
     return out;
 }
 
@@ -83,13 +115,14 @@ bool EncodeEucFromUtf8(std::string_view utf8, std::string& out)
         }
         char32_t c = 0;
         const std::size_t n = textcodec::DecodeUtf8(utf8, i, c);
-        if (n == 0 || textcodec::HasCp932Code(c)) {
+        if (n == 0 || (textcodec::HasCp932Code(c) && !IsRawByte(c))) {
             i += n == 0 ? 1 : n;
             continue;
         }
         flushRun(i);
         std::string bytes;
-        if (encodes(utf8.substr(i, n), bytes)) out += bytes;
+        if (IsRawByte(c)) out.push_back(static_cast<char>(c - textcodec::kRawBytePlane));
+        else if (encodes(utf8.substr(i, n), bytes)) out += bytes;
         else out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
         i += n;
         runStart = i;
@@ -123,9 +156,11 @@ std::string CKanjiConverter::ConvertUnicode(int code, std::string_view utf8, boo
     case kCodeEuc:
         if (EncodeEucFromUtf8(utf8, out)) return out;
         break;
-    case kCodeJis:
-        if (jiscodec::Encode(textcodec::Utf8ToCp932(utf8), out, jisKanaShift)) return out;
+    case kCodeJis: {
+        std::vector<std::size_t> raw;
+        if (jiscodec::Encode(Cp932WithRawPositions(utf8, raw), out, jisKanaShift, raw)) return out;
         break;
+    }
     default: break;
     }
     return textcodec::Utf8ToCp932(utf8);
@@ -148,14 +183,27 @@ std::string CKanjiConverter::DecodeToUtf8(KanjiSource source, std::string_view t
         case KanjiSource::Euc: {
             const Iconv toUtf8(kUtf8, EucName());
             if (!toUtf8.ok()) break;
-            DecodeAppend(toUtf8.get(), text, out);
+            // iconv reads the bytes 80-A0 as C1 controls; no EUC-JP page
+            // means them, so they stay stray bytes, shown and kept as such.
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const unsigned char b = static_cast<unsigned char>(text[i]);
+                if (b < 0x80 || (b > 0xA0 && b != 0xFF) || b == 0x8E || b == 0x8F) continue;
+                DecodeAppend(toUtf8.get(), text.substr(from, i - from), out);
+                OutBuffer(out).PutRawByte(b);
+                from = i + 1;
+            }
+            DecodeAppend(toUtf8.get(), text.substr(from), out);
             return out;
         }
         case KanjiSource::Utf8: {
             if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
             // A well-formed page is already the editor's form; anything else
             // keeps its stray bytes as raw bytes.
-            if (textcodec::IsValidUtf8(text)) return std::string(text);
+            // The private-use characters that stand for stray bytes cannot
+            // also stand for themselves: a page that holds one keeps its
+            // three bytes as stray bytes.
+            if (textcodec::IsValidUtf8(text) && !HoldsRawPlane(text)) return std::string(text);
             // Not through iconv: glibc passes the old five- and six-byte
             // forms, which are no UTF-8.
             {
@@ -164,8 +212,10 @@ std::string CKanjiConverter::DecodeToUtf8(KanjiSource source, std::string_view t
                     char32_t c = 0;
                     const std::size_t n =
                         static_cast<unsigned char>(text[i]) < 0x80 ? 1 : textcodec::DecodeUtf8(text, i, c);
-                    if (n == 0) {
-                        buf.PutRawByte(static_cast<unsigned char>(text[i++]));
+                    if (n == 0 || (n == 3 && IsRawByte(c))) {
+                        for (std::size_t k = 0; k < (n == 0 ? 1 : n); ++k)
+                            buf.PutRawByte(static_cast<unsigned char>(text[i + k]));
+                        i += n == 0 ? 1 : n;
                     } else {
                         buf.Put(text.substr(i, n));
                         i += n;

@@ -1,6 +1,11 @@
 #include "editor/PageCodec.h"
 
+#include "editor/JisCodec.h"
 #include "editor/PageText.h"
+#include "editor/TextCodec.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,7 +23,68 @@ int CodeOf(KanjiSource source, int fallback)
 
 constexpr std::string_view kBom = "\xef\xbb\xbf";
 
+// Where each line of a page file starts, the line ends read as the editor
+// reads them (CR LF, CR, LF); a BOM stays before the first line. For a JIS
+// page, `asciiAt` tells whether the page is in ASCII mode there: only there
+// may a line written afresh (which starts and ends in ASCII mode) meet the
+// file's own bytes.
+struct FileLines {
+    std::vector<std::size_t> start;
+    std::vector<bool> asciiAt;
+};
+
+FileLines LinesOf(std::string_view bytes, std::size_t bomLength, bool jis)
+{
+    FileLines lines;
+    lines.start.push_back(bomLength);
+    if (jis) lines.asciiAt.push_back(true);
+    bool ascii = true;
+    for (std::size_t i = bomLength; i < bytes.size();) {
+        const char c = bytes[i];
+        if (jis && c == '\x1b') {
+            const std::size_t n = jiscodec::EscapeLength(bytes, i);
+            if (n > 0) {
+                ascii = jiscodec::IsAsciiShift(bytes.substr(i, n));
+                i += n;
+                continue;
+            }
+        }
+        ++i;
+        if (c != '\r' && c != '\n') continue;
+        if (c == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+        if (jis) lines.asciiAt.push_back(ascii);
+        lines.start.push_back(i);
+    }
+    return lines;
+}
+
 } // namespace
+
+namespace {
+
+// Whether every line end is CR LF already, so the text is the editor's
+// form as it stands; memchr runs are far cheaper than rebuilding 10 MB.
+bool OnlyCrLf(std::string_view s)
+{
+    for (std::size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1))
+        if (i == 0 || s[i - 1] != '\r') return false;
+    for (std::size_t i = s.find('\r'); i != std::string_view::npos; i = s.find('\r', i + 1))
+        if (i + 1 >= s.size() || s[i + 1] != '\n') return false;
+    return true;
+}
+
+} // namespace
+
+std::size_t CountStrayBytes(std::string_view utf8)
+{
+    // U+F700..U+F7FF are EF 9C 80 .. EF 9F BF.
+    std::size_t n = 0;
+    for (std::size_t i = utf8.find('\xEF'); i != std::string_view::npos; i = utf8.find('\xEF', i + 1)) {
+        const unsigned char b = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
+        if (b >= 0x9C && b <= 0x9F && i + 2 < utf8.size()) ++n;
+    }
+    return n;
+}
 
 int EffectiveSaveCode(int code, int nkfState)
 {
@@ -36,7 +102,8 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
     page.format.lineBreak = pagetext::DetectLineBreak(bytes, fallback.lineBreak);
     page.format.bom = source == KanjiSource::Utf8 && bytes.substr(0, kBom.size()) == kBom;
     bool kana = false;
-    page.utf8 = pagetext::ToEditorLines(converter.DecodeToUtf8(source, bytes, &kana));
+    std::string decoded = converter.DecodeToUtf8(source, bytes, &kana);
+    page.utf8 = OnlyCrLf(decoded) ? std::move(decoded) : pagetext::ToEditorLines(decoded);
     page.format.jisKanaShift = kana;
     return page;
 }
@@ -48,4 +115,57 @@ std::string EncodePage(std::string_view utf8, const PageFormat& format, int nkfS
     ReplaceLineBreaks(bytes, format.lineBreak);
     if (code == kCodeUnicode && format.bom) bytes.insert(0, kBom);
     return bytes;
+}
+
+std::string EncodePage(std::string_view utf8, const PageFormat& format, int nkfState, const PageOrigin& origin)
+{
+    if (!(format == origin.format) || EffectiveSaveCode(format.charaCode, nkfState) != format.charaCode
+        || origin.bytes.empty())
+        return EncodePage(utf8, format, nkfState);
+    const std::string_view old = origin.utf8;
+    if (utf8 == old) return origin.bytes;
+    // The lines wholly inside the common start and the common end keep their
+    // bytes. Every line end of the origin's text is CR LF.
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(old.begin(), old.end(), utf8.begin(), utf8.end()).first - old.begin());
+    const std::size_t limit = std::min(old.size(), utf8.size()) - common;
+    std::size_t tail = 0;
+    while (tail < limit && old[old.size() - 1 - tail] == utf8[utf8.size() - 1 - tail]) ++tail;
+    const std::size_t headEnd = common == 0 ? 0 : old.rfind('\n', common - 1) + 1; // npos + 1 is 0
+    // The kept end starts at a line start inside the common end; the last
+    // line counts even when its text is empty (its bytes may be escapes).
+    std::size_t tailStart = old.size() - tail;
+    bool keepTail = true;
+    if (tailStart > 0 && old[tailStart - 1] != '\n') {
+        const std::size_t next = old.find('\n', tailStart);
+        keepTail = next != std::string_view::npos;
+        tailStart = keepTail ? next + 1 : old.size();
+    }
+    const std::size_t bom = format.bom && origin.bytes.compare(0, kBom.size(), kBom) == 0 ? kBom.size() : 0;
+    const bool jis = format.charaCode == kCodeJis;
+    const FileLines lines = LinesOf(origin.bytes, bom, jis);
+    std::size_t headLines = static_cast<std::size_t>(std::count(old.begin(), old.begin() + headEnd, '\n'));
+    const std::size_t lastLine = lines.start.size() - 1;
+    std::size_t tailLine =
+        keepTail ? static_cast<std::size_t>(std::count(old.begin(), old.begin() + tailStart, '\n')) : lastLine + 1;
+    std::size_t newTailStart = keepTail ? utf8.size() - (old.size() - tailStart) : utf8.size();
+    std::size_t newHeadEnd = headEnd;
+    if (jis) {
+        while (headLines > 0 && !lines.asciiAt[headLines]) {
+            --headLines;
+            newHeadEnd = headLines == 0 ? 0 : utf8.rfind('\n', newHeadEnd - 2) + 1;
+        }
+        while (tailLine <= lastLine && !lines.asciiAt[tailLine]) {
+            ++tailLine;
+            const std::size_t next = utf8.find('\n', newTailStart);
+            newTailStart = next == std::string_view::npos ? utf8.size() : next + 1;
+        }
+        if (tailLine > lastLine) newTailStart = utf8.size();
+    }
+    PageFormat middleFormat = format;
+    middleFormat.bom = false;
+    std::string out(origin.bytes, 0, lines.start[headLines]);
+    out += EncodePage(utf8.substr(newHeadEnd, newTailStart - newHeadEnd), middleFormat, nkfState);
+    if (tailLine <= lastLine) out.append(origin.bytes, lines.start[tailLine]);
+    return out;
 }

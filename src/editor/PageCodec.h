@@ -1,7 +1,9 @@
 // A page file's bytes to the editor's text and back. Opening finds the
-// page's code and line end; saving writes them again, so a page read and
-// saved unchanged keeps its bytes (bar the NEC and IBM duplicate codes, which
-// come back as the codes Windows writes). Pure functions; any thread.
+// page's code and line end; saving writes them again. A save that is given
+// the page's origin keeps the bytes of every line the user left alone, so a
+// page saved without edits keeps every byte (stray bytes, a character cut at
+// the end, a lone ESC, the NEC and IBM duplicate codes, mixed line ends).
+// Pure functions; any thread.
 #pragma once
 #include "editor/KanjiConverter.h"
 #include "editor/SaveTransform.h"
@@ -24,6 +26,14 @@ struct DecodedPage {
     PageFormat format;
 };
 
+// A page as it was opened or last saved: its bytes, the editor's text they
+// gave and the format they were read or written in.
+struct PageOrigin {
+    std::string bytes;
+    std::string utf8;
+    PageFormat format;
+};
+
 // `fallback` gives the code of a page that is pure ASCII and the line end of
 // a page without one.
 DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int nkfState);
@@ -31,6 +41,15 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
 // The bytes a save writes for the editor's text (UTF-8 with CR LF line ends).
 // A code the converter cannot produce falls back to SJIS.
 std::string EncodePage(std::string_view utf8, const PageFormat& format, int nkfState);
+
+// The same, keeping the bytes of `origin` for the lines before and after the
+// part of the text that differs from the origin's text. Lines of a JIS page
+// are kept only where the page is in ASCII mode at both ends of the changed
+// part. Without a common format it is the plain EncodePage.
+std::string EncodePage(std::string_view utf8, const PageFormat& format, int nkfState, const PageOrigin& origin);
+
+// How many stray bytes (U+F7xx) the editor's text holds.
+std::size_t CountStrayBytes(std::string_view utf8);
 
 // The code a save in `code` actually writes under `nkfState`.
 int EffectiveSaveCode(int code, int nkfState);

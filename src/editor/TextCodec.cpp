@@ -93,25 +93,6 @@ const Tables& T()
     return tables;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 } // namespace
 
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c)
@@ -141,38 +122,63 @@ namespace {
 bool ToUtf8(std::string_view in, std::string& out, bool strict)
 {
     const Tables& t = T();
-    out.clear();
-    out.reserve(in.size() + in.size() / 2);
-    for (std::size_t i = 0; i < in.size();) {
-        const unsigned char b = static_cast<unsigned char>(in[i]);
-        if (b < 0x80) { // ASCII is identical in both codes: the common case, kept cheap
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
+    // Written through a pointer into a buffer of the largest size the text
+    // can take (three bytes for each byte): a 10 MB page decodes in one pass
+    // without a size check per byte.
+    const std::unique_ptr<char[]> buffer(new char[in.size() * 3 + 8]);
+    char* o = buffer.get();
+    auto put = [&o](char32_t c) {
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         }
-        if (i + 1 < in.size() && cp932::IsDoubleByteChar(b, static_cast<unsigned char>(in[i + 1]))) {
+    };
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n;) {
+        // ASCII is identical in both codes: the common case, copied in runs.
+        std::size_t run = i;
+        while (run + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, in.data() + run, 8);
+            if (word & 0x8080808080808080ULL) break;
+            run += 8;
+        }
+        while (run < n && static_cast<unsigned char>(in[run]) < 0x80) ++run;
+        std::memcpy(o, in.data() + i, run - i);
+        o += run - i;
+        i = run;
+        if (i >= n) break;
+        const unsigned char b = static_cast<unsigned char>(in[i]);
+        if (i + 1 < n && cp932::IsDoubleByteChar(b, static_cast<unsigned char>(in[i + 1]))) {
             const char16_t u = t.dbcs[b << 8 | static_cast<unsigned char>(in[i + 1])];
             if (u != 0) {
-                AppendUtf8(out, u);
+                put(u);
             } else {
                 // A code the code page leaves undefined: both bytes go raw,
                 // so that its trail byte cannot pair with the next byte and
                 // change every character after it.
                 if (strict) return false;
-                AppendUtf8(out, kRawBytePlane + b);
-                AppendUtf8(out, kRawBytePlane + static_cast<unsigned char>(in[i + 1]));
+                put(kRawBytePlane + b);
+                put(kRawBytePlane + static_cast<unsigned char>(in[i + 1]));
             }
             i += 2;
             continue;
         } else if (t.single[b] != 0) {
-            AppendUtf8(out, t.single[b]);
+            put(t.single[b]);
             ++i;
             continue;
         }
         if (strict) return false;
-        AppendUtf8(out, kRawBytePlane + b);
+        put(kRawBytePlane + b);
         ++i;
     }
+    out.assign(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
     return true;
 }
 
@@ -251,6 +257,11 @@ std::size_t Cp932Length(char32_t c)
     std::size_t digits = 1;
     for (std::uint32_t n = c; n >= 10; n /= 10) ++digits;
     return 3 + digits; // "&#" N ";"
+}
+
+bool IsCp932Defined(unsigned char lead, unsigned char trail)
+{
+    return cp932::IsDoubleByteChar(lead, trail) && T().dbcs[lead << 8 | trail] != 0;
 }
 
 bool HasCp932Code(char32_t c)

@@ -27,6 +27,9 @@ std::string Utf8ToCp932(std::string_view utf8);    // lossless inverse: U+F7xx b
 std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 
+// True when code page 932 defines the double-byte code lead, trail.
+bool IsCp932Defined(unsigned char lead, unsigned char trail);
+
 // True when Utf8ToCp932 writes `c` as its own code (or raw byte), not "&#N;".
 bool HasCp932Code(char32_t c);
 // How many bytes Utf8ToCp932 writes for `c` ("&#N;" counted in full).

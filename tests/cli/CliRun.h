@@ -1,5 +1,6 @@
-// Runs build/tagloom2-ftp with arguments and extra environment, and returns
-// its exit status and what it wrote on standard output and error.
+// Runs a program of the build (build/tagloom2-ftp unless named) with
+// arguments and extra environment, and returns its exit status and what it
+// wrote on standard output and error.
 #pragma once
 #include "support/TempFolder.h"
 
@@ -17,10 +18,11 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+inline CliResult RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        const std::string& name = "tagloom2-ftp")
 {
     TempFolder folder;
-    const std::string program = std::string(TAGLOOM2_BUILD_DIR) + "/tagloom2-ftp";
+    const std::string program = std::string(TAGLOOM2_BUILD_DIR) + "/" + name;
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

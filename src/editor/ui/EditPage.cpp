@@ -84,15 +84,17 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
             return false;
         }
         DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
-        bytes = std::string();
         text = std::move(page.utf8);
         Format = page.format;
         EdCtl_SetUnicodeText(EditorId, text);
         FilePath = path;
         Settings.AddRecentFile(path);
+        Origin.bytes = std::move(bytes);
+        Origin.format = Format;
     }
     NamePreview(path);
     WritePreview(text); // the editor holds exactly this text now
+    if (!Origin.bytes.empty()) Origin.utf8 = std::move(text);
     return true;
 }
 
@@ -123,6 +125,7 @@ void EditPage::ReloadDetected()
     }
     const DecodedPage page = DecodePage(bytes, Format, Settings.NkfState);
     EdCtl_ReplaceSelectionUnicode(EditorId, page.utf8);
+    Origin = PageOrigin();
     Format.charaCode = page.format.charaCode;
     Format.bom = false;
     Format.jisKanaShift = page.format.jisKanaShift;
@@ -181,9 +184,12 @@ bool EditPage::WriteFile(const std::string& path)
 {
     std::string text = EdCtl_GetUnicodeText(EditorId);
     if (!ConfirmDeclaration(text)) return false;
-    const std::string bytes = EncodePage(text, Format, Settings.NkfState);
+    std::string bytes = EncodePage(text, Format, Settings.NkfState, Origin);
     const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
-    if (error.empty()) return true;
+    if (error.empty()) {
+        Origin = PageOrigin{std::move(bytes), std::move(text), Format};
+        return true;
+    }
     prompt_.Message(path + "\nを保存できませんでした。\n" + error, PromptIcon::Error);
     return false;
 }

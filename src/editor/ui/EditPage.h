@@ -54,6 +54,9 @@ public:
     std::string TempPath;
     std::string FilePath;
     PageFormat Format;
+    // The page as opened or last saved: a save keeps the bytes of the lines
+    // the user left alone. Empty for a new page and after the reload.
+    PageOrigin Origin;
     // The page's folder (ends in "/"): where relative links start, the save
     // dialog opens and the preview normally lies.
     std::string Folder;
