@@ -11,6 +11,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   desktop-file-utils dpkg-dev
   dbus-daemon  # a private session bus for the desktop portal colour pick test
   vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
+  libssh-dev openssh-server openssh-client  # SFTP: the engine's library, the test server, ssh-keygen and ssh-agent
   firefox-esr)  # the second preview engine
 
 install_missing() {
