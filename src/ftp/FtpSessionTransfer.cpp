@@ -125,10 +125,7 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
 {
     Begin();
     if (!RequireConnected()) return false;
-    struct stat st;
-    if (failIfExists && ::lstat(localPath.c_str(), &st) == 0) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
-    const std::string folder = paths::FolderOf(localPath);
-    if (!folder.empty()) paths::MakeFolderChain(folder);
+    if (!PrepareDownloadTarget(localPath, failIfExists)) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
     // The old file stays as it is until the server has confirmed the new one.
     PartFile part(ResolveTarget(localPath));
     if (part.Fd() < 0) return Fail(FtpFailure::LocalFile, ftptext::kCannotOpen + localPath);

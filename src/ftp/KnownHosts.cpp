@@ -31,21 +31,6 @@ bool Glob(std::string_view pattern, std::string_view text)
     return p == pattern.size();
 }
 
-std::string Base64Decode(std::string_view text)
-{
-    if (text.empty() || text.size() % 4 != 0 || text.size() > 1024) return {};
-    std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return {};
-    std::size_t size = static_cast<std::size_t>(n);
-    // EVP_DecodeBlock counts the padding as zero bytes.
-    if (text.back() == '=') --size;
-    if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
-    out.resize(size);
-    return out;
-}
-
 bool HashedMatches(std::string_view entry, std::string_view name)
 {
     // |1|base64(salt)|base64(HMAC-SHA1(salt, name))
@@ -78,6 +63,21 @@ std::string_view NextField(std::string_view& line)
 }
 
 } // namespace
+
+std::string Base64Decode(std::string_view text)
+{
+    if (text.empty() || text.size() % 4 != 0 || text.size() > 16384) return {};
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return {};
+    std::size_t size = static_cast<std::size_t>(n);
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    if (text.back() == '=') --size;
+    if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
+    out.resize(size);
+    return out;
+}
 
 std::string EntryName(const std::string& host, int port)
 {

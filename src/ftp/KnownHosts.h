@@ -10,6 +10,10 @@
 
 namespace knownhosts {
 
+// The bytes of a padded base64 text (a key or a hashed name); empty when
+// it is not one.
+std::string Base64Decode(std::string_view text);
+
 // How known_hosts names a host: "host", or "[host]:port" off port 22.
 std::string EntryName(const std::string& host, int port);
 

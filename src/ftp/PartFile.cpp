@@ -39,6 +39,15 @@ bool PartFile::Commit()
     return true;
 }
 
+bool PrepareDownloadTarget(const std::string& localPath, bool failIfExists)
+{
+    struct stat st;
+    if (failIfExists && ::lstat(localPath.c_str(), &st) == 0) return false;
+    const std::string folder = paths::FolderOf(localPath);
+    if (!folder.empty()) paths::MakeFolderChain(folder);
+    return true;
+}
+
 bool WriteFully(int fd, std::string_view bytes)
 {
     std::size_t written = 0;

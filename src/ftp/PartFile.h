@@ -26,6 +26,10 @@ private:
     bool kept_ = false;
 };
 
+// Makes the folder chain of a download's target; false when `failIfExists`
+// and something is there already.
+bool PrepareDownloadTarget(const std::string& localPath, bool failIfExists);
+
 // Writes every byte; false on a full disk or another error.
 bool WriteFully(int fd, std::string_view bytes);
 

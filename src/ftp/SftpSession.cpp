@@ -2,6 +2,7 @@
 #include "ftp/SftpSession.h"
 
 #include "app/Paths.h"
+#include "ftp/AgentOrder.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/KnownHosts.h"
 #include "ftp/SftpTexts.h"
@@ -215,9 +216,12 @@ bool SftpSession::Configure(const SftpConnectOptions& options)
         resolved_.user = value;
         ssh_string_free_char(value);
     }
+    // The host stays as given (a config alias resolves the same way again
+    // for further connections); hostName_ is where it leads.
+    hostName_ = options.host;
     value = nullptr;
     if (ssh_options_get(ssh_, SSH_OPTIONS_HOST, &value) == SSH_OK && value) {
-        resolved_.host = value;
+        hostName_ = value;
         ssh_string_free_char(value);
     }
     unsigned int port = 22;
@@ -227,9 +231,8 @@ bool SftpSession::Configure(const SftpConnectOptions& options)
     ssh_options_set(ssh_, SSH_OPTIONS_PORT, &portValue);
     long seconds = std::max(1, (timeoutMs_ + 999) / 1000);
     ssh_options_set(ssh_, SSH_OPTIONS_TIMEOUT, &seconds);
-    where_ = resolved_.host.find(':') != std::string::npos
-               ? "[" + resolved_.host + "]:" + std::to_string(resolved_.port)
-               : resolved_.host + ":" + std::to_string(resolved_.port);
+    where_ = hostName_.find(':') != std::string::npos ? "[" + hostName_ + "]:" + std::to_string(resolved_.port)
+                                                      : hostName_ + ":" + std::to_string(resolved_.port);
     return true;
 }
 
@@ -239,9 +242,9 @@ bool SftpSession::ConnectSocket()
     sockaddr_storage peer{};
     WaitHooks hooks;
     hooks.cancel = &cancel_;
-    switch (ConnectTcp(resolved_.host, resolved_.port, deadline_, hooks, fd, peer)) {
+    switch (ConnectTcp(hostName_, resolved_.port, deadline_, hooks, fd, peer)) {
     case TcpConnectEnd::Connected: break;
-    case TcpConnectEnd::Unresolved: return Fail(FtpFailure::Refused, ftptext::kCannotResolve + resolved_.host);
+    case TcpConnectEnd::Unresolved: return Fail(FtpFailure::Refused, ftptext::kCannotResolve + hostName_);
     case TcpConnectEnd::Refused: return Fail(FtpFailure::Refused, sftptext::ConnectRefused(where_));
     case TcpConnectEnd::TimedOut:
         return Fail(FtpFailure::TimedOut, sftptext::NoAnswer(where_, (timeoutMs_ + 999) / 1000));
@@ -259,7 +262,7 @@ bool SftpSession::CheckHostKey()
         return Fail(FtpFailure::Protocol, sftptext::kSshFailed + std::string(ssh_get_error(ssh_)));
     const std::string fingerprint = Sha256Fingerprint(key.key);
     const std::string type = KeyTypeName(key.key);
-    const std::string name = knownhosts::EntryName(resolved_.host, resolved_.port);
+    const std::string name = knownhosts::EntryName(hostName_, resolved_.port);
     const ssh_known_hosts_e state = ssh_session_is_known_server(ssh_);
     if (state == SSH_KNOWN_HOSTS_OK) return true;
     if (state == SSH_KNOWN_HOSTS_CHANGED || state == SSH_KNOWN_HOSTS_OTHER) {
@@ -321,8 +324,21 @@ bool SftpSession::Authenticate()
         if (!resolved_.identityFile.empty()) {
             if (TryIdentityFile()) return true;
             if (failure_ != FtpFailure::None) return false;
-            if (std::getenv("SSH_AUTH_SOCK")) {
+            if (const char* socket = std::getenv("SSH_AUTH_SOCK"); socket && *socket) {
                 Report(FtpLogKind::Command, "publickey (agent)");
+                // The agent offers the chosen key first (its .pub beside it
+                // names it); an agent full of other keys would use up the
+                // server's tries before reaching it.
+                std::unique_ptr<AgentOrder> order;
+                KeyHolder pub;
+                char* base64 = nullptr;
+                if (ssh_pki_import_pubkey_file((resolved_.identityFile + ".pub").c_str(), &pub.key) == SSH_OK
+                    && ssh_pki_export_pubkey_base64(pub.key, &base64) == SSH_OK) {
+                    order = std::make_unique<AgentOrder>(socket, knownhosts::Base64Decode(base64));
+                    ssh_string_free_char(base64);
+                    const int fd = order->TakeClientSocket();
+                    if (fd >= 0) ssh_set_agent_socket(ssh_, fd);
+                }
                 if (ssh_userauth_agent(ssh_, nullptr) == SSH_AUTH_SUCCESS) return true;
             }
         } else {

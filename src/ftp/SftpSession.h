@@ -22,6 +22,7 @@
 #include "ftp/SftpChannel.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ public:
     std::string Absolute(const std::string& name) const;
 
 private:
+    struct Pending { // a read or write request in flight
+        std::uint32_t id;
+        std::uint64_t offset;
+        std::uint32_t length;
+    };
     struct Status {
         FtpFailure failure = FtpFailure::None;
         std::uint32_t code = 0;
@@ -128,6 +134,9 @@ private:
     bool OpenHandle(const std::string& path, std::uint32_t flags, const sftp::Attributes& attributes,
                     std::string& handle, Status* status = nullptr);
     bool CloseHandle(const std::string& handle);
+    bool Abandon(const std::deque<Pending>& inFlight, const std::string& handle, const std::string& remove);
+    // REMOVE, RMDIR or MKDIR of one absolute path, told to the listener.
+    bool PathRequest(std::uint8_t type, const std::string& path);
     bool ReadFolder(const std::string& path, std::vector<sftp::NameEntry>& out);
     bool RemoveTree(const std::string& path, int depth);
     bool RenameOver(const std::string& from, const std::string& to);
@@ -151,6 +160,7 @@ private:
     ssh_session_struct* ssh_ = nullptr;
     SftpChannel channel_;
     SftpConnectOptions resolved_;
+    std::string hostName_; // the host the config's HostName leads to
     std::string knownHosts_;
     std::string where_; // "host:port" for messages
     std::string offeredMethods_;

@@ -174,12 +174,7 @@ bool SftpSession::MakeDir(const std::string& path)
 {
     Begin();
     if (!RequireConnected()) return false;
-    const std::string target = Absolute(path);
-    Report(FtpLogKind::Command, "mkdir " + target);
-    const std::uint32_t id = channel_.NextId();
-    sftp::Request request(sftp::kMkdir, id);
-    request.String(target).Attrs({});
-    return Simple(request, id, "mkdir " + target);
+    return PathRequest(sftp::kMkdir, Absolute(path));
 }
 
 bool SftpSession::Rename(const std::string& oldName, const std::string& newName)
@@ -210,10 +205,7 @@ bool SftpSession::RenameOver(const std::string& from, const std::string& to)
     // server with posix-rename replaces a file in one step.
     sftp::Attributes a;
     if (Stat(to, false, a)) {
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request remove(sftp::kRemove, id);
-        remove.String(to);
-        if (!Simple(remove, id, "rm " + to)) return false;
+        if (!PathRequest(sftp::kRemove, to)) return false;
     } else if (failure_ != FtpFailure::None) {
         return false;
     }
@@ -227,12 +219,7 @@ bool SftpSession::DeleteFile(const std::string& path)
 {
     Begin();
     if (!RequireConnected()) return false;
-    const std::string target = Absolute(path);
-    Report(FtpLogKind::Command, "rm " + target);
-    const std::uint32_t id = channel_.NextId();
-    sftp::Request request(sftp::kRemove, id);
-    request.String(target);
-    return Simple(request, id, "rm " + target);
+    return PathRequest(sftp::kRemove, Absolute(path));
 }
 
 bool SftpSession::RemoveDir(const std::string& path, bool recursive)
@@ -248,11 +235,7 @@ bool SftpSession::RemoveDir(const std::string& path, bool recursive)
         if (!a.IsDirectory()) return Fail(FtpFailure::Refused, ftptext::kCannotOpen + target);
         return RemoveTree(target, 0);
     }
-    Report(FtpLogKind::Command, "rmdir " + target);
-    const std::uint32_t id = channel_.NextId();
-    sftp::Request request(sftp::kRmdir, id);
-    request.String(target);
-    return Simple(request, id, "rmdir " + target);
+    return PathRequest(sftp::kRmdir, target);
 }
 
 // Entries are judged by the listing's own attributes, which describe a link
@@ -268,17 +251,20 @@ bool SftpSession::RemoveTree(const std::string& path, int depth)
             if (!RemoveTree(child, depth + 1)) return false;
             continue;
         }
-        Report(FtpLogKind::Command, "rm " + child);
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request request(sftp::kRemove, id);
-        request.String(child);
-        if (!Simple(request, id, "rm " + child)) return false;
+        if (!PathRequest(sftp::kRemove, child)) return false;
     }
-    Report(FtpLogKind::Command, "rmdir " + path);
+    return PathRequest(sftp::kRmdir, path);
+}
+
+bool SftpSession::PathRequest(std::uint8_t type, const std::string& path)
+{
+    const char* verb = type == sftp::kMkdir ? "mkdir " : type == sftp::kRmdir ? "rmdir " : "rm ";
+    Report(FtpLogKind::Command, verb + path);
     const std::uint32_t id = channel_.NextId();
-    sftp::Request request(sftp::kRmdir, id);
+    sftp::Request request(static_cast<sftp::Type>(type), id);
     request.String(path);
-    return Simple(request, id, "rmdir " + path);
+    if (type == sftp::kMkdir) request.Attrs({});
+    return Simple(request, id, verb + path);
 }
 
 bool SftpSession::SetAttributes(const std::string& path, const sftp::Attributes& attributes, const std::string& what)

@@ -16,12 +16,6 @@
 
 namespace {
 
-struct Pending {
-    std::uint32_t id;
-    std::uint64_t offset;
-    std::uint32_t length;
-};
-
 struct FdCloser {
     int fd;
     ~FdCloser()
@@ -40,6 +34,25 @@ std::string TemporaryName(const std::string& target)
 }
 
 } // namespace
+
+// After a failed or cancelled transfer: replies still on their way are
+// dropped, the handle is closed and a temporary file removed, as far as the
+// connection still serves. The failure stays the one that stopped the
+// transfer, and these requests are not cancelled themselves.
+bool SftpSession::Abandon(const std::deque<Pending>& inFlight, const std::string& handle, const std::string& remove)
+{
+    for (const Pending& p : inFlight) channel_.Forget(p.id);
+    if (!connected_ || failure_ == FtpFailure::TimedOut) return false;
+    const FtpFailure cause = failure_;
+    deadline_ = Deadline(timeoutMs_);
+    cleaningUp_ = true;
+    if (handle.empty() || CloseHandle(handle)) {
+        if (!remove.empty()) PathRequest(sftp::kRemove, remove);
+    }
+    cleaningUp_ = false;
+    failure_ = cause;
+    return false;
+}
 
 bool SftpSession::OpenHandle(const std::string& path, std::uint32_t flags, const sftp::Attributes& attributes,
                              std::string& handle, Status* status)
@@ -65,10 +78,7 @@ bool SftpSession::Download(const std::string& remoteName, const std::string& loc
 {
     Begin();
     if (!RequireConnected()) return false;
-    struct stat st;
-    if (failIfExists && ::lstat(localPath.c_str(), &st) == 0) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
-    const std::string folder = paths::FolderOf(localPath);
-    if (!folder.empty()) paths::MakeFolderChain(folder);
+    if (!PrepareDownloadTarget(localPath, failIfExists)) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
     const std::string source = Absolute(remoteName);
     Report(FtpLogKind::Command, "get " + source);
     // The old file stays as it is until the whole new one is here.
@@ -140,18 +150,7 @@ bool SftpSession::Download(const std::string& remoteName, const std::string& loc
             if (cancel_.load()) ok = Fail(FtpFailure::Cancelled, {});
         }
     }
-    if (!ok) {
-        for (const Pending& p : inFlight) channel_.Forget(p.id);
-        if (connected_ && failure_ != FtpFailure::TimedOut) {
-            const FtpFailure cause = failure_;
-            Begin();
-            cleaningUp_ = true;
-            CloseHandle(handle);
-            cleaningUp_ = false;
-            failure_ = cause;
-        }
-        return false;
-    }
+    if (!ok) return Abandon(inFlight, handle, {});
     if (!CloseHandle(handle)) return false;
     return part.Commit() || Fail(FtpFailure::LocalFile, ftptext::kCannotWrite + localPath);
 }
@@ -259,35 +258,10 @@ bool SftpSession::Upload(const std::string& localPath, const std::string& remote
         }
     }
     while (ok && !inFlight.empty()) ok = awaitOldest();
-    if (!ok) {
-        // The target was never touched; what was written under the
-        // temporary name goes.
-        for (const Pending& p : inFlight) channel_.Forget(p.id);
-        if (connected_ && failure_ != FtpFailure::TimedOut) {
-            const FtpFailure cause = failure_;
-            Begin();
-            cleaningUp_ = true;
-            if (CloseHandle(handle) && !resume) {
-                const std::uint32_t id = channel_.NextId();
-                sftp::Request remove(sftp::kRemove, id);
-                remove.String(written);
-                Simple(remove, id, "rm " + written);
-            }
-            cleaningUp_ = false;
-            failure_ = cause;
-        }
-        return false;
-    }
+    // The target was never touched; what was written under the temporary
+    // name goes.
+    if (!ok) return Abandon(inFlight, handle, resume ? std::string() : written);
     if (!CloseHandle(handle)) return false;
-    if (resume) return true;
-    if (RenameOver(written, target)) return true;
-    const FtpFailure cause = failure_;
-    if (connected_) {
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request remove(sftp::kRemove, id);
-        remove.String(written);
-        Simple(remove, id, "rm " + written);
-    }
-    failure_ = cause;
-    return false;
+    if (resume || RenameOver(written, target)) return true;
+    return Abandon({}, {}, written);
 }

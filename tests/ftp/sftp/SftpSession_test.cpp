@@ -69,10 +69,7 @@ protected:
         server = SshServerState::Load(why);
         ASSERT_NE(server.port, 0) << why;
         server.TrustIn(home.Path());
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        remote = server.home + "/s_" + name;
-        Shell("rm -rf '" + remote + "'; mkdir -p '" + remote + "'");
-        server.GiveToUser(remote);
+        remote = server.FreshFolder("s_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         session.SetListener(&reports);
         session.SetTimeout(10000);
     }
@@ -134,35 +131,84 @@ TEST_F(SftpServer, KeyAndPasswordLoginsAndWhatARefusalSays)
     EXPECT_THAT(reports.all + reports.errors, ::testing::Not(HasSubstr(server.password)));
 }
 
+// An ssh-agent of the test's own; SSH_AUTH_SOCK points to it while it lives.
+class TestAgent {
+public:
+    explicit TestAgent(const std::string& folder) : socket_(folder + "agent.sock"), folder_(folder)
+    {
+        const char* before = std::getenv("SSH_AUTH_SOCK");
+        had_ = before != nullptr;
+        if (had_) saved_ = before;
+        std::vector<std::string> args{"ssh-agent", "-D", "-a", socket_};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&pid_, "ssh-agent", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        for (int i = 0; i < 50 && !Exists(socket_); ++i) ::usleep(100000);
+        ::setenv("SSH_AUTH_SOCK", socket_.c_str(), 1);
+    }
+    ~TestAgent()
+    {
+        if (had_) ::setenv("SSH_AUTH_SOCK", saved_.c_str(), 1);
+        else ::unsetenv("SSH_AUTH_SOCK");
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // ssh-add; an encrypted key gets its passphrase through SSH_ASKPASS.
+    bool Add(const std::string& key, const std::string& passphrase = {})
+    {
+        std::string command = "SSH_AUTH_SOCK='" + socket_ + "' ";
+        if (!passphrase.empty()) {
+            WriteFileBytes(folder_ + "askpass", "#!/bin/sh\necho '" + passphrase + "'\n");
+            ::chmod((folder_ + "askpass").c_str(), 0700);
+            command += "SSH_ASKPASS='" + folder_ + "askpass' SSH_ASKPASS_REQUIRE=force DISPLAY=:0 ";
+        }
+        int status = -1;
+        Shell(command + "ssh-add '" + key + "' </dev/null 2>/dev/null", &status);
+        return status == 0;
+    }
+    bool Running() const { return pid_ > 0 && Exists(socket_); }
+
+private:
+    std::string socket_;
+    std::string folder_;
+    pid_t pid_ = 0;
+    bool had_ = false;
+    std::string saved_;
+};
+
 TEST_F(SftpServer, AgentLogsInWithAnRsaKey)
 {
-    // An agent of the test's own with only the RSA key: the login must use
-    // rsa-sha2 signatures, which current OpenSSH servers demand.
-    const std::string socket = home.File("agent.sock");
-    pid_t agent = 0;
-    std::vector<std::string> args{"ssh-agent", "-D", "-a", socket};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(::posix_spawnp(&agent, "ssh-agent", nullptr, nullptr, argv.data(), environ), 0);
-    for (int i = 0; i < 50 && !Exists(socket); ++i) ::usleep(100000);
-    int status = -1;
-    Shell("SSH_AUTH_SOCK='" + socket + "' ssh-add '" + server.Key("agent_rsa") + "' 2>/dev/null", &status);
-    EXPECT_EQ(status, 0);
-    const char* before = std::getenv("SSH_AUTH_SOCK");
-    const std::string saved = before ? before : "";
-
+    // Only the RSA key: the login must use rsa-sha2 signatures, which
+    // current OpenSSH servers demand.
     SftpConnectOptions o = server.KeyLogin(home.Path());
     o.identityFile.clear();
     ::unsetenv("SSH_AUTH_SOCK");
-    EXPECT_FALSE(session.Login(o)); // the home folder holds no key: only the agent can help
-    ::setenv("SSH_AUTH_SOCK", socket.c_str(), 1);
+    EXPECT_FALSE(session.Login(o)); // the home folder holds no key: only an agent can help
+    TestAgent agent(home.Path());
+    ASSERT_TRUE(agent.Running());
+    ASSERT_TRUE(agent.Add(server.Key("agent_rsa")));
     EXPECT_TRUE(session.Login(o)) << reports.errors;
+}
 
-    if (before) ::setenv("SSH_AUTH_SOCK", saved.c_str(), 1);
-    else ::unsetenv("SSH_AUTH_SOCK");
-    ::kill(agent, SIGTERM);
-    ::waitpid(agent, nullptr, 0);
+TEST_F(SftpServer, ChosenKeyComesFirstFromAFullAgent)
+{
+    // Seven keys the server does not know come before the chosen one; the
+    // server allows six tries. The chosen key is encrypted and no
+    // passphrase is given, so only the agent can sign with it.
+    TestAgent agent(home.Path());
+    ASSERT_TRUE(agent.Running());
+    for (int i = 0; i < 7; ++i) {
+        const std::string key = home.File("stranger" + std::to_string(i));
+        Shell("ssh-keygen -q -t ed25519 -N '' -f '" + key + "'");
+        ASSERT_TRUE(agent.Add(key));
+    }
+    ASSERT_TRUE(agent.Add(server.Key("locked_ed25519"), server.Passphrase()));
+    SftpConnectOptions o = server.KeyLogin(home.Path());
+    o.identityFile = server.Key("locked_ed25519");
+    EXPECT_TRUE(session.Login(o)) << reports.errors;
 }
 
 TEST_F(SftpServer, UnknownHostKeyIsAskedAndOnlyAlwaysIsWrittenForSsh)

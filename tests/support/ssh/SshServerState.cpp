@@ -80,6 +80,14 @@ SftpConnectOptions SshServerState::KeyLogin(const std::string& homeFolder) const
     return o;
 }
 
+std::string SshServerState::FreshFolder(const std::string& name) const
+{
+    const std::string path = home + "/" + name;
+    Shell("rm -rf '" + path + "'; mkdir -p '" + path + "'");
+    GiveToUser(path);
+    return path;
+}
+
 void SshServerState::GiveToUser(const std::string& path) const
 {
     if (::getuid() != 0) return;

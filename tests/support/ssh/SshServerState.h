@@ -25,6 +25,9 @@ struct SshServerState {
     static SshServerState Load(std::string& why);
     // Options that log in by the client key, with `home` as the folder of .ssh.
     SftpConnectOptions KeyLogin(const std::string& home) const;
+    // A fresh folder `name` in the user's folder (one left by an earlier run
+    // is removed first), the user's own; its path.
+    std::string FreshFolder(const std::string& name) const;
     // Gives `path` (and what is under it) to the test user, so the server
     // may change what the test made on disk.
     void GiveToUser(const std::string& path) const;
