@@ -11,6 +11,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   desktop-file-utils dpkg-dev
   dbus-daemon  # a private session bus for the desktop portal colour pick test
   vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
+  libssh-dev openssh-server openssh-client  # SFTP: the engine's library, the test server, ssh-keygen and ssh-agent
   firefox-esr)  # the second preview engine
 
 install_missing() {
@@ -58,6 +59,10 @@ case "$mode" in
     mapfile -t core_tests < <(cmake --build build-asan --target help | sed -n 's/^\.\.\. \([a-z_]*\(_core_tests\|_fuzz_replay\)\)$/\1/p')
     cmake --build build-asan -j"$(nproc)" --target "${core_tests[@]}"
     (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -L core --output-on-failure -j2 --timeout 600)
+    # The SFTP engine and tagloom2-ftp against the real sshd, under the same
+    # sanitizers (the fixture starts the server).
+    cmake --build build-asan -j"$(nproc)" --target tagloom2-ftp sftp_server_tests cli_sftp_tests
+    (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -R '^sftp' --output-on-failure --timeout 600)
     cd build
     # Browser tests need a real X server; everything else runs offscreen.
     # -noreset: tests start and stop in parallel, and a server that resets

@@ -1,6 +1,7 @@
-// tagloom2-ftp: the program's FTP engine on the command line. One command per
-// run; the protocol log goes to standard error in the FTP page's log form,
-// results to standard output. Exit status 0 success, 1 failure, 2 usage.
+// tagloom2-ftp: the program's FTP and SFTP engine on the command line. One
+// command per run; the protocol log goes to standard error in the FTP page's
+// log form, results to standard output. Exit status 0 success, 1 failure,
+// 2 usage. Secrets come from environment variables and are never printed.
 #include "app/Paths.h"
 #include "app/SettingFiles.h"
 #include "ftp/DataAddress.h"
@@ -10,9 +11,13 @@
 #include "ftp/FtpTexts.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/ListingParser.h"
+#include "ftp/SftpParallel.h"
+#include "ftp/SftpSession.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -31,6 +36,9 @@ constexpr const char* kUsage =
     "usage: tagloom2-ftp [--active] [--user NAME] [--password-env VAR] [--type binary|ascii|auto]\n"
     "                    [--timeout SECONDS] [--tls] [--ca-file FILE] [--pin sha256:HEX]\n"
     "                    HOST[:PORT] COMMAND [ARG...]\n"
+    "       tagloom2-ftp [--user NAME] [--password-env VAR] [--identity FILE] [--passphrase-env VAR]\n"
+    "                    [--accept-new-host-key] [--parallel N] [--timeout SECONDS]\n"
+    "                    sftp://[USER@]HOST[:PORT] COMMAND [ARG...]\n"
     "HOST: a name, an IPv4 address, an IPv6 address, or [IPv6]:PORT\n"
     "commands:\n"
     "  pwd\n"
@@ -61,6 +69,11 @@ struct Options {
     bool tls = false;
     std::string caFile;
     std::string pin;
+    bool sftp = false;
+    std::string identity;
+    std::string passphraseVariable;
+    bool acceptNewHostKey = false;
+    int parallel = 3; // SFTP connections for putdir, getdir and mirror
     std::string host;
     int port = 21;
     std::string command;
@@ -84,10 +97,39 @@ public:
     }
 };
 
-FtpSession* g_session = nullptr;
+RemoteSession* g_session = nullptr;
+std::atomic<bool> g_cancel{false}; // reaches the parallel connections too
+
+// Host keys: tagloom2-ftp cannot ask, so an unknown key is refused unless
+// the command line accepted it beforehand.
+class CliTrust : public TrustQuestion {
+public:
+    explicit CliTrust(bool acceptNew) : acceptNew_(acceptNew) {}
+    TrustAnswer AskTrust(const TrustRequest&) override { return acceptNew_ ? TrustAnswer::Always : TrustAnswer::Cancel; }
+
+private:
+    bool acceptNew_;
+};
+
+// sftp://[user@]host[:port], with an optional trailing "/".
+bool ParseSftpUrl(std::string text, Options& o)
+{
+    text.erase(0, 7);
+    if (!text.empty() && text.back() == '/') text.pop_back();
+    const std::size_t at = text.rfind('@');
+    if (at != std::string::npos) {
+        o.user = text.substr(0, at);
+        text.erase(0, at + 1);
+        if (o.user.empty()) return false;
+    }
+    if (text.find('/') != std::string::npos) return false;
+    o.port = 0;
+    return SplitHostPort(text, o.host, o.port);
+}
 
 extern "C" void OnInterrupt(int)
 {
+    g_cancel.store(true);
     if (g_session) g_session->SetCancel(true);
 }
 
@@ -129,6 +171,14 @@ Options ParseOptions(int argc, char** argv)
             o.tls = true;
         } else if (arg == "--ca-file") {
             o.caFile = value(arg);
+        } else if (arg == "--identity") {
+            o.identity = value(arg);
+        } else if (arg == "--passphrase-env") {
+            o.passphraseVariable = value(arg);
+        } else if (arg == "--accept-new-host-key") {
+            o.acceptNewHostKey = true;
+        } else if (arg == "--parallel") {
+            o.parallel = ParsePositive(value(arg), 4, "--parallel (1 to 4)");
         } else if (arg == "--pin") {
             const std::string pin = value(arg);
             o.pin = NormaliseTlsPin(pin);
@@ -139,11 +189,22 @@ Options ParseOptions(int argc, char** argv)
     }
     if (i + 2 > argc) throw UsageError{"HOST and COMMAND are required"};
     const std::string where = argv[i++];
-    if (!SplitHostPort(where, o.host, o.port)) throw UsageError{"bad HOST[:PORT]: " + where};
+    if (where.rfind("sftp://", 0) == 0) {
+        o.sftp = true;
+        const std::string urlUser = o.user;
+        if (!ParseSftpUrl(where, o)) throw UsageError{"bad sftp://[USER@]HOST[:PORT]: " + where};
+        if (!urlUser.empty()) o.user = urlUser; // --user wins over the address
+    } else if (!SplitHostPort(where, o.host, o.port)) {
+        throw UsageError{"bad HOST[:PORT]: " + where};
+    }
     o.command = argv[i++];
     for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    if (!o.passwordVariable.empty() && o.user.empty()) throw UsageError{"--password-env needs --user"};
+    // SFTP takes the user from the address, ~/.ssh/config or the login.
+    if (!o.sftp && !o.passwordVariable.empty() && o.user.empty()) throw UsageError{"--password-env needs --user"};
     if ((!o.caFile.empty() || !o.pin.empty()) && !o.tls) throw UsageError{"--ca-file and --pin need --tls"};
+    if (o.sftp && (o.tls || o.active)) throw UsageError{"--tls and --active are for FTP"};
+    if (!o.sftp && (!o.identity.empty() || !o.passphraseVariable.empty() || o.acceptNewHostKey))
+        throw UsageError{"--identity, --passphrase-env and --accept-new-host-key are for sftp://"};
     return o;
 }
 
@@ -155,8 +216,8 @@ void RequireArgs(const Options& o, std::size_t least, std::size_t most)
 
 class Client {
 public:
-    Client(FtpSession& session, CliListener& listener, const Options& options)
-        : session_(session), listener_(listener), o_(options)
+    Client(RemoteSession& session, CliListener& listener, const Options& options)
+        : session_(session), listener_(listener), o_(options), sftp_(dynamic_cast<SftpSession*>(&session))
     {
         // A progress function makes a transfer cancellable (Ctrl+C).
         progress_ = [](std::uint64_t) {};
@@ -180,10 +241,7 @@ public:
             return session_.RemoveDir(o_.args.back(), recursive);
         }
         if (c == "mirror") return Mirror();
-        if (c == "chmod") {
-            const int code = session_.SendRaw("SITE CHMOD " + o_.args[0] + " " + o_.args[1]);
-            return code >= 200 && code < 300;
-        }
+        if (c == "chmod") return session_.Chmod(o_.args[1], static_cast<unsigned>(std::stoul(o_.args[0], nullptr, 8)));
         return false;
     }
 
@@ -225,7 +283,10 @@ private:
             if (entry.name == "." || entry.name == "..") continue;
             std::string permissions;
             std::string owner;
-            listener_.attributes.Lookup(entry, permissions, owner);
+            if (!listener_.attributes.Lookup(entry, permissions, owner) || permissions.empty()) {
+                permissions = entry.permissions;
+                owner = entry.owner;
+            }
             std::cout << permissions << '\t' << owner << '\t'
                       << (entry.IsDirectory() ? std::string() : std::to_string(entry.size)) << '\t'
                       << FormatEntryDate(entry.modificationTime) << '\t' << entry.name << '\n';
@@ -245,10 +306,19 @@ private:
         const std::string& local = args[0];
         const std::string remote = args.size() == 2 ? args[1] : paths::FileNameOf(local);
         std::uint64_t offset = 0;
-        if (resume) {
+        if (resume && sftp_) {
+            offset = sftp_->Size(remote).value_or(0);
+            if (!sftp_->IsConnected()) return false;
+            struct stat st;
+            if (::stat(local.c_str(), &st) == 0 && offset > static_cast<std::uint64_t>(st.st_size)) {
+                CliListener::Print(FtpLogKind::Error, ftptext::kResumeLarger);
+                return false;
+            }
+        } else if (resume) {
+            FtpSession& ftp = static_cast<FtpSession&>(session_);
             // SIZE counts bytes only in image type.
-            if (session_.SetType('I') && session_.SendRaw("SIZE " + remote) == 213) {
-                const std::string& text = session_.ReplyText();
+            if (ftp.SetType('I') && ftp.SendRaw("SIZE " + remote) == 213) {
+                const std::string& text = ftp.ReplyText();
                 offset = std::strtoull(text.c_str() + std::min<std::size_t>(4, text.size()), nullptr, 10);
             }
             struct stat st;
@@ -271,6 +341,7 @@ private:
         }
         const std::vector<FtpDirEntry> entries = session_.Entries();
         bool ok = true;
+        std::unique_ptr<SftpParallel> pool = Pool();
         for (const FtpDirEntry& entry : entries) {
             std::string permissions;
             std::string owner;
@@ -288,11 +359,16 @@ private:
                 ok = false;
                 continue;
             }
+            if (pool) {
+                pool->Add({false, paths::Join(localDir, entry.name), sftp_->Absolute(entry.name)});
+                continue;
+            }
             if (!session_.Download(entry.name, paths::Join(localDir, entry.name), false, Binary(entry.name),
                                    progress_))
                 ok = false;
             if (session_.IsCancelled() || !session_.IsConnected()) return false;
         }
+        if (pool) ok = pool->Finish() && ok;
         return ok;
     }
 
@@ -317,6 +393,10 @@ private:
         std::sort(names.begin(), names.end());
         if (!session_.ChangeDir(remoteDir)) return false;
         bool ok = true;
+        if (std::unique_ptr<SftpParallel> pool = Pool()) {
+            for (const std::string& name : names) pool->Add({true, paths::Join(localDir, name), sftp_->Absolute(name)});
+            return pool->Finish();
+        }
         for (const std::string& name : names) {
             if (!session_.Upload(paths::Join(localDir, name), name, Binary(name), 0, progress_)) ok = false;
             if (session_.IsCancelled() || !session_.IsConnected()) return false;
@@ -339,14 +419,31 @@ private:
         m.action = [](const std::string& line) { std::cout << line << std::endl; };
         m.note = [this](const std::string& text) { Note(text); };
         m.progress = progress_;
+        std::unique_ptr<SftpParallel> pool;
+        if (!m.dryRun) pool = Pool();
+        if (pool) {
+            m.upload = [&pool](const std::string& local, const std::string& remote, std::int64_t time) {
+                pool->Add({true, local, remote, time});
+            };
+            m.finish = [&pool] { return pool->Finish(); };
+        }
         return FtpMirror(session_, m).Run(args[0], args[1]);
+    }
+
+    // The extra SFTP connections of a folder command; none for FTP or
+    // when one connection was asked for.
+    std::unique_ptr<SftpParallel> Pool()
+    {
+        if (!sftp_ || o_.parallel < 2) return nullptr;
+        return std::make_unique<SftpParallel>(*sftp_, o_.parallel, &listener_, g_cancel);
     }
 
     static void Note(const std::string& text) { std::cerr << "tagloom2-ftp: " << text << '\n'; }
 
-    FtpSession& session_;
+    RemoteSession& session_;
     CliListener& listener_;
     const Options& o_;
+    SftpSession* sftp_;
     FtpProgressFn progress_;
 };
 
@@ -375,30 +472,75 @@ void CheckArity(const Options& o)
 
 } // namespace
 
+namespace {
+
+std::string SecretFromEnvironment(const std::string& variable)
+{
+    if (variable.empty()) return {};
+    const char* value = std::getenv(variable.c_str());
+    if (!value) throw UsageError{"environment variable " + variable + " is not set"};
+    return value;
+}
+
+int RunCommand(RemoteSession& session, CliListener& listener, const Options& options)
+{
+    bool ok = false;
+    try {
+        ok = Client(session, listener, options).Run();
+    } catch (const UsageError& e) {
+        session.Logout();
+        std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
+        return kExitUsage;
+    }
+    session.Logout();
+    return ok ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     Options options;
     std::string password;
+    std::string passphrase;
     try {
         options = ParseOptions(argc, argv);
         CheckArity(options);
-        if (!options.passwordVariable.empty()) {
-            const char* value = std::getenv(options.passwordVariable.c_str());
-            if (!value) throw UsageError{"environment variable " + options.passwordVariable + " is not set"};
-            password = value;
-        }
+        password = SecretFromEnvironment(options.passwordVariable);
+        passphrase = SecretFromEnvironment(options.passphraseVariable);
     } catch (const UsageError& e) {
         std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
         return kExitUsage;
     }
 
     CliListener listener;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (options.sftp) {
+        SftpSession session;
+        CliTrust trust(options.acceptNewHostKey);
+        session.SetListener(&listener);
+        session.SetTrust(&trust);
+        session.SetTimeout(options.timeoutSeconds * 1000);
+        g_session = &session;
+        SftpConnectOptions connect;
+        connect.host = options.host;
+        connect.port = options.port;
+        connect.user = options.user;
+        connect.password = password;
+        connect.identityFile = options.identity;
+        connect.passphrase = passphrase;
+        if (!session.Login(connect)) return kExitFailed;
+        const int status = RunCommand(session, listener, options);
+        g_session = nullptr;
+        return status;
+    }
+
     FtpSession session;
     session.SetListener(&listener);
     session.SetTimeout(options.timeoutSeconds * 1000);
     g_session = &session;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGPIPE, SIG_IGN);
 
     FtpConnectOptions connect;
     connect.host = options.host;
@@ -410,14 +552,7 @@ int main(int argc, char** argv)
     connect.trust.caFile = options.caFile;
     connect.trust.pinSha256 = options.pin;
     if (!session.Login(connect)) return kExitFailed;
-    bool ok = false;
-    try {
-        ok = Client(session, listener, options).Run();
-    } catch (const UsageError& e) {
-        session.Logout();
-        std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
-        return kExitUsage;
-    }
-    session.Logout();
-    return ok ? kExitOk : kExitFailed;
+    const int status = RunCommand(session, listener, options);
+    g_session = nullptr;
+    return status;
 }

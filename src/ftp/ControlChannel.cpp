@@ -26,40 +26,13 @@ ControlChannel::ConnectEnd ControlChannel::Connect(const std::string& host, int 
                                                    const WaitHooks& hooks)
 {
     Close();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-        return ConnectEnd::Unresolved;
-    ConnectEnd end = ConnectEnd::Refused;
-    // Every address of the name in turn, as the resolver orders them.
-    for (const addrinfo* a = found; a && !stream_; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) continue;
-        bool connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        if (!connected && errno == EINPROGRESS) {
-            const WaitResult wait = WaitFd(fd, POLLOUT, deadline, hooks);
-            int error = 0;
-            socklen_t length = sizeof error;
-            connected = wait == WaitResult::Ready && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0
-                     && error == 0;
-            if (wait == WaitResult::TimedOut) end = ConnectEnd::TimedOut;
-        }
-        if (!connected) {
-            ::close(fd);
-            if (end == ConnectEnd::TimedOut) break;
-            continue;
-        }
-        std::memcpy(&peer_, a->ai_addr, a->ai_addrlen);
-        socklen_t length = sizeof local_;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local_), &length);
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        stream_ = MakePlainStream(fd);
-    }
-    ::freeaddrinfo(found);
-    return stream_ ? ConnectEnd::Connected : end;
+    int fd = -1;
+    const ConnectEnd end = ConnectTcp(host, port, deadline, hooks, fd, peer_);
+    if (end != ConnectEnd::Connected) return end;
+    socklen_t length = sizeof local_;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local_), &length);
+    stream_ = MakePlainStream(fd);
+    return ConnectEnd::Connected;
 }
 
 void ControlChannel::Close()

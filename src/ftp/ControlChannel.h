@@ -22,7 +22,7 @@ public:
 
     using ReportFn = std::function<void(FtpLogKind, const std::string&)>;
 
-    enum class ConnectEnd { Connected, Unresolved, Refused, TimedOut };
+    using ConnectEnd = TcpConnectEnd;
     enum class SendEnd { Sent, LineBreak, TooLong, Failed };
     enum class ReadEnd { Complete, TimedOut, Closed, TooLong };
 

@@ -67,7 +67,8 @@ bool FtpMirror::Run(const std::string& localDir, const std::string& remoteDir)
     std::string absolute;
     bool exists = true;
     if (!EnterRemoteRoot(remoteDir, absolute, exists)) return false;
-    return Folder(localDir, absolute, exists, 0);
+    const bool ok = Folder(localDir, absolute, exists, 0);
+    return o_.finish ? o_.finish() && ok : ok;
 }
 
 // Goes to the remote folder, creating it and its missing parents; gives its
@@ -174,6 +175,10 @@ bool FtpMirror::Folder(const std::string& local, const std::string& remote, bool
         Say("put", JoinRemote(remote, item.name));
         if (o_.dryRun) continue;
         const std::string path = paths::Join(local, item.name);
+        if (o_.upload) {
+            o_.upload(path, JoinRemote(remote, item.name), session_.Features().mfmt ? item.st.st_mtime : -1);
+            continue;
+        }
         if (!session_.Upload(path, item.name, o_.binary(item.name), 0, o_.progress)) {
             if (session_.LastFailure() != FtpFailure::Refused && session_.LastFailure() != FtpFailure::LocalFile)
                 return false;

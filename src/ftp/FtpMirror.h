@@ -6,8 +6,9 @@
 // nothing. Runs on the thread that owns the session; reports through the
 // session's listener.
 #pragma once
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,11 +22,17 @@ struct MirrorOptions {
     // Notes that are not actions (skipped entries), for standard error.
     std::function<void(const std::string& text)> note;
     FtpProgressFn progress; // makes uploads cancellable
+    // When set, uploads are handed over instead of made on the session (to
+    // run several at once): the local path, the absolute remote path and
+    // the local time the remote file is to get. `finish` waits for them
+    // all and says whether every one succeeded.
+    std::function<void(const std::string& local, const std::string& remote, std::int64_t time)> upload;
+    std::function<bool()> finish;
 };
 
 class FtpMirror {
 public:
-    FtpMirror(FtpSession& session, MirrorOptions options) : session_(session), o_(std::move(options)) {}
+    FtpMirror(RemoteSession& session, MirrorOptions options) : session_(session), o_(std::move(options)) {}
     // True when every action succeeded.
     bool Run(const std::string& localDir, const std::string& remoteDir);
 
@@ -35,6 +42,6 @@ private:
     bool NeedsUpload(const std::string& name, const struct stat& local, const FtpDirEntry* remote);
     void Say(const std::string& verb, const std::string& path);
 
-    FtpSession& session_;
+    RemoteSession& session_;
     MirrorOptions o_;
 };

@@ -6,6 +6,7 @@
 #include "ftp/FtpTexts.h"
 #include "ftp/ListingParser.h"
 #include "ftp/MlsdParser.h"
+#include "ftp/Permissions.h"
 
 #include <algorithm>
 
@@ -398,6 +399,12 @@ bool FtpSession::RemoveDir(const std::string& path, bool recursive)
     if (!RequireConnected()) return false;
     if (recursive) return RemoveDirTree(path, 0);
     return Command("RMD " + path) == 250 || Fail(FtpFailure::Refused);
+}
+
+bool FtpSession::Chmod(const std::string& name, unsigned mode)
+{
+    const int code = SendRaw(permissions::ChmodCommand(mode, name));
+    return code >= 200 && code < 300;
 }
 
 bool FtpSession::RemoveDirTree(const std::string& path, int depth)

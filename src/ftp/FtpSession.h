@@ -21,6 +21,7 @@
 #include "ftp/FtpDirEntry.h"
 #include "ftp/FtpFailure.h"
 #include "ftp/FtpLog.h"
+#include "ftp/RemoteSession.h"
 #include "ftp/SocketWait.h"
 #include "ftp/TlsClient.h"
 
@@ -50,10 +51,6 @@ public:
     virtual void OnDisconnected() {}
 };
 
-// Called after each block of a transfer with the bytes moved so far (the
-// restart offset included). Runs on the thread of the transfer.
-using FtpProgressFn = std::function<void(std::uint64_t)>;
-
 enum class FtpSecurity {
     Plain,       // FTP; the password travels in the clear
     ExplicitTls, // AUTH TLS, PBSZ 0, PROT P; never falls back to plain
@@ -71,17 +68,8 @@ struct FtpConnectOptions {
     TlsTrust trust;
 };
 
-// What FEAT said the server offers.
-struct FtpFeatures {
-    bool mlsd = false;
-    bool mdtm = false;
-    bool mfmt = false;
-    bool size = false;
-    bool epsv = false;
-    bool eprt = false;
-};
-
-class FtpSession {
+// FtpFeatures: what FEAT said the server offers.
+class FtpSession : public RemoteSession {
 public:
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr std::size_t kBlockSize = 4096;
@@ -93,7 +81,7 @@ public:
     static constexpr int kMaxRemoveDepth = 64;                // nesting of a recursive removal
 
     FtpSession();
-    ~FtpSession(); // closes both connections without sending QUIT
+    ~FtpSession() override; // closes both connections without sending QUIT
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
@@ -113,39 +101,41 @@ public:
     void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
     // Stops a running transfer (one with a progress function) at its next
     // block. Any thread; the batch that starts transfers clears it.
-    void SetCancel(bool cancel) { cancel_.store(cancel); }
-    bool IsCancelled() const { return cancel_.load(); }
+    void SetCancel(bool cancel) override { cancel_.store(cancel); }
+    bool IsCancelled() const override { return cancel_.load(); }
 
     bool Login(const FtpConnectOptions& options);
     // Plain FTP: the form the FTP page's accounts use.
     bool Login(const std::string& host, const std::string& user, const std::string& password, int port,
                bool passive);
-    bool Logout();
-    bool IsConnected() const { return connected_; }
+    bool Logout() override;
+    bool IsConnected() const override { return connected_; }
     bool IsSecure() const { return secureData_; }
     // Notices a server that closed the control connection while the session
     // was idle (a timer of the page may call it). True when it had closed.
     bool PollServerClose();
     // Why the last operation failed; None after a success.
-    FtpFailure LastFailure() const { return failure_; }
-    const FtpFeatures& Features() const { return features_; }
+    FtpFailure LastFailure() const override { return failure_; }
+    const FtpFeatures& Features() const override { return features_; }
 
-    bool GetCurrentDir(std::string& dir);
-    bool ChangeDir(const std::string& path); // empty means "/"
-    bool MakeDir(const std::string& path);
-    bool Rename(const std::string& oldName, const std::string& newName);
-    bool DeleteFile(const std::string& path);
+    bool GetCurrentDir(std::string& dir) override;
+    bool ChangeDir(const std::string& path) override; // empty means "/"
+    bool MakeDir(const std::string& path) override;
+    bool Rename(const std::string& oldName, const std::string& newName) override;
+    bool DeleteFile(const std::string& path) override;
     // Recursive: every entry, hidden ones included; links are deleted, never
     // followed.
-    bool RemoveDir(const std::string& path, bool recursive);
+    bool RemoveDir(const std::string& path, bool recursive) override;
+    // "SITE CHMOD"; true on a 2xx reply.
+    bool Chmod(const std::string& name, unsigned mode) override;
     int SendRaw(const std::string& command); // the reply code, 0 when none
     bool SetType(char letter);               // A, E or I in either case
     bool DetectSystem(bool unixStyleWanted);
     // MDTM: the file's modification time (UTC); nothing when the server has
     // no MDTM or refuses.
-    std::optional<std::int64_t> ModificationTime(const std::string& name);
+    std::optional<std::int64_t> ModificationTime(const std::string& name) override;
     // MFMT where the server offers it; false otherwise.
-    bool SetModificationTime(const std::string& name, std::int64_t time);
+    bool SetModificationTime(const std::string& name, std::int64_t time) override;
 
     bool OpenDataConnection();
     void CloseDataConnection();
@@ -154,27 +144,27 @@ public:
     // server refuses the option). Any other argument is sent as "LIST
     // <argument>". True when the server confirmed the listing and it held at
     // least one entry.
-    bool List(const std::string& argument = {});
+    bool List(const std::string& argument = {}) override;
     // True when the last List failed only because the listing held no entry.
-    bool LastListWasEmpty() const { return lastListEmpty_; }
+    bool LastListWasEmpty() const override { return lastListEmpty_; }
     // Copies the entry at the cursor; true while more entries follow it.
     bool NextEntry(FtpDirEntry& out);
-    const std::vector<FtpDirEntry>& Entries() const { return entries_; }
+    const std::vector<FtpDirEntry>& Entries() const override { return entries_; }
     // An empty remote name means the local file's name. True when every byte
     // was sent, the server confirmed the file and it was not cancelled.
     // ASCII (binary false) turns LF line ends into CR LF on the wire.
     bool Upload(const std::string& localPath, const std::string& remoteName, bool binary, std::uint64_t offset,
-                const FtpProgressFn& progress);
+                const FtpProgressFn& progress) override;
     // Creates the local file's folder chain and receives into a temporary
     // file beside the target, which replaces the target only after the
     // server confirmed the transfer; on failure the target is untouched.
     // ASCII turns CR LF into LF.
     bool Download(const std::string& remoteName, const std::string& localPath, bool failIfExists, bool binary,
-                  const FtpProgressFn& progress);
+                  const FtpProgressFn& progress) override;
 
     int ReadReply();
     bool SendCommand(const std::string& line);
-    void Report(FtpLogKind kind, const std::string& text);
+    void Report(FtpLogKind kind, const std::string& text) override;
 
     const std::string& SystemType() const { return systemType_; }
     const std::string& ReplyText() const { return control_.ReplyText(); }

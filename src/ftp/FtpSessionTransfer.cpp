@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/LineEnds.h"
+#include "ftp/PartFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -29,70 +30,6 @@ struct FileCloser {
         if (fd >= 0) ::close(fd);
     }
 };
-
-// The temporary file a download goes into: beside the target (so the final
-// rename stays on one file system) and removed unless it was kept.
-class PartFile {
-public:
-    explicit PartFile(const std::string& target) : target_(target)
-    {
-        static std::atomic<unsigned> counter{0};
-        const std::string folder = paths::FolderOf(target);
-        for (int attempt = 0; attempt < 20 && fd_ < 0; ++attempt) {
-            path_ = folder + "." + paths::FileNameOf(target) + ".part-" + std::to_string(::getpid()) + "-"
-                  + std::to_string(counter++);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-    }
-    ~PartFile()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        if (!kept_ && !path_.empty()) ::unlink(path_.c_str());
-    }
-    int Fd() const { return fd_; }
-
-    // Gives the file the target's permission bits (a new file keeps the
-    // umask's) and renames it over the target.
-    bool Commit()
-    {
-        struct stat st;
-        if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!closed || ::rename(path_.c_str(), target_.c_str()) != 0) return false;
-        kept_ = true;
-        return true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-    bool kept_ = false;
-};
-
-bool WriteFully(int fd, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        written += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// A link is written through: its final target gets the new content and the
-// link stays a link.
-std::string ResolveTarget(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
 
 } // namespace
 
@@ -188,10 +125,7 @@ bool FtpSession::Download(const std::string& remoteName, const std::string& loca
 {
     Begin();
     if (!RequireConnected()) return false;
-    struct stat st;
-    if (failIfExists && ::lstat(localPath.c_str(), &st) == 0) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
-    const std::string folder = paths::FolderOf(localPath);
-    if (!folder.empty()) paths::MakeFolderChain(folder);
+    if (!PrepareDownloadTarget(localPath, failIfExists)) return Fail(FtpFailure::LocalFile, ftptext::kFileExists);
     // The old file stays as it is until the server has confirmed the new one.
     PartFile part(ResolveTarget(localPath));
     if (part.Fd() < 0) return Fail(FtpFailure::LocalFile, ftptext::kCannotOpen + localPath);

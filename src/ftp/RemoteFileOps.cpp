@@ -3,7 +3,7 @@
 #include "app/Prompt.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 #include "ftp/Permissions.h"
 
 namespace remoteops {
@@ -16,11 +16,9 @@ std::string RemoteJoin(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
-bool IsPositive(int code) { return code >= 200 && code < 300; }
-
 } // namespace
 
-bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir)
+bool MakeDir(RemoteSession& session, Prompt& prompt, const std::string& currentDir)
 {
     if (!session.IsConnected()) return false;
     const std::optional<std::string> name = prompt.AskFolderName(fileoptext::kMakeDirRemoteTitle);
@@ -28,7 +26,7 @@ bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir)
     return session.MakeDir(RemoteJoin(currentDir, *name));
 }
 
-bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Rename(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {
@@ -43,7 +41,7 @@ bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& row
     return true;
 }
 
-bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Delete(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     DeleteQuestion question;
@@ -61,7 +59,7 @@ bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& row
     return true;
 }
 
-bool ChangePermissions(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool ChangePermissions(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {
@@ -71,7 +69,7 @@ bool ChangePermissions(FtpSession& session, Prompt& prompt, const std::vector<Fi
         if (choice.answer != ItemAnswer::Ok) continue;
         // A refusal (550, 500 for a server without SITE CHMOD) changed
         // nothing, so it must not pass for done.
-        if (!IsPositive(session.SendRaw(permissions::ChmodCommand(choice.mode, row.name)))) {
+        if (!session.Chmod(row.name, choice.mode)) {
             prompt.Message(fileoptext::kChmodFailed, PromptIcon::Warning);
             if (!session.IsConnected()) break;
         }

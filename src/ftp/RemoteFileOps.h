@@ -11,25 +11,24 @@
 #include <string>
 #include <vector>
 
-class FtpSession;
+class RemoteSession;
 class Prompt;
 
 namespace remoteops {
 
-// Asks for a name and sends MKD with `currentDir` + "/" + name. A failure is
+// Asks for a name and makes the folder with `currentDir` + "/" + name. A failure is
 // in the log only and leaves the list as it is.
-bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir);
+bool MakeDir(RemoteSession& session, Prompt& prompt, const std::string& currentDir);
 
-// RNFR/RNTO per row, names relative to the current directory; a failure
+// A rename per row, names relative to the current directory; a failure
 // shows "名前変更失敗" and goes on.
-bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Rename(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
 
-// DELE for a file, a recursive removal for a directory, each after the
+// A delete for a file, a recursive removal for a directory, each after the
 // question unless "delete all without asking" was chosen before.
-bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Delete(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
 
-// The permission dialog per row, then "SITE CHMOD"; any reply that is not
-// 2xx (or none) shows "パーミッション変更失敗".
-bool ChangePermissions(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+// The permission dialog per row, then the session's Chmod; a refusal shows "パーミッション変更失敗".
+bool ChangePermissions(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
 
 } // namespace remoteops

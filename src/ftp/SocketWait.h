@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <sys/socket.h>
 
 class Deadline {
 public:
@@ -33,3 +35,11 @@ enum class WaitResult { Ready, TimedOut, Cancelled, Failed };
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT).
 WaitResult WaitFd(int fd, short events, const Deadline& deadline, const WaitHooks& hooks);
+
+enum class TcpConnectEnd { Connected, Unresolved, Refused, TimedOut };
+
+// Connects to the first address of `host` that answers, trying each in the
+// resolver's order; on Connected `fd` is a non-blocking, close-on-exec
+// socket with TCP_NODELAY and `peer` its address.
+TcpConnectEnd ConnectTcp(const std::string& host, int port, const Deadline& deadline, const WaitHooks& hooks,
+                         int& fd, sockaddr_storage& peer);

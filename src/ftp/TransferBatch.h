@@ -7,7 +7,7 @@
 #pragma once
 #include "app/Prompt.h"
 #include "ftp/FileRows.h"
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +53,7 @@ struct BatchResult {
 
 class TransferBatch {
 public:
-    TransferBatch(FtpSession& session, Prompt& prompt, TransferProgress& progress, TransferOptions options)
+    TransferBatch(RemoteSession& session, Prompt& prompt, TransferProgress& progress, TransferOptions options)
         : session_(session), prompt_(prompt), progress_(progress), o_(std::move(options))
     {
     }
@@ -70,7 +70,7 @@ private:
     Step AfterFailure(const char* message, BatchResult& result);
     FtpProgressFn ProgressFn();
 
-    FtpSession& session_;
+    RemoteSession& session_;
     Prompt& prompt_;
     TransferProgress& progress_;
     TransferOptions o_;

@@ -4,6 +4,7 @@
 #pragma once
 #include "support/TempFolder.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -27,7 +28,16 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::vector<
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    // A variable given in `env` replaces the inherited one (HOME, SSH_AUTH_SOCK).
+    auto overridden = [&](const char* entry) {
+        for (const std::string& e : env) {
+            const std::size_t eq = e.find('=');
+            if (eq != std::string::npos && std::strncmp(entry, e.c_str(), eq + 1) == 0) return true;
+        }
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!overridden(*e)) envp.push_back(*e);
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 

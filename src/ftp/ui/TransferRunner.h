@@ -7,6 +7,7 @@
 // Interface thread only; the session's listener gets the worker's log
 // reports on the worker thread.
 #pragma once
+#include "ftp/FtpSession.h"
 #include "ftp/TransferBatch.h"
 #include "ftp/TransferThreadSlots.h"
 
