@@ -2,8 +2,10 @@
 // temporary preview file beside it. The text itself lives only in the editor.
 // Interface thread only.
 #pragma once
+#include "editor/FileStamp.h"
 #include "editor/PageCodec.h"
 
+#include <optional>
 #include <string>
 
 class SettingsRecord;
@@ -14,15 +16,28 @@ public:
     EditPage(SettingsRecord& settings, Prompt& prompt) : Settings(settings), prompt_(prompt) {}
 
     // Names the preview file for `path`, loads the file when `openMode` is
-    // OpenFile and writes the preview. False (after a message) when the file
-    // cannot be read: the caller then builds no page.
+    // OpenFile and writes the preview. A file that looks binary opens only
+    // after a question. False (after a message, or after No to that
+    // question) when there is no page to show: the caller then builds none.
     bool Initialise(int kind, int editorId, int openMode, const std::string& path);
 
-    // Writes the editor text to `path` in the page's code and line end. When
-    // the page declares another charset, asks first whether to rewrite the
-    // declaration (Cancel saves nothing). False after a message or Cancel;
-    // the old file is then untouched.
+    // Writes the editor text to `path` in the page's code and line end. A
+    // read-only file is overwritten only after a question (default No), and
+    // keeps its mode. When the page declares another charset, asks first
+    // whether to rewrite the declaration (Cancel saves nothing). A file that
+    // was opened as binary and whose text and format are unchanged gets its
+    // bytes back exactly. False after a message or a No/Cancel; the old file
+    // is then untouched.
     bool WriteFile(const std::string& path);
+
+    // Reads FilePath into the editor again (a binary file asks again), and
+    // writes the preview. False after a message or No; the text then stays.
+    bool Reload();
+    // True when another program changed FilePath since the page read or
+    // wrote it (a file that is gone is no change).
+    bool ChangedOnDisk() const;
+    // The user keeps the page's text: the file as it is now is no longer news.
+    void KeepDiskChange();
 
     // Writes the editor text to the preview file. False after a message: the
     // caller skips that refresh, the page stays as it is.
@@ -62,9 +77,17 @@ public:
 
 private:
     void NamePreview(const std::string& path);
+    // Reads and decodes `path` into the editor; `text` is what it now holds.
+    bool Load(const std::string& path, std::string& text);
     bool ConfirmDeclaration(std::string& utf8);
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;
     bool previewMade_ = false; // TempPath is a file this page created
+    // A binary file's bytes as last read or written, with the editor text
+    // and format they stand for.
+    std::optional<std::string> binaryBytes_;
+    FileStamp stamp_; // the file as last read or written
+    std::string binaryText_;
+    PageFormat binaryFormat_;
 };
