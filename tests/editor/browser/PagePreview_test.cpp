@@ -315,6 +315,30 @@ TEST_F(PageEditingChanges, NoOnCloseDiscardsAndAnUneditedPageClosesWithoutAsking
     EXPECT_EQ(Page(), kPage);
 }
 
+TEST_F(PageEditingChanges, AVisitWithoutEditsKeepsTheSourceAndAnEditChangesOnlyItsLines)
+{
+    CTagloom2View* view = OpenOnPageEditingTab();
+    const QString title = QString::fromStdString(dir.File("site/index.html"));
+    view->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), kPage) << "the browser's own form replaced the source";
+    EXPECT_FALSE(view->Modified);
+    EXPECT_EQ(Frame().windowTitle(), title);
+
+    view->Panes->TabControl->setCurrentIndex(2);
+    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
+    QTest::qWait(300); // the page as it was before the edit is taken
+    TypeOverElement(editing, "k", QStringLiteral("typed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    view->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+    std::string expected = kPage;
+    expected.replace(expected.find("\xb6\xc0\xb6\xc5"), 4, "typed");
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), expected) << "only the edited line changes";
+    EXPECT_TRUE(view->Modified);
+}
+
 TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
 {
     CTagloom2View* view = OpenOnPageEditingTab();
