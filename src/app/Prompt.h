@@ -37,6 +37,9 @@ public:
     virtual void Message(const std::string& text, PromptIcon icon = PromptIcon::Information) = 0;
     virtual PromptAnswer YesNoCancel(const std::string& text) = 0;
     virtual bool YesNo(const std::string& text) = 0;
+    // The same question with "いいえ" as the default button, for a Yes that
+    // overwrites or loses something.
+    virtual bool YesNoDefaultNo(const std::string& text) { return YesNo(text); }
     // Empty vector / no value when the user cancels.
     virtual std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) = 0;

@@ -17,9 +17,10 @@
 namespace safefile {
 namespace {
 
+// "<step>: <path>\n<reason>", the step in the user's words.
 std::string Failure(const std::string& what, const std::string& path, int err)
 {
-    return what + " " + path + ": " + SystemErrorText(err);
+    return what + ": " + path + "\n" + SystemErrorText(err);
 }
 
 // Follows a chain of symbolic links to the path that really holds the data;
@@ -35,13 +36,13 @@ bool ResolveLinks(std::string path, std::string& resolved, std::string& error)
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
         if (n < 0) {
-            error = Failure("cannot read link", path, errno);
+            error = Failure("リンク先を読み取れません", path, errno);
             return false;
         }
         std::string target(buf, static_cast<std::size_t>(n));
         path = !target.empty() && target.front() == '/' ? target : paths::FolderOf(path) + target;
     }
-    error = Failure("cannot resolve", path, ELOOP);
+    error = Failure("リンク先をたどれません", path, ELOOP);
     return false;
 }
 
@@ -123,17 +124,17 @@ int RemoveStaleTemporaries(const std::string& target)
 
 std::string WriteAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
 {
-    if (path.empty()) return "no file name";
+    if (path.empty()) return "ファイル名がありません。";
     std::string target, error;
     if (!ResolveLinks(path, target, error)) return error;
 
     std::optional<mode_t> finalMode = mode;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return Failure("cannot replace", target, EISDIR);
+        if (!S_ISREG(st.st_mode)) return Failure("ファイルではないため置き換えられません", target, EISDIR);
         if (!finalMode) finalMode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
-        return Failure("cannot reach", target, errno);
+        return Failure("ファイルを調べられません", target, errno);
     }
 
     // Left-overs of killed saves go first: they may be what fills the disk.
@@ -147,9 +148,9 @@ std::string WriteAtomically(const std::string& path, std::string_view bytes, std
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TemporaryName(target);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, finalMode ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return Failure("cannot create a temporary file for", target, errno);
+        if (fd < 0 && errno != EEXIST) return Failure("一時ファイルを作成できません", target, errno);
     }
-    if (fd < 0) return Failure("cannot create a temporary file for", target, EEXIST);
+    if (fd < 0) return Failure("一時ファイルを作成できません", target, EEXIST);
 
     auto fail = [&](const std::string& what, int err) {
         if (fd >= 0) ::close(fd);
@@ -157,13 +158,13 @@ std::string WriteAtomically(const std::string& path, std::string_view bytes, std
         return Failure(what, target, err);
     };
     int err = 0;
-    if (finalMode && ::fchmod(fd, *finalMode) != 0) return fail("cannot set the permissions of", errno);
-    if (!WriteAll(fd, bytes, err)) return fail("cannot write", err);
-    if (::fsync(fd) != 0) return fail("cannot flush", errno);
+    if (finalMode && ::fchmod(fd, *finalMode) != 0) return fail("属性を設定できません", errno);
+    if (!WriteAll(fd, bytes, err)) return fail("書き込めません", err);
+    if (::fsync(fd) != 0) return fail("ディスクに書き出せません", errno);
     const int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) return fail("cannot write", errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
+    if (closed != 0) return fail("書き込めません", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("ファイルを置き換えられません", errno);
 
     // Makes the rename itself durable; a folder that cannot be opened or
     // flushed does not undo the finished write.

@@ -5,6 +5,7 @@
 #include "html/MarkupText.h"
 
 #include <climits>
+#include <cstdlib>
 
 namespace authoring {
 
@@ -92,9 +93,12 @@ bool IsAbsoluteFolder(const std::string& path)
 
 std::string BrowseStartFolder(const std::string& stored, const std::string& docFolder, const std::string& programFolder)
 {
-    if (IsAbsoluteFolder(stored)) return stored;
     if (IsAbsoluteFolder(docFolder)) return docFolder;
-    return programFolder;
+    // The stored folders start out as the program's folder, where no page lies.
+    if (IsAbsoluteFolder(stored) && paths::WithTrailingSeparator(stored) != paths::WithTrailingSeparator(programFolder))
+        return stored;
+    const char* home = std::getenv("HOME");
+    return home != nullptr && IsAbsoluteFolder(home) ? paths::WithTrailingSeparator(home) : std::string();
 }
 
 std::string RememberedFolder(const std::string& address)

@@ -73,9 +73,9 @@ std::string ImageTag(const ImageRequest& request, std::string_view docFolder);
 // with a scheme, an empty one, or a relative one on a page never saved.
 std::string ImageFileToMeasure(std::string_view address, std::string_view docFolder);
 
-// Where a browse button's file dialog starts: the stored folder when it is
-// an existing absolute folder, else the page's folder when it is one, else
-// the program's folder.
+// Where a browse button's file dialog starts: the page's folder when it is
+// an existing absolute folder, else the stored folder when it is one and not
+// the program's folder, else the user's home folder ("" without one).
 std::string BrowseStartFolder(const std::string& stored, const std::string& docFolder, const std::string& programFolder);
 
 // What LINK_INIT_DIR / IMG_INIT_DIR keep after OK: the folder of the address

@@ -3,6 +3,8 @@
 #include "editor/Cp932.h"
 #include "editor/TextCodec.h"
 
+#include <cstring>
+
 namespace markup {
 namespace {
 
@@ -102,9 +104,18 @@ std::string AddressText(std::string_view address)
 {
     std::string out;
     out.reserve(address.size());
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (char c : address) {
-        if (c == '"') out += "%22";
-        else out += c;
+        const auto b = static_cast<unsigned char>(c);
+        // Bytes of a Japanese name stay as typed (browsers take them); what
+        // an address may not hold as it is gets its %XX form.
+        if (b <= 0x20 || b == 0x7F || std::strchr("\"<>\\^`{|}", c) != nullptr) {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -18,9 +18,10 @@ std::string AttributeText(std::string_view value);
 // text turned into HTML.
 std::string ReferenceText(std::string_view text, bool greaterThan);
 
-// An address for a double-quoted attribute: '"' as "%22". Nothing else is
-// touched, so an address keeps its query string and its own escapes (the
-// same byte rule as above).
+// An address for a double-quoted attribute: blanks, control bytes and
+// '"' < > \ ^ ` { | } as %XX ("sub dir/a.html" gives "sub%20dir/a.html").
+// Everything else is kept, so an address keeps its query string, its own
+// escapes and its Japanese characters as typed.
 std::string AddressText(std::string_view address);
 
 // The lower-case option: tag names and attribute names become lower case;

@@ -1,8 +1,11 @@
 #include "app/SafeFile.h"
 
+#include "app/SystemError.h"
+
 #include "support/FileAccessChecks.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -97,17 +100,20 @@ TEST(SafeFile, FailuresLeaveTheOldFileAndNoTemporaryFile)
     WriteFileBytes(dir.File("file"), "keep");
     ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("missing/x.ini", dir.File("link").c_str()), 0);
-    const std::string targets[] = {
-        dir.File("missing/x.ini"), // folder does not exist
-        dir.File("file/x.ini"),    // parent is a file
-        dir.File("folder"),        // target is a folder
-        dir.File("link"),          // link into a missing folder
-        "",
+    // The message names the step in Japanese, then the file, then the reason.
+    const struct {
+        std::string target, error;
+    } cases[] = {
+        {dir.File("missing/x.ini"), "一時ファイルを作成できません: " + dir.File("missing/x.ini") + "\n" + SystemErrorText(ENOENT)},
+        {dir.File("file/x.ini"), "ファイルを調べられません: " + dir.File("file/x.ini") + "\n" + SystemErrorText(ENOTDIR)},
+        {dir.File("folder"), "ファイルではないため置き換えられません: " + dir.File("folder") + "\n" + SystemErrorText(EISDIR)},
+        {dir.File("link"), "一時ファイルを作成できません: " + dir.File("missing/x.ini") + "\n" + SystemErrorText(ENOENT)},
+        {"", "ファイル名がありません。"},
     };
     const std::set<std::string> before = NamesIn(dir.Path());
-    for (const std::string& target : targets) {
-        EXPECT_NE(WriteAtomically(target, "new", std::nullopt), "") << target;
-        EXPECT_EQ(NamesIn(dir.Path()), before) << target;
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteAtomically(c.target, "new", std::nullopt), c.error) << c.target;
+        EXPECT_EQ(NamesIn(dir.Path()), before) << c.target;
     }
     EXPECT_EQ(ReadFileBytes(dir.File("file")), "keep");
     EXPECT_TRUE(NamesIn(dir.File("folder")).empty());

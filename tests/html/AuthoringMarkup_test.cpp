@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace {
 using namespace authoring;
@@ -65,6 +66,8 @@ TEST(Link, TargetsTitlesAndRelativeAddresses)
         {{"/site/x.html", "", "main"}, "<a href=\"x.html\" title=\"\">"}, // a typed target is not one of the four
         {{"http://example.jp/Index.HTML", "", ""}, "<a href=\"http://example.jp/Index.HTML\" title=\"\">"},
         {{"sub/Page.html", "", ""}, "<a href=\"sub/Page.html\" title=\"\">"},
+        {{"/site/sub dir/other page.html", "", ""}, "<a href=\"sub%20dir/other%20page.html\" title=\"\">"},
+        {{"/site/日本語 ページ.html", "", ""}, "<a href=\"日本語%20ページ.html\" title=\"\">"},
         // Nothing typed can end an attribute.
         {{"/site/a\"b.html", "say \"hi\" & <go>", ""}, "<a href=\"a%22b.html\" title=\"say &#034;hi&#034; &#038; &#060;go>\">"},
     };
@@ -93,19 +96,29 @@ TEST(Image, ARelativeAddressIsMeasuredInThePagesFolderNotTheWorkingFolder)
     EXPECT_EQ(ImageFileToMeasure("", "/site/"), "");
 }
 
-TEST(BrowseFolders, StoredThenPageThenProgramFolder)
+TEST(BrowseFolders, PageFolderFirstAndNeverTheProgramFolder)
 {
     TempFolder dir;
     const std::string stored = dir.File("stored/");
     const std::string page = dir.File("page/");
+    const std::string program = dir.File("prog/");
     ASSERT_TRUE(paths::MakeFolderChain(stored));
     ASSERT_TRUE(paths::MakeFolderChain(page));
-    EXPECT_EQ(BrowseStartFolder(stored, page, "/prog/"), stored);
-    EXPECT_EQ(BrowseStartFolder("http://x/", page, "/prog/"), page);
-    EXPECT_EQ(BrowseStartFolder("", "", "/prog/"), "/prog/");
-    // A relative folder (from a relative address) is never looked up in the
-    // program's working folder.
-    EXPECT_EQ(BrowseStartFolder(".", page, "/prog/"), page);
+    ASSERT_TRUE(paths::MakeFolderChain(program));
+    const std::string home = paths::WithTrailingSeparator(std::getenv("HOME") ? std::getenv("HOME") : "");
+    const struct {
+        std::string stored, page, expected;
+    } cases[] = {
+        {stored, page, page},
+        {"http://x/", page, page},
+        {stored, "", stored},               // a page never saved: the folder used last
+        {program, "", home},                // the stored default is the program's folder
+        {dir.File("prog"), "", home},       // also without its "/"
+        {"", "", home},
+        {".", "", home},                    // a relative folder is never looked up in the working folder
+        {stored, "/no/such/folder/", stored},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BrowseStartFolder(c.stored, c.page, program), c.expected) << c.stored << " | " << c.page;
 
     EXPECT_EQ(RememberedFolder(dir.File("page")), page); // an existing folder gains its "/"
     EXPECT_EQ(RememberedFolder("/site/sub/b.html"), "/site/sub/");

@@ -13,9 +13,19 @@ TEST(MarkupText, AttributeTextEscapesWhatCouldEndTheAttributeOrStartATag)
     EXPECT_EQ(markup::AttributeText(""), "");
 }
 
-TEST(MarkupText, AddressTextWritesOnlyTheQuoteAsPercent22)
+TEST(MarkupText, AddressTextEncodesWhatAnAddressCannotHoldAndKeepsTheRest)
 {
-    EXPECT_EQ(markup::AddressText("a\"b.html?x=1&y=<2>"), "a%22b.html?x=1&y=<2>");
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"sub dir/other page.html", "sub%20dir/other%20page.html"},
+        {"a\"b.html?x=1&y=<2>", "a%22b.html?x=1&y=%3C2%3E"},
+        {"a\tb{c}|d^e`f\\g\x7f", "a%09b%7Bc%7D%7Cd%5Ee%60f%5Cg%7F"},
+        {"画像/ロゴ 1.png", "画像/ロゴ%201.png"},            // Japanese as typed
+        {"p%20q.html#top?k=v;w", "p%20q.html#top?k=v;w"}, // its own escapes and query stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(markup::AddressText(c.in), c.out) << c.in;
 }
 
 struct LowerCase {

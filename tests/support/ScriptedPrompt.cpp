@@ -32,6 +32,12 @@ bool ScriptedPrompt::YesNo(const std::string& text)
     return Next(answers, "yes/no question", PromptAnswer::No) == PromptAnswer::Yes;
 }
 
+bool ScriptedPrompt::YesNoDefaultNo(const std::string& text)
+{
+    asked.push_back({"yesno-default-no", text});
+    return Next(answers, "yes/no question", PromptAnswer::No) == PromptAnswer::Yes;
+}
+
 std::vector<std::string> ScriptedPrompt::ChooseOpenFiles(const FileDialogOptions& options)
 {
     asked.push_back({"open", options.title});

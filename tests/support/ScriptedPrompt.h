@@ -10,8 +10,8 @@
 class ScriptedPrompt : public Prompt {
 public:
     struct Asked {
-        std::string kind; // "message", "yesnocancel", "yesno", "open", "save", "folder",
-                          // "foldername", "rename", "delete", "permissions"
+        std::string kind; // "message", "yesnocancel", "yesno", "yesno-default-no", "open", "save",
+                          // "folder", "foldername", "rename", "delete", "permissions"
         std::string text; // the question, or the title / name the dialog showed
         unsigned mode = 0; // "permissions": the mode the dialog started with
     };
@@ -29,6 +29,7 @@ public:
     void Message(const std::string& text, PromptIcon icon) override;
     PromptAnswer YesNoCancel(const std::string& text) override;
     bool YesNo(const std::string& text) override;
+    bool YesNoDefaultNo(const std::string& text) override;
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;

@@ -104,6 +104,14 @@ bool QtPrompt::YesNo(const std::string& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtPrompt::YesNoDefaultNo(const std::string& text)
+{
+    MessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    SetJapaneseButtonTexts(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString QtPrompt::ToQtFilter(const std::string& filter)
 {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));

@@ -18,6 +18,7 @@ public:
     void Message(const std::string& text, PromptIcon icon) override;
     PromptAnswer YesNoCancel(const std::string& text) override;
     bool YesNo(const std::string& text) override;
+    bool YesNoDefaultNo(const std::string& text) override;
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;

@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
+#include "editor/FileStamp.h"
 #include "editor/ui/Tagloom2View.h"
 #include "ftp/ui/FtpPanel.h"
 
@@ -114,6 +115,16 @@ void CTagloom2App::OpenPath(const std::string& path)
     // A name relative to the folder the program was started in would mean
     // another file once the recent list or LAST_RWDIR use it later.
     PendingPath = paths::Absolute(path);
+    // A file already open (under whatever name) brings its page to the front.
+    const FileStamp wanted = FileStamp::Of(PendingPath);
+    if (mainFrame_ && wanted.exists) {
+        for (CTagloom2View* view : mainFrame_->Views()) {
+            if (view->Page.FilePath.empty() || !FileStamp::Of(view->Page.FilePath).SameFileAs(wanted)) continue;
+            if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+                mainFrame_->MdiArea()->setActiveSubWindow(window);
+            return;
+        }
+    }
     PendingOpen = OpenFile;
     OpenNewDocument();
     PendingOpen = NewPage;

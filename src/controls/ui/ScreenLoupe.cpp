@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -23,6 +24,18 @@ ScreenLoupe::ScreenLoupe(int size, int sourceSquare, QWidget* parent)
     setFixedSize(side_, side_);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The grab taken while the window is still being mapped may not hold, and
+    // then a pointer that leaves the window at once (a first move of more
+    // than half its side) sends it no move. Looking at the pointer keeps the
+    // loupe on it whatever the grab does, and takes the grab again.
+    follow_ = new QTimer(this);
+    follow_->setInterval(20);
+    connect(follow_, &QTimer::timeout, this, [this] {
+        if (!active_) return;
+        if (QWidget::mouseGrabber() != this) grabMouse();
+        const QPoint now = QCursor::pos();
+        if (now != cursor_) Follow(now);
+    });
 }
 
 ScreenLoupe::~ScreenLoupe()
@@ -73,6 +86,7 @@ bool ScreenLoupe::Show()
     setFocus(Qt::OtherFocusReason);
     active_ = true;
     Grab();
+    follow_->start();
     return true;
 }
 
@@ -86,6 +100,7 @@ void ScreenLoupe::Hide()
 {
     if (!active_) return;
     active_ = false;
+    follow_->stop();
     releaseKeyboard();
     releaseMouse();
     hide();

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <optional>
 
+class QTimer;
+
 class ScreenLoupe : public QWidget {
     Q_OBJECT
 public:
@@ -73,4 +75,5 @@ private:
     QImage snapshot_;
     loupe::SnapshotLayout layout_;
     QPoint cursor_;
+    QTimer* follow_ = nullptr; // looks at the pointer while active
 };

@@ -4,6 +4,7 @@
 #include "app/Prompt.h"
 #include "app/SafeFile.h"
 #include "app/SettingsRecord.h"
+#include "editor/BinaryCheck.h"
 #include "editor/CharsetDeclaration.h"
 #include "editor/OffsetIndex.h"
 #include "editor/PageText.h"
@@ -16,10 +17,20 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kOpenFile = 2;
 constexpr int kFtpKind = 3;
+
+// A file without any write permission bit, or one this user may not write.
+// The bits are looked at too because root may write anything.
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 } // namespace
 
 void EditPage::NamePreview(const std::string& path)
@@ -74,28 +85,56 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     if (kind == kFtpKind) return true;
     // A new page, and a page that is pure ASCII or has no line end, takes
     // the settings' code and line end.
-    const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};
-    Format = defaults;
+    Format = PageFormat{Settings.CHARA_CODE, Settings.BR_MODE};
     std::string text;
     if (openMode == kOpenFile) {
-        std::string bytes, error;
-        if (!pagetext::ReadFile(path, bytes, error)) {
-            prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
-            return false;
-        }
-        DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
-        text = std::move(page.utf8);
-        Format = page.format;
-        EdCtl_SetUnicodeText(EditorId, text);
+        if (!Load(path, text)) return false;
         FilePath = path;
         Settings.AddRecentFile(path);
-        Origin.bytes = std::move(bytes);
-        Origin.format = Format;
     }
     NamePreview(path);
     WritePreview(text); // the editor holds exactly this text now
-    if (!Origin.bytes.empty()) Origin.utf8 = std::move(text);
     return true;
+}
+
+bool EditPage::Load(const std::string& path, std::string& text)
+{
+    const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};
+    std::string bytes, error;
+    const FileStamp stamp = FileStamp::Of(path);
+    if (!pagetext::ReadFile(path, bytes, error)) {
+        prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
+        return false;
+    }
+    const bool binary = binarycheck::LooksBinary(bytes);
+    if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
+    DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
+    text = page.utf8;
+    Format = page.format;
+    EdCtl_SetUnicodeText(EditorId, text);
+    // A save keeps the bytes of every line the user leaves alone, a binary
+    // file's included.
+    Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
+    stamp_ = stamp;
+    return true;
+}
+
+bool EditPage::Reload()
+{
+    std::string text;
+    if (FilePath.empty() || !Load(FilePath, text)) return false;
+    WritePreview(text);
+    return true;
+}
+
+bool EditPage::ChangedOnDisk() const
+{
+    return !FilePath.empty() && FileStamp::Of(FilePath).ChangedSince(stamp_);
+}
+
+void EditPage::KeepDiskChange()
+{
+    stamp_ = FileStamp::Of(FilePath);
 }
 
 void EditPage::SetSaveCode(int code)
@@ -182,11 +221,15 @@ bool EditPage::ConfirmDeclaration(std::string& utf8)
 
 bool EditPage::WriteFile(const std::string& path)
 {
+    if (IsReadOnlyFile(path) && !prompt_.YesNoDefaultNo(path + "\n読み取り専用のファイルです。上書きしますか？"))
+        return false;
     std::string text = EdCtl_GetUnicodeText(EditorId);
     if (!ConfirmDeclaration(text)) return false;
     std::string bytes = EncodePage(text, Format, Settings.NkfState, Origin);
+    // The file keeps its own mode, read-only included.
     const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
     if (error.empty()) {
+        stamp_ = FileStamp::Of(path);
         Origin = PageOrigin{std::move(bytes), std::move(text), Format};
         return true;
     }

@@ -2,6 +2,7 @@
 // temporary preview file beside it. The text itself lives only in the editor.
 // Interface thread only.
 #pragma once
+#include "editor/FileStamp.h"
 #include "editor/PageCodec.h"
 
 #include <string>
@@ -14,15 +15,27 @@ public:
     EditPage(SettingsRecord& settings, Prompt& prompt) : Settings(settings), prompt_(prompt) {}
 
     // Names the preview file for `path`, loads the file when `openMode` is
-    // OpenFile and writes the preview. False (after a message) when the file
-    // cannot be read: the caller then builds no page.
+    // OpenFile and writes the preview. A file that looks binary opens only
+    // after a question. False (after a message, or after No to that
+    // question) when there is no page to show: the caller then builds none.
     bool Initialise(int kind, int editorId, int openMode, const std::string& path);
 
-    // Writes the editor text to `path` in the page's code and line end. When
-    // the page declares another charset, asks first whether to rewrite the
-    // declaration (Cancel saves nothing). False after a message or Cancel;
-    // the old file is then untouched.
+    // Writes the editor text to `path` in the page's code and line end. A
+    // read-only file is overwritten only after a question (default No), and
+    // keeps its mode. When the page declares another charset, asks first
+    // whether to rewrite the declaration (Cancel saves nothing). The lines
+    // the user left alone keep their bytes (see Origin). False after a message
+    // or a No/Cancel; the old file is then untouched.
     bool WriteFile(const std::string& path);
+
+    // Reads FilePath into the editor again (a binary file asks again), and
+    // writes the preview. False after a message or No; the text then stays.
+    bool Reload();
+    // True when another program changed FilePath since the page read or
+    // wrote it (a file that is gone is no change).
+    bool ChangedOnDisk() const;
+    // The user keeps the page's text: the file as it is now is no longer news.
+    void KeepDiskChange();
 
     // Writes the editor text to the preview file. False after a message: the
     // caller skips that refresh, the page stays as it is.
@@ -65,9 +78,12 @@ public:
 
 private:
     void NamePreview(const std::string& path);
+    // Reads and decodes `path` into the editor; `text` is what it now holds.
+    bool Load(const std::string& path, std::string& text);
     bool ConfirmDeclaration(std::string& utf8);
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;
     bool previewMade_ = false; // TempPath is a file this page created
+    FileStamp stamp_; // the file as last read or written
 };

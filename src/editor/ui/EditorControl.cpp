@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cstring>
@@ -642,9 +643,40 @@ void EditorControl::contextMenuEvent(QContextMenuEvent* e)
     emit parentNotify(edctl::kMsgContextMenu);
 }
 
+bool EditorControl::TakesFiles(const QMimeData* data, bool drop) const
+{
+    if (!fileDropHandler_ || !data || !data->hasUrls()) return false;
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return false;
+        files << url.toLocalFile();
+    }
+    return !files.isEmpty() && fileDropHandler_(files, drop);
+}
+
+void EditorControl::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (TakesFiles(e->mimeData(), false)) e->acceptProposedAction();
+    else QsciScintilla::dragEnterEvent(e);
+}
+
+void EditorControl::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (TakesFiles(e->mimeData(), false)) e->acceptProposedAction();
+    else QsciScintilla::dragMoveEvent(e);
+}
+
 void EditorControl::dropEvent(QDropEvent* e)
 {
     ChangeBatch batch(*this);
+    if (TakesFiles(e->mimeData(), false)) {
+        const QPoint at = e->position().toPoint();
+        const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+        TakesFiles(e->mimeData(), true);
+        e->acceptProposedAction();
+        return;
+    }
     QsciScintilla::dropEvent(e);
 }
 

@@ -131,6 +131,13 @@ public:
     using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
     void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
 
+    // Local files dropped on the text. Asked with drop false while they are
+    // dragged over it (true: the editor takes them), and with drop true when
+    // they are dropped, the caret already at the drop point. Files it does
+    // not take go on to the window below, which opens them as pages.
+    using FileDropHandler = std::function<bool(const QStringList& files, bool drop)>;
+    void SetFileDropHandler(FileDropHandler handler) { fileDropHandler_ = std::move(handler); }
+
     // The font dialog, replaceable so that tests need no modal dialog.
     using FontChooser = std::function<std::optional<QFont>(QWidget* parent, const QFont& current)>;
     static FontChooser SetFontChooser(FontChooser chooser); // returns the one it replaces
@@ -157,6 +164,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -176,6 +185,7 @@ private:
     // UTF-8 bytes [start, end) of the text, valid until the next call or edit.
     std::string_view Utf8Range(long start, long end) const;
     int CaretColumnCp932() const;
+    bool TakesFiles(const QMimeData* data, bool drop) const;
 
     OffsetIndex index_;
     std::unique_ptr<ScintillaSource> source_;
@@ -191,6 +201,7 @@ private:
     Ruler* ruler_ = nullptr;
     std::vector<EmphasisRule> emphasis_;
     KeyHandler keyHandler_;
+    FileDropHandler fileDropHandler_;
     std::string borrowedLine_;
     mutable std::string rangeCopy_; // backs a Utf8Range answer that spans the buffer's gap
 };

@@ -10,13 +10,13 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/CharCodeRules.h"
-#include "editor/Cp932.h"
 #include "editor/KanjiConverter.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"
 #include "ftp/ui/FtpPanel.h"
 
+#include "html/EditedSource.h"
 #include "html/ui/PageEditBridge.h"
 #include "preview/PaneLayout.h"
 #include "preview/ui/GeckoRenderer.h"
@@ -24,9 +24,12 @@
 #include "preview/ui/BrowserPane.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTabKind = 0;
@@ -97,12 +100,23 @@ bool CTagloom2View::OnInitialUpdate()
     if (!Page.Initialise(Page.Kind, id, openMode == FromCommandLine ? OpenFile : openMode, path)) return false;
 
     EdCtl_SetKeyHandler(id, [this](int key, Qt::KeyboardModifiers mods) { return OnEditorKey(key, mods); });
+    // Pictures dropped on the source go in as <img> tags; other files open as pages.
+    EdCtl_GetWindow(id)->SetFileDropHandler([this](const QStringList& files, bool drop) {
+        std::vector<std::string> names;
+        for (const QString& file : files) names.push_back(file.toStdString());
+        if (!drop) return std::all_of(names.begin(), names.end(), TagInserter::IsImageFile);
+        return Inserter.InsertImageFiles(names);
+    });
     connect(EdCtl_GetWindow(id), &EditorControl::parentNotify, this, &CTagloom2View::OnEditorMessage);
     connect(EdCtl_GetWindow(id), &QsciScintilla::cursorPositionChanged, this, &CTagloom2View::stateChanged);
     SetTitle(QString::fromStdString(path));
     Modified = false;
     UpdateCaptions();
     Initialised = true;
+    // Another program may have changed the file while the user was away.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) QMetaObject::invokeMethod(this, &CTagloom2View::CheckFileOnDisk, Qt::QueuedConnection);
+    });
     Commands.Initialise(Page.Kind, id, [this](int idm) { RunBrowserCommand(idm); });
     Search = std::make_unique<SearchCommands>(this, id, false, Commands.Bookmarks);
     Search->pageEditFind = [this] { ShowPageFindBar(); };
@@ -178,10 +192,8 @@ void CTagloom2View::OnTabChanged(int tab)
         // finishes when the source is back in the editor.
         tabSwitchPending_ = true;
         Bridge->GetDocumentSource([this, tab](bool ok, const std::string& source) {
-            if (ok) {
-                EdCtl_SelectAll(Page.EditorId);
-                EdCtl_ReplaceSelectionUnicode(Page.EditorId, source);
-            }
+            // A visit without edits leaves the source as the user wrote it.
+            if (ok && pageEdited_) PutEditedSource(source);
             pageEdited_ = false;
             RefreshPreview();
             tabSwitchPending_ = false;
@@ -207,7 +219,16 @@ void CTagloom2View::FinishTabSwitch(int tab)
         if (!Panes->UseGecko) Panes->IeBrowser->Refresh();
     } else {
         Panes->EditBrowser->setFocus();
-        Bridge->SetDesignMode(true);
+        // The page as the browser writes it before any edit: what an edit
+        // changed is found against it.
+        editBase_.reset();
+        QPointer<CTagloom2View> self(this);
+        Bridge->SetDesignMode(true, [self](bool) {
+            if (!self) return;
+            self->Bridge->GetDocumentSource([self](bool ok, const std::string& source) {
+                if (self && ok && !self->pageEdited_) self->editBase_ = source;
+            });
+        });
     }
     emit stateChanged();
 }
@@ -234,14 +255,22 @@ void CTagloom2View::TakeEditedSource(std::function<void()> then)
     QPointer<CTagloom2View> self(this);
     Bridge->GetDocumentSource([self, then = std::move(then)](bool ok, const std::string& source) {
         if (!self) return;
-        if (ok && self->ViewMode == 2) {
-            EdCtl_SelectAll(self->Page.EditorId);
-            EdCtl_ReplaceSelectionUnicode(self->Page.EditorId, source);
-        }
+        if (ok && self->ViewMode == 2) self->PutEditedSource(source);
         self->pageEdited_ = false;
         self->takingSource_ = false;
         if (then) then();
     });
+}
+
+void CTagloom2View::PutEditedSource(const std::string& edited)
+{
+    const std::string current = EdCtl_GetUnicodeText(Page.EditorId);
+    const std::string merged = editBase_ ? editedsource::Merge(current, *editBase_, edited) : edited;
+    if (merged != current) {
+        EdCtl_SelectAll(Page.EditorId);
+        EdCtl_ReplaceSelectionUnicode(Page.EditorId, merged);
+    }
+    editBase_ = edited; // a later edit on the same tab starts from here
 }
 
 void CTagloom2View::RefreshPreview(bool refreshOnly)
@@ -287,8 +316,10 @@ void CTagloom2View::OnEditorMessage(int message)
             && !realTimeRefresh_->isActive())
             realTimeRefresh_->start();
         if (!Initialised) return;
-        if (!Modified) {
-            Modified = true;
+        // Undoing back to the text last loaded or saved clears the mark.
+        const bool modified = pageEdited_ || EdCtl_GetWindow(Page.EditorId)->isModified();
+        if (modified != Modified) {
+            Modified = modified;
             UpdateCaptions();
         }
         emit stateChanged();
@@ -300,13 +331,10 @@ void CTagloom2View::OnEditorMessage(int message)
 
 bool CTagloom2View::OnEditorKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool split = Page.Kind == kVerticalSplit || Page.Kind == kHorizontalSplit;
     if (key == Qt::Key_Tab && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         Inserter.InsertTab();
         return true;
     }
-    if (split && key == Qt::Key_Right && mods == Qt::NoModifier) return MoveCaretRight();
-    if (split && key == Qt::Key_Down && mods == Qt::NoModifier) return MoveCaretDown();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (mods & Qt::ControlModifier) {
             // Ctrl+Enter is the line-break command whether or not auto-indent is on.
@@ -316,44 +344,6 @@ bool CTagloom2View::OnEditorKey(int key, Qt::KeyboardModifiers mods)
         if (settings_.AUTINDENT && mods == Qt::NoModifier) return AutoIndentEnter();
     }
     return false;
-}
-
-bool CTagloom2View::MoveCaretRight()
-{
-    const int id = Page.EditorId;
-    int line1, col1, line2, col2, start, end;
-    EdCtl_GetSelection(id, &line1, &col1, &line2, &col2);
-    EdCtl_GetSelectionOffsets(id, &start, &end);
-    const int textEnd = EdCtl_GetTextLength(id) + 1;
-    if (col2 == EdCtl_GetLineLength(id, line2) + 1) {
-        if (line2 < EdCtl_GetLineCount(id)) EdCtl_SetSelectionOffsets(id, start + 2, start + 2);
-        return true; // at the very end of the text the caret stays
-    }
-    std::string next;
-    EdCtl_SetSelectionOffsets(id, end, std::min(end + 2, textEnd));
-    EdCtl_GetSelectedText(id, next);
-    const bool doubleByte = next.size() == 2
-                            && cp932::IsDoubleByteChar(static_cast<unsigned char>(next[0]),
-                                                       static_cast<unsigned char>(next[1]));
-    const int caret = std::min(end + (doubleByte ? 2 : 1), textEnd);
-    EdCtl_SetSelectionOffsets(id, caret, caret);
-    return true;
-}
-
-bool CTagloom2View::MoveCaretDown()
-{
-    const int id = Page.EditorId;
-    int line1, col1, line2, col2, start, end;
-    EdCtl_GetSelection(id, &line1, &col1, &line2, &col2);
-    EdCtl_GetSelectionOffsets(id, &start, &end);
-    if (line2 >= EdCtl_GetLineCount(id)) return true;
-    const int currentLength = EdCtl_GetLineLength(id, line1);
-    const int nextLength = EdCtl_GetLineLength(id, line1 + 1);
-    int caret;
-    if (nextLength >= col1 - 1) caret = start + currentLength + 2;
-    else caret = (start - (col1 - 1)) + currentLength + 2 + nextLength;
-    EdCtl_SetSelectionOffsets(id, caret, caret);
-    return true;
 }
 
 bool CTagloom2View::AutoIndentEnter()
@@ -372,6 +362,7 @@ bool CTagloom2View::Save()
     if (Page.Kind == kFtpKind) return false;
     if (Page.FilePath.empty()) return SaveAs();
     if (!Page.WriteFile(Page.FilePath)) return false;
+    EdCtl_GetWindow(Page.EditorId)->setModified(false);
     Modified = false;
     SetTitle(QString::fromStdString(Page.FilePath));
     return true;
@@ -390,6 +381,7 @@ bool CTagloom2View::SaveAs()
     const auto path = app_->UserPrompt().ChooseSaveFile(options);
     if (!path) return false;
     if (!Page.WriteFile(*path)) return false;
+    EdCtl_GetWindow(Page.EditorId)->setModified(false);
     Page.MoveTo(*path);
     Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
@@ -410,6 +402,27 @@ bool CTagloom2View::CanClosePage()
     case PromptAnswer::Yes: return Save();
     }
     return false;
+}
+
+void CTagloom2View::CheckFileOnDisk()
+{
+    if (Page.Kind == kFtpKind || !Initialised || checkingDisk_ || !Page.ChangedOnDisk()) return;
+    checkingDisk_ = true;
+    Prompt& prompt = app_->UserPrompt();
+    const std::string changed = Page.FilePath + "\nが他のプログラムで変更されました。";
+    const bool reload = Modified ? prompt.YesNoDefaultNo(changed + "\nこのページの変更を捨てて再読み込みしますか？")
+                                 : prompt.YesNo(changed + "再読み込みしますか？");
+    if (reload && Page.Reload()) {
+        pageEdited_ = false;
+        Modified = false;
+        UpdateCaptions();
+        Panes->ShowPreview(Page.TempPath, true);
+        if (ViewMode == 2) Panes->NavigateEditBrowser(Page.TempPath);
+        emit stateChanged();
+    } else {
+        Page.KeepDiskChange();
+    }
+    checkingDisk_ = false;
 }
 
 void CTagloom2View::ReloadAsSjis()
@@ -627,7 +640,10 @@ void CTagloom2View::ShowCaptionInMainFrame()
 QString CTagloom2View::CaretPositionText() const
 {
     if (Page.EditorId < 0) return {};
-    int line1, col1, line2, col2;
-    EdCtl_GetSelection(Page.EditorId, &line1, &col1, &line2, &col2);
-    return QStringLiteral("%1 行, %2 列").arg(line2).arg(col2);
+    // The column counts characters from 1, a tab up to the next tab stop.
+    const EditorControl* editor = EdCtl_GetWindow(Page.EditorId);
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    const long column = editor->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret);
+    return QStringLiteral("%1 行, %2 列").arg(line + 1).arg(column + 1);
 }

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class CTagloom2App;
 class FtpPanel;
@@ -56,6 +58,10 @@ public:
     // preview in place. Nothing is shown when the file cannot be written.
     void RefreshPreview(bool refreshOnly = false);
     void ReloadAsSjis();
+    // Asks to reload the page when another program changed its file since
+    // it was read or saved (with edits: a warning, default keep). Runs when
+    // the program becomes active again.
+    void CheckFileOnDisk();
 
     void ShowCaptionInMainFrame();
     QString Caption() const;
@@ -85,9 +91,10 @@ private:
     void BuildFtpPage();
     void OnEditorMessage(int message);
     void OnPageEdited();
+    // Takes the page-editing browser's document back into the source,
+    // keeping every line the edits did not change as the user wrote it.
+    void PutEditedSource(const std::string& edited);
     bool OnEditorKey(int key, Qt::KeyboardModifiers mods);
-    bool MoveCaretRight();
-    bool MoveCaretDown();
     bool AutoIndentEnter();
     bool OnSearchCommand(int id);
     bool OnSaveFormatCommand(int id);
@@ -111,4 +118,7 @@ private:
     bool tabSwitchPending_ = false;
     bool pageEdited_ = false;
     bool takingSource_ = false;
+    bool checkingDisk_ = false;
+    // The page-editing browser's serialisation when editing began.
+    std::optional<std::string> editBase_;
 };

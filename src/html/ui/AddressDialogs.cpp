@@ -80,6 +80,18 @@ authoring::LinkRequest LinkDialog::Request() const
     return {Address->text().toStdString(), Text->text().toStdString(), Target->currentText().toStdString()};
 }
 
+void MeasureImage(authoring::ImageRequest& request, const std::string& docFolder)
+{
+    const std::string file = authoring::ImageFileToMeasure(request.address, docFolder);
+    if (file.empty()) return;
+    QImageReader reader(QString::fromStdString(file));
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        request.width = size.width();
+        request.height = size.height();
+    }
+}
+
 ImageDialog::ImageDialog(std::string startFolder, std::string docFolder, Prompt& prompt, QWidget* parent)
     : AddressDialog(QStringLiteral("画像挿入"), QStringLiteral("画像までのURL or ファイルパス(挿入時自動相対パス変換実行)"), "gif",
                     kImageFilter, std::move(startFolder), prompt, parent),
@@ -91,16 +103,6 @@ ImageDialog::ImageDialog(std::string startFolder, std::string docFolder, Prompt&
 void ImageDialog::accept()
 {
     request_ = {Address->text().toStdString(), Text->text().toStdString(), 0, 0};
-    // Only the file's header is read, and an address with a scheme is never
-    // fetched.
-    const std::string file = authoring::ImageFileToMeasure(request_.address, docFolder_);
-    if (!file.empty()) {
-        QImageReader reader(QString::fromStdString(file));
-        const QSize size = reader.size();
-        if (size.isValid()) {
-            request_.width = size.width();
-            request_.height = size.height();
-        }
-    }
+    MeasureImage(request_, docFolder_);
     QDialog::accept();
 }

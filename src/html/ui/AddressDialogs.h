@@ -48,6 +48,11 @@ public:
     QComboBox* Target = nullptr;
 };
 
+// Fills in the picture size of `request` from its file (only the header is
+// read; an address with a scheme is never fetched). The size stays 0 when
+// the file is no picture Qt can read.
+void MeasureImage(authoring::ImageRequest& request, const std::string& docFolder);
+
 class ImageDialog : public AddressDialog {
     Q_OBJECT
 public:

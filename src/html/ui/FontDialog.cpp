@@ -10,6 +10,7 @@
 #include <optional>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -43,7 +44,11 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent)
 
 QStringList FontDialog::FaceNames()
 {
-    QStringList faces = QFontDatabase::families();
+    // A family that several foundries provide is listed as "Name [foundry]";
+    // face="…" takes the family name alone, and that picks any of them.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    QStringList faces;
+    for (QString family : QFontDatabase::families()) faces << family.remove(foundry);
     faces.removeDuplicates();
     faces.sort();
     return faces;

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 struct CommandState;
 class Prompt;
@@ -43,6 +44,11 @@ public:
     void OnImage(int viewMode);
     // "HTMLに変換して貼り付け(&M)": the clipboard's text as HTML (source tab only).
     void OnPasteAsHtml(int viewMode);
+    // Picture files dropped on the source: one "<img>" each, its address
+    // relative to the page and its size measured, at the caret. False (and
+    // nothing inserted) unless every file is a picture Qt can read.
+    bool InsertImageFiles(const std::vector<std::string>& files);
+    static bool IsImageFile(const std::string& file);
     // User tag slot 1-20 (source tab only; a free slot does nothing).
     void InsertUserTag(int slot, int viewMode);
 

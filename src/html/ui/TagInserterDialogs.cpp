@@ -19,6 +19,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
+
+#include <algorithm>
 
 namespace {
 constexpr int kFtpKind = 3;
@@ -90,6 +93,24 @@ void TagInserter::OnImage(int viewMode)
     const std::string tag = markup::Cp932Markup(authoring::ImageTag(request, DocFolder));
     if (viewMode == kSourceTab) InsertTags(tag, "");
     else if (bridge_) bridge_->PasteHtmlCp932(tag);
+}
+
+bool TagInserter::IsImageFile(const std::string& file)
+{
+    return !QImageReader::imageFormat(QString::fromStdString(file)).isEmpty();
+}
+
+bool TagInserter::InsertImageFiles(const std::vector<std::string>& files)
+{
+    if (files.empty() || !std::all_of(files.begin(), files.end(), IsImageFile)) return false;
+    std::string tags;
+    for (const std::string& file : files) {
+        authoring::ImageRequest request{file, "", 0, 0};
+        MeasureImage(request, DocFolder);
+        tags += authoring::ImageTag(request, DocFolder);
+    }
+    InsertTags(markup::Cp932Markup(tags), "");
+    return true;
 }
 
 void TagInserter::OnPasteAsHtml(int viewMode)

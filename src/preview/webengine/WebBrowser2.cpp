@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -139,6 +140,7 @@ void CWebBrowser2::LoadEngine()
     // A crashed page answers no pending script; a refresh waiting for one
     // must not block every later refresh.
     connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        HideHeldPicture();
         ++generation_;
         queryingScroll_ = false;
         reloading_ = false;
@@ -166,6 +168,7 @@ void CWebBrowser2::Navigate2(const std::string& path)
 void CWebBrowser2::Navigate2(const QString& path)
 {
     LoadEngine();
+    HideHeldPicture();
     ++generation_;
     queryingScroll_ = false;
     reloading_ = false;
@@ -217,6 +220,9 @@ void CWebBrowser2::Refresh()
         queryingScroll_ = false;
         savedAnchor_ = v.toMap();
         reloading_ = true;
+        // A large page shows its top while it loads again, for seconds; the
+        // reader keeps seeing the page where it was until the place is back.
+        if (savedAnchor_.value(QStringLiteral("y")).toDouble() > 0) HoldPicture();
         // Still on the preview file: read it again (it may now name its code
         // or stop doing so). Elsewhere, after a followed link: reload.
         if (!path_.isEmpty() && url() == QUrl::fromLocalFile(path_))
@@ -233,7 +239,10 @@ void CWebBrowser2::OnLoadFinished(bool ok)
     reloading_ = false;
     if (!savedAnchor_.isEmpty()) {
         const QByteArray anchor = QJsonDocument(QJsonObject::fromVariantMap(savedAnchor_)).toJson(QJsonDocument::Compact);
-        RunScript(QString::fromLatin1(kRestoreScript).arg(QString::fromUtf8(anchor)));
+        const unsigned generation = generation_;
+        RunScript(QString::fromLatin1(kRestoreScript).arg(QString::fromUtf8(anchor)), [this, generation](const QVariant&) {
+            if (generation == generation_ && !reloading_) HideHeldPicture();
+        });
         savedAnchor_.clear();
     }
     emit refreshed(ok);
@@ -242,6 +251,31 @@ void CWebBrowser2::OnLoadFinished(bool ok)
         refreshAgain_ = false;
         Refresh();
     }
+}
+
+void CWebBrowser2::HoldPicture()
+{
+    const QPixmap picture = grab();
+    if (picture.isNull()) return;
+    if (!heldPicture_) {
+        heldPicture_ = new QLabel(this);
+        heldPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    heldPicture_->setPixmap(picture);
+    heldPicture_->setGeometry(rect());
+    heldPicture_->show();
+    heldPicture_->raise();
+}
+
+void CWebBrowser2::HideHeldPicture()
+{
+    if (heldPicture_) heldPicture_->hide();
+}
+
+void CWebBrowser2::resizeEvent(QResizeEvent* event)
+{
+    HideHeldPicture(); // a picture of another size would mislead
+    QWebEngineView::resizeEvent(event);
 }
 
 void CWebBrowser2::SetOffline(bool offline)

@@ -28,6 +28,8 @@
 #include <optional>
 #include <string>
 
+class QLabel;
+
 class OfflineInterceptor;
 
 class CWebBrowser2 : public QWebEngineView, public PageBrowser {
@@ -85,8 +87,15 @@ public:
 signals:
     void refreshed(bool ok);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void LoadPath(const QString& path);
+    // A picture of the page as it is shown, laid over the view while a
+    // refresh loads, and taken away when the place is back.
+    void HoldPicture();
+    void HideHeldPicture();
     void OnLoadFinished(bool ok);
     void ApplyDesignMode(DoneCallback done);
 
@@ -108,4 +117,5 @@ private:
     bool refreshAgain_ = false;
     QVariantMap savedAnchor_;
     unsigned generation_ = 0;
+    QLabel* heldPicture_ = nullptr;
 };

@@ -151,9 +151,12 @@ TEST_F(MainWindow, EachCommandLineArgumentIsOneNameMadeAbsolute)
     EXPECT_EQ(app->Settings().RecentFiles[0], dir.File("rel.html"));
     EXPECT_EQ(app->Settings().RecentFiles[1], dir.File("x\" y.html"));
     EXPECT_EQ(app->Settings().GetLastRwDir(), dir.Path());
+    // The recent file is open already: its page comes to the front.
+    Frame().MdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(views[0]->parentWidget()));
     Frame().DispatchCommand(ID_FILE_MRU_FILE1);
     EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_EQ(Frame().Views().size(), 3);
+    EXPECT_EQ(Frame().Views().size(), 2);
+    EXPECT_EQ(Frame().ActiveView(), views[1]);
 }
 
 // Several paths travel as a list: a name holding "#KUGIRI#" opens as the one
@@ -171,11 +174,11 @@ TEST_F(MainWindow, SeveralPathsOpenOnePageEachWhateverTheyHold)
     EXPECT_EQ(views[before]->Page.FilePath, dir.File("x#KUGIRI#y.html"));
     EXPECT_EQ(views[before + 1]->Page.FilePath, dir.File("plain.html"));
 
+    // Opened again from the open dialog: the page it has comes to the front.
     prompt.openChoices = {{dir.File("x#KUGIRI#y.html")}};
     Frame().DispatchCommand(ID_FILE_OPEN);
-    views = Frame().Views();
-    ASSERT_EQ(views.size(), before + 3);
-    EXPECT_EQ(views.back()->Page.FilePath, dir.File("x#KUGIRI#y.html"));
+    ASSERT_EQ(Frame().Views().size(), before + 2);
+    EXPECT_EQ(Frame().ActiveView(), views[before]);
     EXPECT_TRUE(prompt.Messages().empty());
 }
 

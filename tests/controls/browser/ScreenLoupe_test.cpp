@@ -190,6 +190,22 @@ TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
     EXPECT_EQ(owner.closed, 1);
 }
 
+// A grab that did not hold (the window was not yet mapped, or a window
+// manager took it back): the first move leaves the window at once and sends
+// it nothing, yet the loupe goes where the pointer is and grabs again.
+TEST_F(ScreenLoupeTest, FollowsAFirstJumpFarOutsideItsWindowWithoutItsGrab)
+{
+    QCursor::setPos(100, 50);
+    ScreenLoupe loupe(100, 9, &owner);
+    ASSERT_TRUE(loupe.Show());
+    loupe.releaseMouse();
+    MoveTo(loupe, {200, 230});
+    EXPECT_EQ(loupe.pos(), QPoint(150, 180));
+    EXPECT_EQ(QWidget::mouseGrabber(), &loupe);
+    EXPECT_EQ(Shown(loupe.grab().toImage(), 50, 50), PatternAt(200, 230));
+    loupe.Hide();
+}
+
 TEST_F(ScreenLoupeTest, DrawsFromItsSnapshotNotFromWhatOpensLater)
 {
     QCursor::setPos(120, 120);

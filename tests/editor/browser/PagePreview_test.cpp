@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -316,6 +318,30 @@ TEST_F(PageEditingChanges, NoOnCloseDiscardsAndAnUneditedPageClosesWithoutAsking
     EXPECT_EQ(Page(), kPage);
 }
 
+TEST_F(PageEditingChanges, AVisitWithoutEditsKeepsTheSourceAndAnEditChangesOnlyItsLines)
+{
+    CTagloom2View* view = OpenOnPageEditingTab();
+    const QString title = QString::fromStdString(dir.File("site/index.html"));
+    view->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), kPage) << "the browser's own form replaced the source";
+    EXPECT_FALSE(view->Modified);
+    EXPECT_EQ(Frame().windowTitle(), title);
+
+    view->Panes->TabControl->setCurrentIndex(2);
+    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
+    QTest::qWait(300); // the page as it was before the edit is taken
+    TypeOverElement(editing, "k", QStringLiteral("typed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    view->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+    std::string expected = kPage;
+    expected.replace(expected.find("\xb6\xc0\xb6\xc5"), 4, "typed");
+    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), expected) << "only the edited line changes";
+    EXPECT_TRUE(view->Modified);
+}
+
 TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
 {
     CTagloom2View* view = OpenOnPageEditingTab();
@@ -572,4 +598,54 @@ TEST_F(PagePreview, TheEditorComesFirstThePreviewFollowsOnceItIsPainted)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->Panes->EngineLoaded(); }, 10000));
     EXPECT_TRUE(WaitForText(Web(view->Panes->IeBrowser), QStringLiteral("日本語のページ")));
     EXPECT_EQ(Web(view->Panes->IeBrowser)->url(), QUrl::fromLocalFile(QString::fromStdString(view->Page.TempPath)));
+}
+
+// A page of several megabytes takes seconds to load again; meanwhile the
+// preview must go on showing the reader's place, not the page's top.
+TEST_F(PreviewPlace, ALargePageKeepsShowingThePlaceWhileItLoadsAgain)
+{
+    WriteIni("[WINDOW]\nWIN_MODE=1\n");
+    std::string page = "<html><body style=\"margin:0\">\r\n";
+    constexpr int kParagraphs = 60000; // about 5 MB
+    for (int i = 0; i < kParagraphs; ++i)
+        page += "<p id=\"p" + std::to_string(i) + "\" style=\"height:40px;margin:0\">\x92\x69\x97\x8e " + std::to_string(i)
+                + " " + std::string(40, 'w') + "</p>\r\n";
+    page += "</body></html>\r\n";
+    WriteFileBytes(dir.File("big.html"), page);
+    Start({dir.File("big.html")});
+    Frame().resize(1000, 700);
+    CTagloom2View* view = Frame().ActiveView();
+    CWebBrowser2* preview = Web(view->Panes->IeBrowser);
+    const QString last = QStringLiteral("document.getElementById('p%1') !== null").arg(kParagraphs - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(preview, last).toBool(); }, 60000));
+    Eval(preview, QStringLiteral("document.getElementById('p30000').scrollIntoView(true); true"));
+    QTest::qWait(500);
+    ASSERT_NEAR(TopOf(preview, 30000), 0, 1);
+
+    const QRect area(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    const QImage before = shown();
+    int samples = 0, elsewhere = 0;
+    int refreshes = 0;
+    const auto c = QObject::connect(preview, &CWebBrowser2::refreshed, [&](bool) { ++refreshes; });
+    const int id = view->Page.EditorId;
+    const int at = static_cast<int>(EdCtl_GetText(id).find("\x92\x69\x97\x8e 59000 ")) + 1;
+    EdCtl_SetSelectionOffsets(id, at, at);
+    EdCtl_ReplaceSelection(id, "x"); // far below the place shown
+    QElapsedTimer clock;
+    clock.start();
+    while (refreshes == 0 && clock.elapsed() < 60000) {
+        QTest::qWait(50);
+        ++samples;
+        if (shown() != before) ++elsewhere;
+    }
+    QObject::disconnect(c);
+    ASSERT_GT(refreshes, 0) << "no refresh";
+    EXPECT_GT(samples, 5) << "the load was too quick to show anything";
+    EXPECT_EQ(elsewhere, 0) << "the preview showed another part of the page while it loaded";
+    QTest::qWait(500);
+    EXPECT_NEAR(TopOf(preview, 30000), 0, 1) << "the place did not come back";
+    EXPECT_EQ(shown(), before);
 }

@@ -177,29 +177,6 @@ TEST_F(PageView, EnterRepeatsTheIndentationAndCtrlEnterBreaksTheLine)
     EXPECT_EQ(EdCtl_GetText(id), "\t  text\r\n\t  <br>\t\r\n");
 }
 
-TEST_F(PageView, RightAndDownInTheSplitLayoutsStepOverDoubleByteCharacters)
-{
-    WriteIni("[WINDOW]\nWIN_MODE=1\n");
-    CTagloom2View* view = OpenPage("page.html", "\x82\xa0" "a\r\nxyz\r\n");
-    const int id = view->Page.EditorId;
-    QWidget* editor = EdCtl_GetWindow(id);
-    auto caret = [&] {
-        int s, e;
-        EdCtl_GetSelectionOffsets(id, &s, &e);
-        return s;
-    };
-    EdCtl_SetSelectionOffsets(id, 1, 1);
-    QTest::keyClick(editor, Qt::Key_Right);
-    EXPECT_EQ(caret(), 3); // over the two bytes of あ
-    QTest::keyClick(editor, Qt::Key_Right);
-    EXPECT_EQ(caret(), 4); // line end
-    QTest::keyClick(editor, Qt::Key_Right);
-    EXPECT_EQ(caret(), 6); // after the CR LF
-    EdCtl_SetSelectionOffsets(id, 3, 3);
-    QTest::keyClick(editor, Qt::Key_Down);
-    EXPECT_EQ(caret(), 8); // same column on "xyz"
-}
-
 TEST_F(PageView, AutoIndentCopiesOnlyTabsAndBlanksAndCanBeSwitchedOff)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include "support/TempFolder.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,14 @@ TEST(FontDialog, OpensOnTheDefaultsWithTheInstalledFacesSortedOnce)
     sorted.sort();
     EXPECT_FALSE(faces.isEmpty());
     EXPECT_EQ(faces, sorted);
+    // A family several foundries provide ("Nimbus Sans [urw]") is listed
+    // once, by the name face="…" takes.
+    for (const QString& family : QFontDatabase::families()) {
+        const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+        if (bracket <= 0) continue;
+        EXPECT_TRUE(faces.contains(family.left(bracket))) << family.toStdString();
+    }
+    for (const QString& face : faces) EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
     const authoring::FontRequest r = dialog.Request();
     EXPECT_EQ(authoring::FontStart(r), ""); // all three defaults: nothing
 }

@@ -95,7 +95,7 @@ TEST_F(AuthoringInsert, TableReplacesTheSelection)
     EXPECT_EQ(Text(), before);
 }
 
-TEST_F(AuthoringInsert, ABrowsedLinkIsRelativeToThePageAndTheFolderIsRemembered)
+TEST_F(AuthoringInsert, ABrowsedLinkIsRelativeToThePageAndBrowsingStartsInThePagesFolder)
 {
     ASSERT_TRUE(paths::MakeFolderChain(dir.File("sub/")));
     WriteFileBytes(dir.File("sub/b.html"), "");
@@ -109,12 +109,14 @@ TEST_F(AuthoringInsert, ABrowsedLinkIsRelativeToThePageAndTheFolderIsRemembered)
     Frame().DispatchCommand(ID_TAG_LINK);
     EXPECT_EQ(Text(), "<p><a href=\"sub/b.html\" target=\"_self\" title=\"B &#034;quoted&#034;\">abc</a></p>\r\n");
     EXPECT_EQ(app->Settings().LINK_INIT_DIR, dir.File("sub/"));
-    // The next dialog's browser starts there.
+    // Every browse starts in the page's folder, not in the program's
+    // (where the stored folder starts out) nor in the one used last.
     prompt.openChoices.push_back({});
     Answer<LinkDialog>([](LinkDialog& d) { d.Browse->click(); }, false);
     Frame().DispatchCommand(ID_TAG_LINK);
     ASSERT_EQ(prompt.dialogOptions.size(), 2u);
-    EXPECT_EQ(prompt.dialogOptions[1].startFolder, dir.File("sub/"));
+    EXPECT_EQ(prompt.dialogOptions[0].startFolder, dir.Path());
+    EXPECT_EQ(prompt.dialogOptions[1].startFolder, dir.Path());
 }
 
 TEST_F(AuthoringInsert, TheLowerCaseOptionKeepsTheAddressesCase)
