@@ -1,7 +1,7 @@
 // The converters in both directions on arbitrary text. Checks what must hold
 // for any input: well-formed UTF-8 without CR or LF comes back exactly from a
 // UTF-8 page, a save in Shift_JIS gives back code page 932 input byte for
-// byte, both converters agree on SJIS and JIS, and whatever a save writes in
+// byte, both converters write the same text, and whatever a save writes in
 // JIS or EUC-JP reads back to text that saves to the same bytes.
 #include "editor/PageCodec.h"
 #include "editor/TextCodec.h"
@@ -29,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (int code : {kCodeSjis, kCodeEuc, kCodeJis, kCodeUnicode}) {
         const std::string converted = converter.Convert(code, std::string(bytes));
         const std::string saved = converter.ConvertUnicode(code, asCp932Text);
-        // The two entry points write the same bytes for the same text.
-        if ((code == kCodeSjis || code == kCodeJis) && converted != saved) std::abort();
-        if (code == kCodeSjis && converted != bytes) std::abort();
+        // The two entry points write the same text. In SJIS the bytes may
+        // differ where code page 932 has two codes for one character (the
+        // NEC-selected IBM rows ED/EE, NEC row 13): Convert keeps the input's,
+        // ConvertUnicode writes the one code page 932 prefers.
+        if (code == kCodeJis && converted != saved) std::abort();
+        if (code == kCodeSjis && (converted != bytes || textcodec::Cp932ToUtf8(saved) != asCp932Text)) std::abort();
         // (A literal ESC in the text would read back as a JIS shift, and raw
         // bytes pass through to pair up with their neighbours.)
         if (HasRawByteCharacter(asCp932Text)) continue;
