@@ -89,7 +89,7 @@ public:
     bool SetModificationTime(const std::string& name, std::int64_t time) override;
 
     // The argument, when given, names the folder to list instead of the
-    // current one.
+    // current one; an option ("-a") is ignored.
     bool List(const std::string& argument = {}) override;
     bool LastListWasEmpty() const override { return lastListEmpty_; }
     const std::vector<FtpDirEntry>& Entries() const override { return entries_; }

@@ -307,8 +307,8 @@ bool SftpSession::SetModificationTime(const std::string& name, std::int64_t time
 }
 
 // Every entry of a folder but "." and "..". A name that is not one plain
-// component is the server's lie: the listing fails rather than let it name
-// something elsewhere.
+// component is the server's lie: it is reported and left out, so that it
+// can never name something elsewhere.
 bool SftpSession::ReadFolder(const std::string& path, std::vector<sftp::NameEntry>& out)
 {
     std::uint32_t id = channel_.NextId();
@@ -344,8 +344,8 @@ bool SftpSession::ReadFolder(const std::string& path, std::vector<sftp::NameEntr
         for (sftp::NameEntry& e : names) {
             if (e.name == "." || e.name == "..") continue;
             if (!paths::IsSafeComponent(e.name)) {
-                ok = Fail(FtpFailure::Protocol, ftptext::kUnsafeName + e.name);
-                break;
+                Report(FtpLogKind::Error, ftptext::kUnsafeName + e.name);
+                continue;
             }
             Report(FtpLogKind::ListingLine, e.longname);
             out.push_back(std::move(e));
@@ -367,7 +367,9 @@ bool SftpSession::List(const std::string& argument)
     Begin();
     lastListEmpty_ = false;
     if (!RequireConnected()) return false;
-    const std::string dir = Absolute(argument);
+    // An option ("-a", as FTP's LIST takes it) lists the current folder:
+    // every entry is listed anyway.
+    const std::string dir = Absolute(!argument.empty() && argument[0] == '-' ? std::string() : argument);
     Report(FtpLogKind::Command, "ls " + dir);
     std::vector<sftp::NameEntry> names;
     entries_.clear();

@@ -61,12 +61,14 @@ TEST_F(SftpCli, UnknownHostIsRefusedWithSshKeygensFingerprintUnlessAccepted)
     EXPECT_EQ(Run({"ls", remote}, fresh.Path()).status, 0);
 }
 
-TEST_F(SftpCli, ConfigGivesHostNamePortUserAndIdentityFile)
+TEST_F(SftpCli, ConfigGivesHostNamePortUserIdentityFileAndKnownHostsFile)
 {
-    ::mkdir(home.File(".ssh").c_str(), 0700);
+    // The host's key sits where the config's UserKnownHostsFile says.
+    ASSERT_EQ(::rename(home.File(".ssh/known_hosts").c_str(), home.File(".ssh/elsewhere").c_str()), 0);
     std::ofstream(home.File(".ssh/config")) << "Host t2test\n  HostName 127.0.0.1\n  Port " << server.port
                                             << "\n  User " << server.user << "\n  IdentityFile "
-                                            << server.Key("client_ed25519") << "\n";
+                                            << server.Key("client_ed25519") << "\n  UserKnownHostsFile "
+                                            << home.File(".ssh/elsewhere") << "\n";
     WriteFileBytes(remote + "/seen.txt", "x");
     CliResult r = RunCli({"sftp://t2test", "ls", remote}, {"HOME=" + home.Path(), "SSH_AUTH_SOCK="});
     EXPECT_EQ(r.status, 0) << r.err;
