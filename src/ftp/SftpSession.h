@@ -101,6 +101,10 @@ public:
                 const FtpProgressFn& progress) override;
     bool Download(const std::string& remoteName, const std::string& localPath, bool failIfExists, bool binary,
                   const FtpProgressFn& progress) override;
+    // The next Upload gives the remote file this modification time (UTC
+    // seconds) within the same exchange, saving the round trip of a
+    // separate SetModificationTime.
+    void SetNextUploadTime(std::int64_t time) { nextUploadTime_ = time; }
     // The remote file's size; nothing when it does not exist.
     std::optional<std::uint64_t> Size(const std::string& name);
 
@@ -168,5 +172,6 @@ private:
     FtpFeatures features_;
     std::vector<FtpDirEntry> entries_;
     bool lastListEmpty_ = false;
+    std::int64_t nextUploadTime_ = -1;
     bool cleaningUp_ = false; // the requests that tidy up after a cancel must not be cancelled themselves
 };

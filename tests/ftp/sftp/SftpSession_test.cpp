@@ -444,8 +444,10 @@ TEST_F(SftpServer, BigFilesArriveIntactBothWays)
     ASSERT_TRUE(session.Download("up", local.File("down"), false, true, {}));
     EXPECT_EQ(ReadFileBytes(local.File("down")), content);
     WriteFileBytes(local.File("empty"), "");
+    session.SetNextUploadTime(1000000000);
     ASSERT_TRUE(session.Upload(local.File("empty"), "up", true, 0, {}));
     EXPECT_EQ(ReadFileBytes(remote + "/up"), "");
+    EXPECT_EQ(session.ModificationTime("up"), 1000000000);
     EXPECT_TRUE(Leftovers(remote).empty());
 }
 
