@@ -134,6 +134,8 @@ private:
     bool Simple(sftp::Request& request, std::uint32_t id, const std::string& what);
     bool CallFailed(FtpFailure failure, const std::string& what);
     bool StatusFailed(const Status& status, const std::string& what);
+    // REALPATH or READLINK: the one name of the reply.
+    FtpFailure NameOf(std::uint8_t type, const std::string& path, std::string& out, Status* status);
     bool Stat(const std::string& path, bool follow, sftp::Attributes& out, Status* status = nullptr);
     bool OpenHandle(const std::string& path, std::uint32_t flags, const sftp::Attributes& attributes,
                     std::string& handle, Status* status = nullptr);

@@ -175,17 +175,10 @@ bool SftpSession::Upload(const std::string& localPath, const std::string& remote
     if (!exists && failure_ != FtpFailure::None) return false;
     if (exists && existing.IsLink()) {
         // Written through the link, as a local download is: the link stays.
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request request(sftp::kRealpath, id);
-        request.String(target);
-        sftp::Reply reply;
-        std::string storage;
-        std::vector<sftp::NameEntry> names;
-        const FtpFailure f = Call(request, id, sftp::kName, reply, storage, &status);
-        if (f == FtpFailure::None && sftp::ParseNames(reply.body, names, 1) && names.size() == 1)
-            target = names[0].name;
-        else if (f != FtpFailure::Refused)
-            return CallFailed(f == FtpFailure::None ? FtpFailure::Protocol : f, target);
+        std::string real;
+        const FtpFailure f = NameOf(sftp::kRealpath, target, real, &status);
+        if (f == FtpFailure::None) target = real;
+        else if (f != FtpFailure::Refused) return CallFailed(f, target);
         Stat(target, true, existing);
     }
     if (exists && existing.IsDirectory()) return Fail(FtpFailure::Refused, ftptext::kFileExists + std::string("： ") + target);

@@ -23,10 +23,8 @@ protected:
     void SetUp() override
     {
         std::string why;
-        server = SshServerState::Load(why);
+        server = SshServerState::ForTest(home.Path(), "c_", remote, why);
         ASSERT_NE(server.port, 0) << why;
-        server.TrustIn(home.Path());
-        remote = server.FreshFolder("c_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         url = "sftp://" + server.user + "@127.0.0.1:" + std::to_string(server.port);
     }
     void TearDown() override { Shell("rm -rf '" + remote + "'"); }

@@ -66,10 +66,8 @@ protected:
     void SetUp() override
     {
         std::string why;
-        server = SshServerState::Load(why);
+        server = SshServerState::ForTest(home.Path(), "s_", remote, why);
         ASSERT_NE(server.port, 0) << why;
-        server.TrustIn(home.Path());
-        remote = server.FreshFolder("s_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         session.SetListener(&reports);
         session.SetTimeout(10000);
     }
