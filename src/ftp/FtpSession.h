@@ -68,7 +68,7 @@ struct FtpConnectOptions {
     TlsTrust trust;
 };
 
-// FtpFeatures: what FEAT said the server offers.
+// One FTP or FTPS connection; Features() tells what FEAT said the server offers.
 class FtpSession : public RemoteSession {
 public:
     static constexpr int kDefaultTimeoutMs = 10000;

@@ -106,9 +106,9 @@ void SftpParallel::Work()
             ++busy_;
         }
         if (cancel_.load()) session.SetCancel(true);
-        bool done = job.upload ? session.Upload(job.local, job.remote, true, 0, progress)
-                               : session.Download(job.remote, job.local, false, true, progress);
-        if (done && job.upload && job.setTime >= 0) done = session.SetModificationTime(job.remote, job.setTime);
+        if (job.upload) session.SetNextUploadTime(job.setTime);
+        const bool done = job.upload ? session.Upload(job.local, job.remote, true, 0, progress)
+                                     : session.Download(job.remote, job.local, false, true, progress);
         std::lock_guard<std::mutex> lock(mutex_);
         --busy_;
         if (!done) {

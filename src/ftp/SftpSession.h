@@ -89,7 +89,7 @@ public:
     bool SetModificationTime(const std::string& name, std::int64_t time) override;
 
     // The argument, when given, names the folder to list instead of the
-    // current one.
+    // current one; an option ("-a") is ignored.
     bool List(const std::string& argument = {}) override;
     bool LastListWasEmpty() const override { return lastListEmpty_; }
     const std::vector<FtpDirEntry>& Entries() const override { return entries_; }
@@ -101,6 +101,10 @@ public:
                 const FtpProgressFn& progress) override;
     bool Download(const std::string& remoteName, const std::string& localPath, bool failIfExists, bool binary,
                   const FtpProgressFn& progress) override;
+    // The next Upload gives the remote file this modification time (UTC
+    // seconds) within the same exchange, saving the round trip of a
+    // separate SetModificationTime.
+    void SetNextUploadTime(std::int64_t time) { nextUploadTime_ = time; }
     // The remote file's size; nothing when it does not exist.
     std::optional<std::uint64_t> Size(const std::string& name);
 
@@ -130,6 +134,8 @@ private:
     bool Simple(sftp::Request& request, std::uint32_t id, const std::string& what);
     bool CallFailed(FtpFailure failure, const std::string& what);
     bool StatusFailed(const Status& status, const std::string& what);
+    // REALPATH or READLINK: the one name of the reply.
+    FtpFailure NameOf(std::uint8_t type, const std::string& path, std::string& out, Status* status);
     bool Stat(const std::string& path, bool follow, sftp::Attributes& out, Status* status = nullptr);
     bool OpenHandle(const std::string& path, std::uint32_t flags, const sftp::Attributes& attributes,
                     std::string& handle, Status* status = nullptr);
@@ -168,5 +174,6 @@ private:
     FtpFeatures features_;
     std::vector<FtpDirEntry> entries_;
     bool lastListEmpty_ = false;
+    std::int64_t nextUploadTime_ = -1;
     bool cleaningUp_ = false; // the requests that tidy up after a cancel must not be cancelled themselves
 };

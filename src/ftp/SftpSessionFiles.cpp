@@ -117,25 +117,33 @@ std::optional<std::uint64_t> SftpSession::Size(const std::string& name)
     return a.size;
 }
 
+FtpFailure SftpSession::NameOf(std::uint8_t type, const std::string& path, std::string& out, Status* status)
+{
+    const std::uint32_t id = channel_.NextId();
+    sftp::Request request(static_cast<sftp::Type>(type), id);
+    request.String(path);
+    sftp::Reply reply;
+    std::string storage;
+    const FtpFailure f = Call(request, id, sftp::kName, reply, storage, status);
+    if (f != FtpFailure::None) return f;
+    std::vector<sftp::NameEntry> names;
+    if (!sftp::ParseNames(reply.body, names, 1) || names.size() != 1 || names[0].name.empty()) return FtpFailure::Protocol;
+    // A real path is absolute; anything else would be taken for a folder
+    // below the current one.
+    if (type == sftp::kRealpath && names[0].name[0] != '/') return FtpFailure::Protocol;
+    out = std::move(names[0].name);
+    return FtpFailure::None;
+}
+
 bool SftpSession::GetCurrentDir(std::string& dir)
 {
     Begin();
     if (!ssh_ || !channel_.IsOpen()) return RequireConnected();
     if (cwd_.empty()) {
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request request(sftp::kRealpath, id);
-        request.String(".");
-        sftp::Reply reply;
-        std::string storage;
         Status status;
-        const FtpFailure f = Call(request, id, sftp::kName, reply, storage, &status);
+        const FtpFailure f = NameOf(sftp::kRealpath, ".", cwd_, &status);
         if (f == FtpFailure::Refused) return StatusFailed(status, "pwd");
         if (f != FtpFailure::None) return CallFailed(f, "pwd");
-        std::vector<sftp::NameEntry> names;
-        if (!sftp::ParseNames(reply.body, names, 1) || names.size() != 1 || names[0].name.empty()
-            || names[0].name[0] != '/')
-            return CallFailed(FtpFailure::Protocol, "pwd");
-        cwd_ = names[0].name;
     }
     dir = cwd_;
     return true;
@@ -147,26 +155,18 @@ bool SftpSession::ChangeDir(const std::string& path)
     if (!RequireConnected()) return false;
     const std::string target = path.empty() ? "/" : Absolute(path);
     Report(FtpLogKind::Command, "cd " + target);
-    const std::uint32_t id = channel_.NextId();
-    sftp::Request request(sftp::kRealpath, id);
-    request.String(target);
-    sftp::Reply reply;
-    std::string storage;
     Status status;
-    const FtpFailure f = Call(request, id, sftp::kName, reply, storage, &status);
+    std::string real;
+    const FtpFailure f = NameOf(sftp::kRealpath, target, real, &status);
     if (f == FtpFailure::Refused) return StatusFailed(status, target);
     if (f != FtpFailure::None) return CallFailed(f, target);
-    std::vector<sftp::NameEntry> names;
-    if (!sftp::ParseNames(reply.body, names, 1) || names.size() != 1 || names[0].name.empty()
-        || names[0].name[0] != '/')
-        return CallFailed(FtpFailure::Protocol, target);
     sftp::Attributes a;
-    if (!Stat(names[0].name, true, a, &status)) {
+    if (!Stat(real, true, a, &status)) {
         if (failure_ != FtpFailure::None) return false;
         return StatusFailed(status, target);
     }
     if (!a.IsDirectory()) return Fail(FtpFailure::Refused, ftptext::kCannotOpen + target);
-    cwd_ = names[0].name;
+    cwd_ = real;
     return true;
 }
 
@@ -307,8 +307,8 @@ bool SftpSession::SetModificationTime(const std::string& name, std::int64_t time
 }
 
 // Every entry of a folder but "." and "..". A name that is not one plain
-// component is the server's lie: the listing fails rather than let it name
-// something elsewhere.
+// component is the server's lie: it is reported and left out, so that it
+// can never name something elsewhere.
 bool SftpSession::ReadFolder(const std::string& path, std::vector<sftp::NameEntry>& out)
 {
     std::uint32_t id = channel_.NextId();
@@ -344,8 +344,8 @@ bool SftpSession::ReadFolder(const std::string& path, std::vector<sftp::NameEntr
         for (sftp::NameEntry& e : names) {
             if (e.name == "." || e.name == "..") continue;
             if (!paths::IsSafeComponent(e.name)) {
-                ok = Fail(FtpFailure::Protocol, ftptext::kUnsafeName + e.name);
-                break;
+                Report(FtpLogKind::Error, ftptext::kUnsafeName + e.name);
+                continue;
             }
             Report(FtpLogKind::ListingLine, e.longname);
             out.push_back(std::move(e));
@@ -367,7 +367,9 @@ bool SftpSession::List(const std::string& argument)
     Begin();
     lastListEmpty_ = false;
     if (!RequireConnected()) return false;
-    const std::string dir = Absolute(argument);
+    // An option ("-a", as FTP's LIST takes it) lists the current folder:
+    // every entry is listed anyway.
+    const std::string dir = Absolute(!argument.empty() && argument[0] == '-' ? std::string() : argument);
     Report(FtpLogKind::Command, "ls " + dir);
     std::vector<sftp::NameEntry> names;
     entries_.clear();
@@ -390,18 +392,9 @@ bool SftpSession::List(const std::string& argument)
         if (a.IsLink()) {
             e.attributes |= kFtpAttrLink;
             const std::string path = dir == "/" ? "/" + n.name : dir + "/" + n.name;
-            const std::uint32_t id = channel_.NextId();
-            sftp::Request readlink(sftp::kReadlink, id);
-            readlink.String(path);
-            sftp::Reply reply;
-            std::string storage;
             Status status;
-            const FtpFailure f = Call(readlink, id, sftp::kName, reply, storage, &status);
-            std::vector<sftp::NameEntry> target;
-            if (f == FtpFailure::None && sftp::ParseNames(reply.body, target, 1) && target.size() == 1)
-                e.linkTarget = target[0].name;
-            else if (f != FtpFailure::None && f != FtpFailure::Refused)
-                return CallFailed(f, path);
+            const FtpFailure f = NameOf(sftp::kReadlink, path, e.linkTarget, &status);
+            if (f != FtpFailure::None && f != FtpFailure::Refused) return CallFailed(f, path);
             sftp::Attributes followed;
             if (Stat(path, true, followed) && followed.IsDirectory()) e.attributes |= kFtpAttrDirectory;
             if (failure_ != FtpFailure::None) return false;

@@ -159,6 +159,8 @@ bool SftpSession::Upload(const std::string& localPath, const std::string& remote
                          const FtpProgressFn& progress)
 {
     Begin();
+    const std::int64_t uploadTime = nextUploadTime_;
+    nextUploadTime_ = -1;
     if (!RequireConnected()) return false;
     FdCloser file{::open(localPath.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat local;
@@ -173,17 +175,10 @@ bool SftpSession::Upload(const std::string& localPath, const std::string& remote
     if (!exists && failure_ != FtpFailure::None) return false;
     if (exists && existing.IsLink()) {
         // Written through the link, as a local download is: the link stays.
-        const std::uint32_t id = channel_.NextId();
-        sftp::Request request(sftp::kRealpath, id);
-        request.String(target);
-        sftp::Reply reply;
-        std::string storage;
-        std::vector<sftp::NameEntry> names;
-        const FtpFailure f = Call(request, id, sftp::kName, reply, storage, &status);
-        if (f == FtpFailure::None && sftp::ParseNames(reply.body, names, 1) && names.size() == 1)
-            target = names[0].name;
-        else if (f != FtpFailure::Refused)
-            return CallFailed(f == FtpFailure::None ? FtpFailure::Protocol : f, target);
+        std::string real;
+        const FtpFailure f = NameOf(sftp::kRealpath, target, real, &status);
+        if (f == FtpFailure::None) target = real;
+        else if (f != FtpFailure::Refused) return CallFailed(f, target);
         Stat(target, true, existing);
     }
     if (exists && existing.IsDirectory()) return Fail(FtpFailure::Refused, ftptext::kFileExists + std::string("： ") + target);
@@ -256,6 +251,17 @@ bool SftpSession::Upload(const std::string& localPath, const std::string& remote
             at += n;
             if (const FtpFailure f = channel_.Send(write.Bytes()); f != FtpFailure::None) ok = CallFailed(f, target);
         }
+    }
+    if (ok && uploadTime >= 0) {
+        // Set on the open file, its reply awaited with the last writes.
+        const std::uint32_t id = channel_.NextId();
+        sftp::Attributes times;
+        times.flags = sftp::kAttrTimes;
+        times.atime = times.mtime = static_cast<std::uint32_t>(uploadTime);
+        sftp::Request touch(sftp::kFsetstat, id);
+        touch.String(handle).Attrs(times);
+        inFlight.push_back({id, at, 0});
+        if (const FtpFailure f = channel_.Send(touch.Bytes()); f != FtpFailure::None) ok = CallFailed(f, target);
     }
     while (ok && !inFlight.empty()) ok = awaitOldest();
     // The target was never touched; what was written under the temporary

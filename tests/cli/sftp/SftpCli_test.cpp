@@ -23,10 +23,8 @@ protected:
     void SetUp() override
     {
         std::string why;
-        server = SshServerState::Load(why);
+        server = SshServerState::ForTest(home.Path(), "c_", remote, why);
         ASSERT_NE(server.port, 0) << why;
-        server.TrustIn(home.Path());
-        remote = server.FreshFolder("c_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         url = "sftp://" + server.user + "@127.0.0.1:" + std::to_string(server.port);
     }
     void TearDown() override { Shell("rm -rf '" + remote + "'"); }
@@ -61,12 +59,14 @@ TEST_F(SftpCli, UnknownHostIsRefusedWithSshKeygensFingerprintUnlessAccepted)
     EXPECT_EQ(Run({"ls", remote}, fresh.Path()).status, 0);
 }
 
-TEST_F(SftpCli, ConfigGivesHostNamePortUserAndIdentityFile)
+TEST_F(SftpCli, ConfigGivesHostNamePortUserIdentityFileAndKnownHostsFile)
 {
-    ::mkdir(home.File(".ssh").c_str(), 0700);
+    // The host's key sits where the config's UserKnownHostsFile says.
+    ASSERT_EQ(::rename(home.File(".ssh/known_hosts").c_str(), home.File(".ssh/elsewhere").c_str()), 0);
     std::ofstream(home.File(".ssh/config")) << "Host t2test\n  HostName 127.0.0.1\n  Port " << server.port
                                             << "\n  User " << server.user << "\n  IdentityFile "
-                                            << server.Key("client_ed25519") << "\n";
+                                            << server.Key("client_ed25519") << "\n  UserKnownHostsFile "
+                                            << home.File(".ssh/elsewhere") << "\n";
     WriteFileBytes(remote + "/seen.txt", "x");
     CliResult r = RunCli({"sftp://t2test", "ls", remote}, {"HOME=" + home.Path(), "SSH_AUTH_SOCK="});
     EXPECT_EQ(r.status, 0) << r.err;

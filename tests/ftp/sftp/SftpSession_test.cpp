@@ -66,10 +66,8 @@ protected:
     void SetUp() override
     {
         std::string why;
-        server = SshServerState::Load(why);
+        server = SshServerState::ForTest(home.Path(), "s_", remote, why);
         ASSERT_NE(server.port, 0) << why;
-        server.TrustIn(home.Path());
-        remote = server.FreshFolder("s_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         session.SetListener(&reports);
         session.SetTimeout(10000);
     }
@@ -444,8 +442,10 @@ TEST_F(SftpServer, BigFilesArriveIntactBothWays)
     ASSERT_TRUE(session.Download("up", local.File("down"), false, true, {}));
     EXPECT_EQ(ReadFileBytes(local.File("down")), content);
     WriteFileBytes(local.File("empty"), "");
+    session.SetNextUploadTime(1000000000);
     ASSERT_TRUE(session.Upload(local.File("empty"), "up", true, 0, {}));
     EXPECT_EQ(ReadFileBytes(remote + "/up"), "");
+    EXPECT_EQ(session.ModificationTime("up"), 1000000000);
     EXPECT_TRUE(Leftovers(remote).empty());
 }
 

@@ -1,5 +1,7 @@
 #include "support/ssh/SshServerState.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -56,6 +58,16 @@ SshServerState SshServerState::Load(std::string& why)
     s.password = ReadLine(s.state + "/password");
     s.home = ReadLine(s.state + "/home");
     s.port = std::stoi(port);
+    return s;
+}
+
+SshServerState SshServerState::ForTest(const std::string& homeFolder, const std::string& prefix, std::string& remote,
+                                      std::string& why)
+{
+    SshServerState s = Load(why);
+    if (s.port == 0) return s;
+    s.TrustIn(homeFolder);
+    remote = s.FreshFolder(prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     return s;
 }
 

@@ -23,6 +23,10 @@ struct SshServerState {
 
     // Port 0 when the state cannot be read; `why` says why.
     static SshServerState Load(std::string& why);
+    // Load, then trust the server in `homeFolder` and make the running
+    // test's own folder ("<prefix><test name>") in `remote`.
+    static SshServerState ForTest(const std::string& homeFolder, const std::string& prefix, std::string& remote,
+                                  std::string& why);
     // Options that log in by the client key, with `home` as the folder of .ssh.
     SftpConnectOptions KeyLogin(const std::string& home) const;
     // A fresh folder `name` in the user's folder (one left by an earlier run
