@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -190,20 +191,37 @@ TEST_F(ScreenLoupeTest, FollowsTheMouseShowingTheNineByNineSquareAroundIt)
     EXPECT_EQ(owner.closed, 1);
 }
 
-// A grab that did not hold (the window was not yet mapped, or a window
-// manager took it back): the first move leaves the window at once and sends
-// it nothing, yet the loupe goes where the pointer is and grabs again.
-TEST_F(ScreenLoupeTest, FollowsAFirstJumpFarOutsideItsWindowWithoutItsGrab)
+// A grab that does not hold (taken before the window manager has mapped the
+// window, or refused while another program holds the pointer) leaves the
+// loupe without any mouse move once the pointer is outside it. Another
+// client holding the pointer stands in for that here: the loupe must still
+// go where a first jump of more than half its side takes the pointer.
+TEST_F(ScreenLoupeTest, FollowsAFirstJumpFarOutsideItsWindowWhenItsGrabFails)
 {
     QCursor::setPos(100, 50);
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+        other,
+        xcb_grab_pointer(other, 0, root, XCB_EVENT_MASK_POINTER_MOTION, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                         XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+
     ScreenLoupe loupe(100, 9, &owner);
     ASSERT_TRUE(loupe.Show());
-    loupe.releaseMouse();
     MoveTo(loupe, {200, 230});
     EXPECT_EQ(loupe.pos(), QPoint(150, 180));
-    EXPECT_EQ(QWidget::mouseGrabber(), &loupe);
     EXPECT_EQ(Shown(loupe.grab().toImage(), 50, 50), PatternAt(200, 230));
+    MoveTo(loupe, {20, 200});
+    EXPECT_EQ(loupe.pos(), QPoint(-30, 150));
     loupe.Hide();
+    xcb_ungrab_pointer(other, XCB_CURRENT_TIME);
+    xcb_flush(other);
+    xcb_disconnect(other);
 }
 
 TEST_F(ScreenLoupeTest, DrawsFromItsSnapshotNotFromWhatOpensLater)
