@@ -20,7 +20,9 @@ public:
 
     // Writes the editor text to `path` in the page's code and line end. When
     // the page declares another charset, asks first whether to rewrite the
-    // declaration (Cancel saves nothing). False after a message or Cancel;
+    // declaration (Cancel saves nothing); when the code lacks characters of
+    // the text, lists them and asks whether to write them as "&#N;" (No
+    // saves nothing). False after a message or Cancel;
     // the old file is then untouched.
     bool WriteFile(const std::string& path);
 
@@ -66,6 +68,9 @@ public:
 private:
     void NamePreview(const std::string& path);
     bool ConfirmDeclaration(std::string& utf8);
+    // Lists the characters the save code lacks with line:column and asks
+    // whether to write them as "&#N;"; false cancels the save.
+    bool ConfirmUnheld(const std::string& utf8);
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;
