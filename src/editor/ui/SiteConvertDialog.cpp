@@ -160,6 +160,7 @@ void SiteConvertDialog::AddRow(const siteconvert::PageRun& run, bool dryRun)
     auto* item = new QTreeWidgetItem(List, {path,
                                             FromUtf8(plan.from.code + " " + plan.from.lineEnd),
                                             result});
+    item->setToolTip(2, result); // a refusal lists every place; the column shows its start
     if (plan.outcome == siteconvert::Outcome::Refused) item->setForeground(2, QColor(0xC0, 0, 0));
 }
 

@@ -63,6 +63,11 @@ void TextMarks::MarkVisibleLines()
     editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFullWidthSpaceIndicator);
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start);
     const QByteArray needle(kFullWidthSpace);
-    for (int i = buffer.indexOf(needle); i >= 0 && i < end - start; i = buffer.indexOf(needle, i + 3))
+    // Alternate values keep two spaces side by side in two boxes.
+    int value = 1;
+    for (int i = buffer.indexOf(needle); i >= 0 && i < end - start; i = buffer.indexOf(needle, i + 3)) {
+        editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
         editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, start + i, 3);
+        value = 3 - value;
+    }
 }
