@@ -115,33 +115,24 @@ int main(int argc, char** argv)
 
     // Damaged pages.
     const std::vector<std::string> pages = prose::Pages(50);
-    using prose::Damage;
-    struct DamageCase {
-        Code code;
-        const char* iconvName;
-        std::vector<Damage> damages;
-    } const damageCases[] = {
-        {Utf8, "UTF-8", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {Euc, "EUC-JP-MS", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {Sjis, "CP932", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {Jis, "ISO-2022-JP", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::LoneEsc, Damage::CutAtEnd}},
-    };
+    const std::map<std::string, Code> codes = {{"UTF-8", Utf8}, {"EUC-JP-MS", Euc}, {"CP932", Sjis}, {"ISO-2022-JP", Jis}};
     std::printf("\ndamaged pages (%zu per row)\n%-12s %-15s %14s %14s %14s\n", pages.size(), "code", "damage", "ours",
                 "uchardet", "nkf --guess");
     bool damagedOk = !pages.empty();
-    for (const DamageCase& c : damageCases) {
-        for (const Damage d : c.damages) {
+    for (const prose::DamageCase& c : prose::DamageCases()) {
+        const Code code = codes.at(c.iconvCode);
+        for (const prose::Damage d : c.damages) {
             Tally t;
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                const std::string bytes = prose::Damaged(pages[i], c.iconvName, d, static_cast<std::uint32_t>(i + 1));
+                const std::string bytes = prose::Damaged(pages[i], c.iconvCode, d, static_cast<std::uint32_t>(i + 1));
                 const std::string file = scratch + "/page";
                 std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
                 ++t.pieces;
-                t.ours += Ours(bytes) == c.code;
-                t.uchardet += FromName(Run("uchardet '" + file + "'")) == c.code;
-                t.nkf += FromName(Run("nkf --guess '" + file + "'")) == c.code;
+                t.ours += Ours(bytes) == code;
+                t.uchardet += FromName(Run("uchardet '" + file + "'")) == code;
+                t.nkf += FromName(Run("nkf --guess '" + file + "'")) == code;
             }
-            std::printf("%-12s %-15s %7d %5.1f%% %7d %5.1f%% %7d %5.1f%%\n", kNames[c.code], prose::NameOf(d), t.ours,
+            std::printf("%-12s %-15s %7d %5.1f%% %7d %5.1f%% %7d %5.1f%%\n", kNames[code], prose::NameOf(d), t.ours,
                         100.0 * t.ours / t.pieces, t.uchardet, 100.0 * t.uchardet / t.pieces, t.nkf,
                         100.0 * t.nkf / t.pieces);
             damagedOk = damagedOk && t.ours * 100 >= t.pieces * 98;

@@ -43,6 +43,13 @@
     X(ID_EDIT_FIND, 32857)                                                     \
     X(ID_EDIT_REPLACE, 32858)                                                  \
     X(ID_EDIT_JUMP, 32859)                                                     \
+    X(ID_EDIT_NEXT_STRAY_BYTE, 33101)                                          \
+    X(ID_EDIT_KANA_1, 33102)                                                   \
+    X(ID_EDIT_KANA_2, 33103)                                                   \
+    X(ID_EDIT_KANA_3, 33104)                                                   \
+    X(ID_EDIT_KANA_4, 33105)                                                   \
+    X(ID_EDIT_KANA_5, 33106)                                                   \
+    X(ID_EDIT_KANA_6, 33107)                                                   \
     X(ID_BOOKMARK_SET1, 32860)                                                 \
     X(ID_BOOKMARK_SET2, 32861)                                                 \
     X(ID_BOOKMARK_SET3, 32862)                                                 \
@@ -136,6 +143,7 @@
     X(ID_FTP_REMOTE_CHMOD, 32964)                                              \
     /* ツール */                                                               \
     X(ID_TOOL_EDIT, 32925)                                                     \
+    X(ID_TOOL_SITE_CONVERT, 33108)                                             \
     X(ID_TOOL_1, 32926)                                                        \
     X(ID_TOOL_2, 32927)                                                        \
     X(ID_TOOL_3, 32928)                                                        \

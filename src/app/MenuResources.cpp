@@ -109,6 +109,10 @@ std::vector<MenuEntry> EditPopup()
         Cmd(ID_EDIT_FIND, "検索(&F)"),
         Cmd(ID_EDIT_REPLACE, "置換(&H)"),
         Cmd(ID_EDIT_JUMP, "指定行へジャンプ(&J)"),
+        Cmd(ID_EDIT_NEXT_STRAY_BYTE, "次の不正なバイトへ(&B)\tF8"),
+        Popup("文字種の変換(&K)", {Cmd(ID_EDIT_KANA_1, "全角英数→半角"), Cmd(ID_EDIT_KANA_2, "半角英数→全角"),
+                                  Cmd(ID_EDIT_KANA_3, "カタカナ→半角ｶﾀｶﾅ"), Cmd(ID_EDIT_KANA_4, "半角ｶﾀｶﾅ→カタカナ"),
+                                  Cmd(ID_EDIT_KANA_5, "ひらがな→カタカナ"), Cmd(ID_EDIT_KANA_6, "カタカナ→ひらがな")}),
         Bar(),
         Popup("しおりを設定(&S)", Numbered(ID_BOOKMARK_SET1, kBookmarkCount, "しおり", false)),
         Popup("しおりへ移動(&V)", Numbered(ID_BOOKMARK_GO1, kBookmarkCount, "しおり", false)),
@@ -201,7 +205,8 @@ std::vector<MenuEntry> FtpPopup()
 
 std::vector<MenuEntry> ToolPopup()
 {
-    std::vector<MenuEntry> out = {Cmd(ID_TOOL_EDIT, "外部ツールの登録/編集(&E)"), Bar()};
+    std::vector<MenuEntry> out = {Cmd(ID_TOOL_EDIT, "外部ツールの登録/編集(&E)"),
+                                  Cmd(ID_TOOL_SITE_CONVERT, "サイトの文字コード変換(&C)..."), Bar()};
     // Placeholders: the frame shows the registered names (or these) at update.
     for (MenuEntry& tool : Numbered(ID_TOOL_1, kToolCount, "未登録", false)) out.push_back(std::move(tool));
     return out;
@@ -408,6 +413,7 @@ const std::vector<Accelerator>& Accelerators128()
         {'R', false, false, true, ID_PREVIEW_REFRESH},
         {KeyF6, false, false, false, ID_NEXT_PANE},
         {KeyF6, false, true, false, ID_PREV_PANE},
+        {KeyF8, false, false, false, ID_EDIT_NEXT_STRAY_BYTE},
     };
     return table;
 }
@@ -463,6 +469,13 @@ constexpr StringResource kStrings[] = {
     {ID_EDIT_FIND, "文字列を検索\n検索"},
     {ID_EDIT_REPLACE, "文字列を置換\n置換"},
     {ID_EDIT_JUMP, "指定した行へ移動\n指定行へジャンプ"},
+    {ID_EDIT_NEXT_STRAY_BYTE, "次の不正なバイトを選択\n次の不正なバイトへ"},
+    {ID_EDIT_KANA_1, "選択範囲の全角英数字を半角に変換\n全角英数→半角"},
+    {ID_EDIT_KANA_2, "選択範囲の半角英数字を全角に変換\n半角英数→全角"},
+    {ID_EDIT_KANA_3, "選択範囲のカタカナを半角ｶﾀｶﾅに変換\nカタカナ→半角ｶﾀｶﾅ"},
+    {ID_EDIT_KANA_4, "選択範囲の半角ｶﾀｶﾅをカタカナに変換\n半角ｶﾀｶﾅ→カタカナ"},
+    {ID_EDIT_KANA_5, "選択範囲のひらがなをカタカナに変換\nひらがな→カタカナ"},
+    {ID_EDIT_KANA_6, "選択範囲のカタカナをひらがなに変換\nカタカナ→ひらがな"},
     {ID_TAG_BOLD, "選択範囲を太字にする\n太字"},
     {ID_TAG_ITALIC, "選択範囲を斜体にする\n斜体"},
     {ID_TAG_UNDERLINE, "選択範囲に下線を引く\n下線"},
@@ -523,6 +536,7 @@ constexpr StringResource kStrings[] = {
     {ID_FTP_REMOTE_DELETE, "選択中のﾘﾓｰﾄのｱｲﾃﾑを削除\n削除"},
     {ID_FTP_REMOTE_CHMOD, "選択中のﾘﾓｰﾄのｱｲﾃﾑのﾊﾟｰﾐｯｼｮﾝを変更\nﾊﾟｰﾐｯｼｮﾝの変更"},
     {ID_TOOL_EDIT, "外部ﾂｰﾙを登録/編集\n外部ﾂｰﾙの登録/編集"},
+    {ID_TOOL_SITE_CONVERT, "フォルダ内のページの文字コードと改行コードを変換\nサイトの文字コード変換"},
     {ID_NEWWIN_TAB, "新しいﾍﾟｰｼﾞをﾀﾌﾞﾓｰﾄﾞで開く\nﾀﾌﾞﾓｰﾄﾞ"},
     {ID_NEWWIN_VSPLIT, "新しいﾍﾟｰｼﾞを縦分割の2画面で開く\n縦分割"},
     {ID_NEWWIN_HSPLIT, "新しいﾍﾟｰｼﾞを横分割の2画面で開く\n横分割"},

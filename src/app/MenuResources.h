@@ -57,6 +57,7 @@ enum AccelKey : int {
     KeyEnter = 0x10000,
     KeyDelete,
     KeyF6,
+    KeyF8,
 };
 
 struct Accelerator {

@@ -385,6 +385,14 @@ void TransferEditorKeys(Settings& e, Io& io)
             io.ini.SetString("EDITOR", key, SettingsRecord::ColourToText(value));
         }
     };
+    // No key of the Windows program: it stands in the file only once the
+    // user turned the marks off, so a file written with the default keeps
+    // the Windows program's layout.
+    if constexpr (Io::kLoading) {
+        e.ZENKAKUSPACE = io.ini.GetInt("EDITOR", "ZENKAKUSPACE", def.ZENKAKUSPACE);
+    } else if (e.ZENKAKUSPACE != def.ZENKAKUSPACE || !io.ini.GetString("EDITOR", "ZENKAKUSPACE", "").empty()) {
+        io.ini.SetInt("EDITOR", "ZENKAKUSPACE", e.ZENKAKUSPACE);
+    }
     colour("COLBACK", e.COLBACK, def.COLBACK);
     colour("COLSTR", e.COLSTR, def.COLSTR);
     colour("COLTAG", e.COLTAG, def.COLTAG);

@@ -89,6 +89,9 @@ struct EditorSettings {
     unsigned COLYOYAKUZOKUSEI = ColourFromText("800080");
     unsigned COLYOYAKUTAG = ColourFromText("0000ff");
     unsigned COLOTHER = ColourFromText("00cc99");
+    // A light box around each full-width space (U+3000), easily taken for
+    // a half-width one.
+    int ZENKAKUSPACE = 1;
 
     bool operator==(const EditorSettings&) const = default;
 };

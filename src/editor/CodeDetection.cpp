@@ -191,8 +191,16 @@ KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
                                                                                    : KanjiSource::Cp932;
     const Evidence utf8 = ScanUtf8(text);
     if (utf8.stray == 0 && utf8.chars > 0) return KanjiSource::Utf8;
-    const Evidence euc = ScanEuc(text);
-    const Evidence sjis = ScanCp932(text);
+    // A piece may start on the second byte of a character: the reading from
+    // the next byte counts too, whichever has fewer strays.
+    auto fromEitherStart = [&](Evidence (*scan)(std::string_view)) {
+        const Evidence whole = scan(text);
+        if (text.size() < 2 || static_cast<unsigned char>(text[0]) < 0x80) return whole;
+        const Evidence later = scan(text.substr(1));
+        return later.stray < whole.stray ? later : whole;
+    };
+    const Evidence euc = fromEitherStart(ScanEuc);
+    const Evidence sjis = fromEitherStart(ScanCp932);
     if (euc.stray == 0 && sjis.stray == 0)
         return AmbiguousTextIsEuc(text, euc.rare, sjis.rare) ? KanjiSource::Euc : KanjiSource::Cp932;
     struct Reading {

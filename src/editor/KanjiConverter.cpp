@@ -115,14 +115,17 @@ bool EncodeEucFromUtf8(std::string_view utf8, std::string& out)
         }
         char32_t c = 0;
         const std::size_t n = textcodec::DecodeUtf8(utf8, i, c);
-        if (n == 0 || (textcodec::HasCp932Code(c) && !IsRawByte(c))) {
+        // C1 controls (and 80-A0 in general) are no EUC-JP characters: a
+        // page read back would take them for stray bytes.
+        const bool c1 = c >= 0x80 && c <= 0xA0;
+        if (n == 0 || (textcodec::HasCp932Code(c) && !IsRawByte(c) && !c1)) {
             i += n == 0 ? 1 : n;
             continue;
         }
         flushRun(i);
         std::string bytes;
         if (IsRawByte(c)) out.push_back(static_cast<char>(c - textcodec::kRawBytePlane));
-        else if (encodes(utf8.substr(i, n), bytes)) out += bytes;
+        else if (!c1 && encodes(utf8.substr(i, n), bytes)) out += bytes;
         else out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
         i += n;
         runStart = i;

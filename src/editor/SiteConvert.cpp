@@ -1,6 +1,7 @@
 #include "editor/SiteConvert.h"
 
 #include "app/Paths.h"
+#include "app/SafeFile.h"
 #include "editor/CharsetDeclaration.h"
 #include "editor/Cp932.h"
 #include "editor/PageText.h"
@@ -32,8 +33,23 @@ std::size_t CountReferences(std::string_view text)
     return n;
 }
 
-// The characters of `utf8` that `code` writes as "&#N;", with where they
-// stand. Each character is asked once.
+// Every line end of a page file as `lineBreak`. In each of the four codes a
+// CR or LF byte is only ever a line end, so the bytes between stay as they are.
+std::string WithLineEnds(std::string_view bytes, int lineBreak)
+{
+    std::string text = pagetext::ToEditorLines(bytes);
+    ReplaceLineBreaks(text, lineBreak);
+    return text;
+}
+
+bool HasMixedLineEnds(std::string_view bytes, int lineBreak)
+{
+    return WithLineEnds(bytes, lineBreak) != bytes;
+}
+
+} // namespace
+
+// Each character is asked once.
 std::vector<Unheld> FindUnheld(std::string_view utf8, const PageFormat& to, int nkfState)
 {
     std::vector<Unheld> out;
@@ -65,21 +81,10 @@ std::vector<Unheld> FindUnheld(std::string_view utf8, const PageFormat& to, int 
     return out;
 }
 
-// Every line end of a page file as `lineBreak`. In each of the four codes a
-// CR or LF byte is only ever a line end, so the bytes between stay as they are.
-std::string WithLineEnds(std::string_view bytes, int lineBreak)
+bool WroteReferences(std::string_view utf8, std::string_view bytes)
 {
-    std::string text = pagetext::ToEditorLines(bytes);
-    ReplaceLineBreaks(text, lineBreak);
-    return text;
+    return CountReferences(bytes) > CountReferences(utf8);
 }
-
-bool HasMixedLineEnds(std::string_view bytes, int lineBreak)
-{
-    return WithLineEnds(bytes, lineBreak) != bytes;
-}
-
-} // namespace
 
 PageReport Report(std::string_view bytes, int nkfState)
 {
@@ -124,7 +129,7 @@ PagePlan Plan(std::string_view bytes, const Target& target, int nkfState)
         PageFormat to{target.code, lineBreak};
         to.bom = target.code == kCodeUnicode && page.format.bom;
         out = EncodePage(utf8, to, nkfState);
-        if (CountReferences(out) > CountReferences(utf8)) plan.unheld = FindUnheld(utf8, to, nkfState);
+        if (WroteReferences(utf8, out)) plan.unheld = FindUnheld(utf8, to, nkfState);
         if (!plan.unheld.empty() && !target.force) {
             plan.outcome = Outcome::Refused;
             plan.reason = "変換先の文字コードにない文字があります: " + Positions(plan.unheld);
@@ -136,6 +141,24 @@ PagePlan Plan(std::string_view bytes, const Target& target, int nkfState)
         plan.bytes = std::move(out);
     }
     return plan;
+}
+
+PageRun RunPage(const std::string& path, const Target& target, bool dryRun, int nkfState)
+{
+    PageRun run;
+    run.path = path;
+    std::string bytes;
+    if (!pagetext::ReadFile(path, bytes, run.error)) {
+        run.plan.outcome = Outcome::Refused;
+        return run;
+    }
+    run.plan = Plan(bytes, target, nkfState);
+    if (run.plan.outcome == Outcome::Converted && !dryRun) {
+        run.error = safefile::WriteAtomically(path, run.plan.bytes, std::nullopt);
+        if (!run.error.empty()) run.plan.outcome = Outcome::Refused;
+    }
+    run.plan.bytes = std::string(); // written: the dialog keeps a thousand of these
+    return run;
 }
 
 std::vector<std::string> CollectPages(const std::vector<std::string>& names, std::vector<std::string>& missing)

@@ -34,6 +34,14 @@ struct Unheld {
     char32_t c = 0;
 };
 
+// The characters of the editor's text `utf8` that a save in `to` writes as
+// "&#N;", in text order.
+std::vector<Unheld> FindUnheld(std::string_view utf8, const PageFormat& to, int nkfState);
+
+// Whether a save of `utf8` gave `bytes` with more "&#" than the text holds:
+// then FindUnheld has something to find.
+bool WroteReferences(std::string_view utf8, std::string_view bytes);
+
 enum class Outcome { Unchanged, Converted, Refused };
 
 struct PagePlan {
@@ -50,6 +58,16 @@ struct PagePlan {
 // characters the target lacks is refused unless `force`. A page converted to
 // its own code and line end keeps every byte.
 PagePlan Plan(std::string_view bytes, const Target& target, int nkfState);
+
+// One page of a site conversion from its file: read, planned and, unless
+// `dryRun`, written atomically. `error` tells of a file that could not be
+// read or written (the outcome is then Refused).
+struct PageRun {
+    std::string path;
+    PagePlan plan;
+    std::string error;
+};
+PageRun RunPage(const std::string& path, const Target& target, bool dryRun, int nkfState);
 
 // The pages named on a command line or chosen in the dialog: files as they
 // are, folders walked for the page files in them (".html", ".htm",

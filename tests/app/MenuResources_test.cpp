@@ -89,7 +89,8 @@ TEST(MenuResources, PopupsFollowTheDesignOrderAndTexts)
          "編集(&E)",
          {"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "切り取り(&T)\tCtrl+X", "ｺﾋﾟｰ(&C)\tCtrl+C",
           "貼り付け(&P)\tCtrl+V", "削除(&L)\tDelete", "全て選択(&A)\tCtrl+A", "HTMLに変換して貼り付け(&M)",
-          "検索(&F)", "置換(&H)", "指定行へジャンプ(&J)", "しおりを設定(&S)", "しおりへ移動(&V)"}},
+          "検索(&F)", "置換(&H)", "指定行へジャンプ(&J)", "次の不正なバイトへ(&B)\tF8", "文字種の変換(&K)",
+          "しおりを設定(&S)", "しおりへ移動(&V)"}},
         {&m128,
          "表示(&V)",
          {"新規ウィンドウの作成モード(&W)", "ウィンドの外観を変更する(&G)", "ﾂｰﾙ ﾊﾞｰ(&T)", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"}},
@@ -242,6 +243,7 @@ TEST(MenuResources, AcceleratorsMatchTheTableAndDoNotCollide)
         {'C', true, false, false, 57634}, {'V', true, false, false, 57637}, {'A', true, false, false, 32855},
         {'F', true, false, false, 32857}, {'H', true, false, false, 32858}, {KeyEnter, true, false, false, 32876},
         {'R', false, false, true, 32982}, {KeyF6, false, false, false, 57680}, {KeyF6, false, true, false, 57681},
+        {menus::KeyF8, false, false, false, 33101},
     };
     std::vector<std::tuple<int, bool, bool, bool, int>> actual;
     std::set<std::tuple<int, bool, bool, bool>> keys;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <unicode/translit.h>
 
@@ -30,29 +31,20 @@ TEST(DamagedPages, RealPagesKeepTheirCodeAndEveryByte)
 {
     const std::vector<std::string> pages = prose::Pages(50);
     ASSERT_EQ(pages.size(), 50u) << "the Japanese manual pages (manpages-ja) are not installed";
-    using prose::Damage;
-    struct Case {
-        int code;
-        const char* iconvName;
-        std::vector<Damage> damages;
-    } const cases[] = {
-        {kCodeUnicode, "UTF-8", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {kCodeEuc, "EUC-JP-MS", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {kCodeSjis, "CP932", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
-        {kCodeJis, "ISO-2022-JP", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::LoneEsc, Damage::CutAtEnd}},
-    };
-    for (const Case& c : cases) {
-        for (const Damage d : c.damages) {
+    const std::map<std::string, int> codes = {
+        {"UTF-8", kCodeUnicode}, {"EUC-JP-MS", kCodeEuc}, {"CP932", kCodeSjis}, {"ISO-2022-JP", kCodeJis}};
+    for (const prose::DamageCase& c : prose::DamageCases()) {
+        for (const prose::Damage d : c.damages) {
             int found = 0, kept = 0;
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                const std::string bytes = prose::Damaged(pages[i], c.iconvName, d, static_cast<std::uint32_t>(i + 1));
+                const std::string bytes = prose::Damaged(pages[i], c.iconvCode, d, static_cast<std::uint32_t>(i + 1));
                 const DecodedPage page = Open(bytes);
-                found += page.format.charaCode == c.code;
+                found += page.format.charaCode == codes.at(c.iconvCode);
                 kept += Save(bytes, page, page.utf8) == bytes;
             }
-            std::printf("%-12s %-15s found %2d/50, kept %2d/50\n", c.iconvName, prose::NameOf(d), found, kept);
-            EXPECT_GE(found, 49) << c.iconvName << " " << prose::NameOf(d);
-            EXPECT_EQ(kept, 50) << c.iconvName << " " << prose::NameOf(d);
+            std::printf("%-12s %-15s found %2d/50, kept %2d/50\n", c.iconvCode, prose::NameOf(d), found, kept);
+            EXPECT_GE(found, 49) << c.iconvCode << " " << prose::NameOf(d);
+            EXPECT_EQ(kept, 50) << c.iconvCode << " " << prose::NameOf(d);
         }
     }
 }

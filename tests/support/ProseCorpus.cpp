@@ -176,6 +176,17 @@ const char* NameOf(Damage d)
     return "";
 }
 
+const std::vector<DamageCase>& DamageCases()
+{
+    static const std::vector<DamageCase> cases = {
+        {"UTF-8", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {"EUC-JP-MS", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {"CP932", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::CutAtEnd}},
+        {"ISO-2022-JP", {Damage::Insert, Damage::Delete, Damage::Replace, Damage::LoneEsc, Damage::CutAtEnd}},
+    };
+    return cases;
+}
+
 std::string Damaged(const std::string& utf8, const std::string& iconvCode, Damage d, std::uint32_t seed)
 {
     if (d == Damage::CutAtEnd) {

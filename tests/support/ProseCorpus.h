@@ -23,6 +23,14 @@ std::vector<std::string> KatakanaWords(std::size_t count);
 enum class Damage { Insert, Delete, Replace, CutAtEnd, LoneEsc };
 const char* NameOf(Damage d);
 
+// The kinds of damage tried on each code: every code loses or gains a byte
+// and is cut at the end; JIS also loses the rest of a shift sequence.
+struct DamageCase {
+    const char* iconvCode;
+    std::vector<Damage> damages;
+};
+const std::vector<DamageCase>& DamageCases();
+
 // A page (UTF-8) in `iconvCode` with one damage at a byte of Japanese text
 // chosen by `seed`: a byte inserted before it (beyond ASCII), the byte
 // deleted, or replaced by another; the page cut inside its last Japanese

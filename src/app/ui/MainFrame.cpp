@@ -13,6 +13,7 @@
 #include "app/ui/ToolbarIcons.h"
 #include "app/ui/ToolsDialog.h"
 #include "editor/CharCodeRules.h"
+#include "editor/ui/SiteConvertDialog.h"
 #include "editor/ui/EditorSettingsDialog.h"
 #include "editor/ui/ChildFrame.h"
 #include "editor/ui/Tagloom2View.h"
@@ -55,6 +56,7 @@ QKeySequence ToKeySequence(const Accelerator& a)
     if (key == KeyEnter) key = Qt::Key_Return;
     else if (key == KeyDelete) key = Qt::Key_Delete;
     else if (key == KeyF6) key = Qt::Key_F6;
+    else if (key == KeyF8) key = Qt::Key_F8;
     if (a.ctrl) key |= Qt::CTRL;
     if (a.shift) key |= Qt::SHIFT;
     if (a.alt) key |= Qt::ALT;
@@ -303,10 +305,13 @@ void CMainFrame::BuildToolBar()
 
 void CMainFrame::BuildStatusBar()
 {
+    strayIndicator_ = new QLabel(this);
+    strayIndicator_->setStyleSheet(QStringLiteral("color: #c00000"));
+    characterIndicator_ = new QLabel(this);
     caretIndicator_ = new QLabel(this);
     codeIndicator_ = new QLabel(this);
     lineEndIndicator_ = new QLabel(this);
-    for (QLabel* l : {caretIndicator_, codeIndicator_, lineEndIndicator_}) {
+    for (QLabel* l : {strayIndicator_, characterIndicator_, caretIndicator_, codeIndicator_, lineEndIndicator_}) {
         l->setMinimumWidth(60);
         l->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(l);
@@ -328,6 +333,12 @@ void CMainFrame::UpdateStatusBar()
     codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
     lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
     caretIndicator_->setText(view ? view->CaretPositionText() : QString());
+    // The character at the caret in the page's own code, and the page's
+    // stray bytes: the label goes when there are none.
+    characterIndicator_->setText(page ? view->TextTools.CharacterText(code) : QString());
+    const QString stray = page ? view->TextTools.StrayText() : QString();
+    strayIndicator_->setText(stray);
+    strayIndicator_->setVisible(!stray.isEmpty());
 }
 
 CTagloom2View* CMainFrame::CreatePage()
@@ -477,6 +488,13 @@ bool CMainFrame::OnCommand(int id)
         ExecDialog(dialog);
         return true;
     }
+    case ID_TOOL_SITE_CONVERT: {
+        CTagloom2View* view = ActiveView();
+        SiteConvertDialog dialog(app_->UserPrompt(), view && !view->Page.Folder.empty() ? view->Page.Folder : s.LAST_RWDIR,
+                                 this);
+        ExecDialog(dialog);
+        return true;
+    }
     case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
     case ID_WINDOW_CASCADE: Cascade(); return true;
@@ -531,6 +549,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
     case ID_VIEW_CUSTOMIZE:
     case ID_USERTAG_EDIT:
     case ID_TOOL_EDIT:
+    case ID_TOOL_SITE_CONVERT:
     case ID_GENERAL_OPTIONS:
     case ID_EDITOR_SETTINGS:
     case ID_APP_EXIT: return true;

@@ -96,6 +96,8 @@ private:
     QString caption_;
     bool updatePending_ = false;
     QLabel* caretIndicator_ = nullptr;
+    QLabel* characterIndicator_ = nullptr;
+    QLabel* strayIndicator_ = nullptr;
     QLabel* codeIndicator_ = nullptr;
     QLabel* lineEndIndicator_ = nullptr;
 };

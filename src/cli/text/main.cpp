@@ -4,7 +4,6 @@
 // and prints one line per page. Refusals and their reasons go to standard
 // error. Exit status 0 success, 1 when any page was refused or could not be
 // read or written, 2 usage.
-#include "app/SafeFile.h"
 #include "editor/PageText.h"
 #include "editor/SiteConvert.h"
 
@@ -39,18 +38,24 @@ struct PageResult {
 PageResult Process(const std::string& path, bool detect, const siteconvert::Target& target, bool dryRun)
 {
     PageResult r;
-    std::string bytes, error;
-    if (!pagetext::ReadFile(path, bytes, error)) {
-        r.err = path + ": " + error + "\n";
-        r.failed = true;
-        return r;
-    }
     if (detect) {
+        std::string bytes, error;
+        if (!pagetext::ReadFile(path, bytes, error)) {
+            r.err = path + ": " + error + "\n";
+            r.failed = true;
+            return r;
+        }
         const siteconvert::PageReport report = siteconvert::Report(bytes, kNkfFull);
         r.out = path + "\t" + report.code + "\t" + report.lineEnd + "\t" + std::to_string(report.stray) + "\n";
         return r;
     }
-    const siteconvert::PagePlan plan = siteconvert::Plan(bytes, target, kNkfFull);
+    const siteconvert::PageRun run = siteconvert::RunPage(path, target, dryRun, kNkfFull);
+    if (!run.error.empty()) {
+        r.err = path + ": " + run.error + "\n";
+        r.failed = true;
+        return r;
+    }
+    const siteconvert::PagePlan& plan = run.plan;
     switch (plan.outcome) {
     case siteconvert::Outcome::Unchanged: r.out = path + "\tunchanged\n"; break;
     case siteconvert::Outcome::Refused:
@@ -60,17 +65,7 @@ PageResult Process(const std::string& path, bool detect, const siteconvert::Targ
         break;
     case siteconvert::Outcome::Converted:
         if (!plan.unheld.empty()) r.err = path + ": &#N; written at " + siteconvert::Positions(plan.unheld) + "\n";
-        if (dryRun) {
-            r.out = path + "\twould convert\n";
-            break;
-        }
-        error = safefile::WriteAtomically(path, plan.bytes, std::nullopt);
-        if (error.empty()) {
-            r.out = path + "\tconverted\n";
-        } else {
-            r.err += path + ": " + error + "\n";
-            r.failed = true;
-        }
+        r.out = path + (dryRun ? "\twould convert\n" : "\tconverted\n");
         break;
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "editor/TextCodec.h"
 #include "editor/ui/EditorControl.h"
+#include "editor/ui/TextMarks.h"
 
 #include <QWidget>
 
@@ -40,6 +41,7 @@ int EdCtl_Create(int id, QWidget* parent, int x, int y, int w, int h)
 {
     if (Find(id)) return -1; // ids are never reused while their editor lives
     auto* e = new EditorControl(parent);
+    TextMarks::Of(*e);
     e->setGeometry(x, y, w, h);
     Editors()[id] = e;
     // The parent may delete the editor before EdCtl_Destroy; the id must not dangle then.

@@ -8,6 +8,7 @@
 #include "editor/CharsetDeclaration.h"
 #include "editor/OffsetIndex.h"
 #include "editor/PageText.h"
+#include "editor/SiteConvert.h"
 #include "editor/ui/EdCtl.h"
 #include "preview/PreviewFile.h"
 
@@ -219,6 +220,24 @@ bool EditPage::ConfirmDeclaration(std::string& utf8)
     return true;
 }
 
+bool EditPage::ConfirmUnheld(const std::string& utf8)
+{
+    const std::vector<siteconvert::Unheld> unheld = siteconvert::FindUnheld(utf8, Format, Settings.NkfState);
+    if (unheld.empty()) return true;
+    // The first few, each with its place; a page full of them says how many.
+    constexpr std::size_t kListed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < unheld.size() && i < kListed; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unheld[i].c));
+        list += std::to_string(unheld[i].line) + ":" + std::to_string(unheld[i].column) + "  " + code + "\n";
+    }
+    if (unheld.size() > kListed) list += "ほか " + std::to_string(unheld.size() - kListed) + " 個\n";
+    const std::string name = charsetdecl::NameOfCode(EffectiveSaveCode(Format.charaCode, Settings.NkfState));
+    return prompt_.YesNo("「" + name + "」にない文字があります。\n" + list
+                         + "これらを &#N; の形で書いて保存しますか？\n（いいえ: 保存しません）");
+}
+
 bool EditPage::WriteFile(const std::string& path)
 {
     if (IsReadOnlyFile(path) && !prompt_.YesNoDefaultNo(path + "\n読み取り専用のファイルです。上書きしますか？"))
@@ -226,6 +245,7 @@ bool EditPage::WriteFile(const std::string& path)
     std::string text = EdCtl_GetUnicodeText(EditorId);
     if (!ConfirmDeclaration(text)) return false;
     std::string bytes = EncodePage(text, Format, Settings.NkfState, Origin);
+    if (siteconvert::WroteReferences(text, bytes) && !ConfirmUnheld(text)) return false;
     // The file keeps its own mode, read-only included.
     const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
     if (error.empty()) {

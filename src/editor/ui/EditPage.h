@@ -23,9 +23,11 @@ public:
     // Writes the editor text to `path` in the page's code and line end. A
     // read-only file is overwritten only after a question (default No), and
     // keeps its mode. When the page declares another charset, asks first
-    // whether to rewrite the declaration (Cancel saves nothing). The lines
-    // the user left alone keep their bytes (see Origin). False after a message
-    // or a No/Cancel; the old file is then untouched.
+    // whether to rewrite the declaration (Cancel saves nothing); when the code
+    // lacks characters of the text, lists them and asks whether to write them
+    // as "&#N;" (No saves nothing). The lines the user left alone keep their
+    // bytes (see Origin). False after a message or a No/Cancel; the old file
+    // is then untouched.
     bool WriteFile(const std::string& path);
 
     // Reads FilePath into the editor again (a binary file asks again), and
@@ -81,6 +83,9 @@ private:
     // Reads and decodes `path` into the editor; `text` is what it now holds.
     bool Load(const std::string& path, std::string& text);
     bool ConfirmDeclaration(std::string& utf8);
+    // Lists the characters the save code lacks with line:column and asks
+    // whether to write them as "&#N;"; false cancels the save.
+    bool ConfirmUnheld(const std::string& utf8);
 
     Prompt& prompt_;
     bool previewFailureShown_ = false;

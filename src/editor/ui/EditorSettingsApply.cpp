@@ -2,6 +2,8 @@
 
 #include "editor/KeywordFiles.h"
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorControl.h"
+#include "editor/ui/TextMarks.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ void ApplyEditorSettings(int id, const EditorSettings& s, const std::string& set
     EdCtl_SetViewOption(id, s.RIGHTTURN ? 1 : 0, 0, 0);
     EdCtl_SetMetric(id, 1, s.RULER ? 10 : 0, 0);
     EdCtl_SetMetric(id, 2, s.GYONO ? 50 : 0, 0);
+    if (EditorControl* editor = EdCtl_GetWindow(id)) TextMarks::Of(*editor)->ShowFullWidthSpaces(s.ZENKAKUSPACE != 0);
 
     const struct {
         int element;

@@ -45,7 +45,7 @@ constexpr struct {
     {"HTTP://", &EditorSettings::HTTP},        {"HTTPS://", &EditorSettings::HTTPS},
     {"FTP://", &EditorSettings::FTP},          {"MAIL", &EditorSettings::MAIL},
     {"右端折返し", &EditorSettings::RIGHTTURN}, {"ルーラ表示", &EditorSettings::RULER},
-    {"行表示", &EditorSettings::GYONO},
+    {"行表示", &EditorSettings::GYONO},        {"全角スペース表示", &EditorSettings::ZENKAKUSPACE},
 };
 
 constexpr int kFaceBufferSize = 261; // the face buffer of EdCtl_ChooseFont, NUL included
@@ -99,7 +99,10 @@ EditorSettingsDialog::EditorSettingsDialog(const SettingsRecord& settings, QWidg
         box->setChecked(copy_.*kCheckFields[i].field != 0);
         connect(box, &QCheckBox::clicked, this, [this, i](bool on) { OnCheck(i, on); });
         Checks[static_cast<std::size_t>(i)] = box;
-        checks->addWidget(box, i / 4, i % 4);
+        // The full-width space switch has a row of its own: its caption is
+        // wider than a column of the narrow panel.
+        if (i == kZenkakuSpace) checks->addWidget(box, 2, 0, 1, 4, Qt::AlignLeft);
+        else checks->addWidget(box, i / 4, i % 4);
     }
     FontButton = new QPushButton(QStringLiteral("フォント"), panel_);
     connect(FontButton, &QPushButton::clicked, this, &EditorSettingsDialog::OnFont);

@@ -29,7 +29,7 @@ public:
         kColBack, kColStr, kColTag, kColZokusei, kColComment, kColSpecial, kColCaret, kColYoyakuZokusei,
         kColYoyakuTag, kColOther, kPickerCount
     };
-    enum Check { kHttp, kHttps, kFtp, kMail, kRightTurn, kRuler, kGyoNo, kCheckCount };
+    enum Check { kHttp, kHttps, kFtp, kMail, kRightTurn, kRuler, kGyoNo, kZenkakuSpace, kCheckCount };
     static constexpr int kFirstPickerId = 1100;
 
     explicit EditorSettingsDialog(const SettingsRecord& settings, QWidget* parent = nullptr);

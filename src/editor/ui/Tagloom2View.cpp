@@ -109,6 +109,9 @@ bool CTagloom2View::OnInitialUpdate()
     });
     connect(EdCtl_GetWindow(id), &EditorControl::parentNotify, this, &CTagloom2View::OnEditorMessage);
     connect(EdCtl_GetWindow(id), &QsciScintilla::cursorPositionChanged, this, &CTagloom2View::stateChanged);
+    TextTools.Initialise(id);
+    TextTools.Recount(Page.Origin.utf8);
+    connect(&TextTools, &TextToolCommands::countChanged, this, &CTagloom2View::stateChanged);
     SetTitle(QString::fromStdString(path));
     Modified = false;
     UpdateCaptions();
@@ -309,6 +312,7 @@ void CTagloom2View::ShowPageFindBar()
 void CTagloom2View::OnEditorMessage(int message)
 {
     if (message == edctl::kMsgTextChanged) {
+        TextTools.TextChanged();
         // Real-time refresh: a burst of keystrokes is folded into one write
         // and reload, and the last one always follows the latest text.
         if (preview::RefreshOnEditorChange(static_cast<preview::LayoutKind>(Page.Kind), UseGecko, RealTime,
@@ -525,6 +529,7 @@ bool CTagloom2View::OnCommand(int id)
 {
     if (Ftp && Ftp->OnCommand(id)) return true;
     if (Commands.Run(id, ViewMode)) return true;
+    if (Page.Kind != kFtpKind && TextTools.Run(id, ViewMode == 0)) return true;
     if (OnSearchCommand(id)) return true;
     if (OnSaveFormatCommand(id)) return true;
     switch (id) {
@@ -596,6 +601,7 @@ bool CTagloom2View::OnUpdateCommand(int id, CommandState& state)
     if (Ftp && Ftp->OnUpdateCommand(id, state)) return true;
     if (OnUpdateSearchCommand(id, state)) return true;
     if (OnUpdateSaveFormatCommand(id, state)) return true;
+    if (Page.Kind != kFtpKind && TextTools.State(id, ViewMode == 0, state)) return true;
     const bool editing = Page.Kind != kFtpKind;
     switch (id) {
     case ID_EDIT_UNDO:

@@ -8,6 +8,7 @@
 #include "editor/ui/EditCommandRouter.h"
 #include "editor/ui/EditPage.h"
 #include "editor/ui/SearchCommands.h"
+#include "editor/ui/TextToolCommands.h"
 #include "html/ui/TagInserter.h"
 
 #include <QWidget>
@@ -76,6 +77,7 @@ public:
 
     EditPage Page;
     EditCommandRouter Commands;
+    TextToolCommands TextTools;
     TagInserter Inserter;
     std::unique_ptr<SearchCommands> Search;
 

@@ -1,4 +1,5 @@
 #include "editor/ui/EditorSettingsDialog.h"
+#include "editor/ui/TextMarks.h"
 
 #include "app/SettingsRecord.h"
 #include "controls/ControlMessages.h"
@@ -78,8 +79,9 @@ TEST_F(EditorSettingsDialogTest, OpensWithTheSampleAndTheStoredValues)
     EXPECT_FALSE(sample->RulerVisible());
     EXPECT_GT(sample->EmphasisRules().size(), 200u);
 
-    const char* const captions[] = {"HTTP://", "HTTPS://", "FTP://", "MAIL", "右端折返し", "ルーラ表示", "行表示"};
-    const bool checked[] = {true, true, true, true, false, false, true};
+    const char* const captions[] = {"HTTP://", "HTTPS://", "FTP://", "MAIL", "右端折返し", "ルーラ表示", "行表示",
+                                    "全角スペース表示"};
+    const bool checked[] = {true, true, true, true, false, false, true, true};
     for (int i = 0; i < EditorSettingsDialog::kCheckCount; ++i) {
         EXPECT_EQ(dialog->Checks[i]->text(), QString::fromUtf8(captions[i]));
         EXPECT_EQ(dialog->Checks[i]->isChecked(), checked[i]) << captions[i];
@@ -105,6 +107,11 @@ TEST_F(EditorSettingsDialogTest, CheckBoxesChangeTheCopyAndTheSample)
     EXPECT_EQ(dialog->Copy().HTTP, 0);
     EXPECT_EQ(dialog->Copy().RULER, 1);
     EXPECT_EQ(settings->Editor.RULER, 0); // the record waits for OK
+
+    EXPECT_TRUE(TextMarks::Of(*Sample())->FullWidthSpacesShown());
+    QTest::mouseClick(dialog->Checks[EditorSettingsDialog::kZenkakuSpace], Qt::LeftButton);
+    EXPECT_FALSE(TextMarks::Of(*Sample())->FullWidthSpacesShown());
+    EXPECT_EQ(dialog->Copy().ZENKAKUSPACE, 0);
 }
 
 TEST_F(EditorSettingsDialogTest, PickedColoursReachTheSampleBlackIncluded)
