@@ -7,7 +7,7 @@
 // Usage: bench/ftp_batch_bench [BUILD_DIR]          (default ".")
 //        bench/ftp_batch_bench --page PORT LOCAL_DIR REMOTE_DIR
 //            one page batch as its own process, for timing it from outside
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpSessionController.h"
 

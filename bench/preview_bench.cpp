@@ -4,13 +4,13 @@
 // typing with refresh on Alt+R only. Run under Xvfb:
 //   xvfb-run -a build/bench/preview_bench
 #include "BenchSupport.h"
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/QtPrompt.h"
+#include "base/ui/QtPrompt.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"

@@ -1,7 +1,7 @@
 // Detection and opening of arbitrary bytes as a page: never a crash, and the
 // editor's text is always well-formed UTF-8 (stray bytes travel as U+F7xx).
 #include "editor/PageCodec.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "editor/Emphasis.h"
 
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "editor/IconvText.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "editor/KeywordFiles.h"
 
-#include "app/SettingFiles.h"
-#include "editor/Cp932.h"
+#include "base/SettingFiles.h"
+#include "base/Cp932.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // local and the remote list: asked per item until "以降確認ダイアログを出さず
 // に全て削除" is chosen, after which every following item goes unasked.
 #pragma once
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "ftp/FtpSession.h"
 
-#include "app/Paths.h"
-#include "app/Prompt.h"
+#include "base/Paths.h"
+#include "base/Prompt.h"
 #include "ftp/DataAddress.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/ListingParser.h"

@@ -1,8 +1,8 @@
 #include "ftp/LocalFileOps.h"
 
-#include "app/Paths.h"
-#include "app/Prompt.h"
-#include "app/SystemError.h"
+#include "base/Paths.h"
+#include "base/Prompt.h"
+#include "base/SystemError.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpTexts.h"

@@ -1,6 +1,6 @@
 #include "ftp/RemoteFileOps.h"
 
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpSession.h"

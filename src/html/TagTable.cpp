@@ -1,6 +1,6 @@
 #include "html/TagTable.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 
 namespace tagtable {
 namespace {

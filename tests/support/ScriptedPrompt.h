@@ -1,7 +1,7 @@
 // A Prompt that answers from a script and records every question, so logic
 // tests never wait on a dialog. An unscripted question fails the test.
 #pragma once
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <deque>
 #include <string>

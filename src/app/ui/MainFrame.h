@@ -5,7 +5,7 @@
 // the settings record when it is destroyed: the only time the INI file is
 // written. Interface thread only.
 #pragma once
-#include "app/ui/CommandTarget.h"
+#include "base/ui/CommandTarget.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "app/ui/ProgramMain.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/QtPrompt.h"
+#include "base/ui/QtPrompt.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/KanjiConverter.h"

@@ -1,12 +1,12 @@
 #include "app/ui/Tagloom2App.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/FileFilters.h"
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/ui/FtpPanel.h"
 
 #include <QMdiArea>

@@ -5,9 +5,9 @@
 // PendingPath and asks the main frame for a new child, whose view consumes
 // the request while it initialises. Interface thread only.
 #pragma once
-#include "app/Prompt.h"
-#include "app/SettingsRecord.h"
-#include "app/ui/CommandTarget.h"
+#include "base/Prompt.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/CommandTarget.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "editor/ui/EditCommandRouter.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "editor/ui/EdCtl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "editor/ui/EditorControl.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EmphasisLexer.h"
 #include "editor/ui/Ruler.h"

@@ -4,7 +4,7 @@
 // the reserved words of the Setting folder. Interface thread only; reports
 // nothing (missing keyword files just give no reserved-word colouring).
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <string>
 

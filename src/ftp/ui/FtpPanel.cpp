@@ -2,9 +2,9 @@
 // connect step and transfers are in FtpPanelNavigation.cpp.
 #include "ftp/ui/FtpPanel.h"
 
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/SplitBar.h"
 #include "ftp/ui/FtpFileSide.h"

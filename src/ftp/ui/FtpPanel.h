@@ -5,7 +5,7 @@
 // worker, one at a time. The last folders of the current account follow
 // every navigation at once. Interface thread only.
 #pragma once
-#include "app/ui/CommandTarget.h"
+#include "base/ui/CommandTarget.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpLogList.h"
 #include "preview/PaneLayout.h"

@@ -4,7 +4,7 @@
 // asking through the worker-side prompt, and refill the remote list after.
 #include "ftp/ui/FtpPanel.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "ftp/LocalFileOps.h"
 #include "ftp/RemoteFileOps.h"
 #include "ftp/ui/LocalTrash.h"

@@ -7,7 +7,7 @@
 // Construct, NewBatch and destroy on the interface thread; the Prompt calls
 // come from the worker. File and folder choices are not offered to a worker.
 #pragma once
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "html/ui/PageEditBridge.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "html/HtmlClipboard.h"
 #include "preview/ui/BrowserPane.h"
 

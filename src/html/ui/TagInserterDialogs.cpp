@@ -2,10 +2,10 @@
 // paste as HTML and the user tags.
 #include "html/ui/TagInserter.h"
 
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
-#include "editor/TextCodec.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
+#include "base/TextCodec.h"
 #include "html/AuthoringMarkup.h"
 #include "html/ColourCode.h"
 #include "html/MarkupText.h"

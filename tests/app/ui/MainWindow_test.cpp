@@ -1,11 +1,11 @@
 // The main window as a user meets it: its size from start to start, the
 // window menu's cascade, the recent-file entries, names from the command
 // line, the look of page windows, and a settings file that cannot be written.
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/Paths.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/Paths.h"
 #include "app/ui/Looks.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/LocalFileOps.h"
 #include "support/ftp/TestRows.h"
 #include "support/ui/AppFixture.h"

@@ -1,9 +1,9 @@
 // Start-up, the file commands and the end of a run, on the whole program.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
 #include "app/ui/AboutDialog.h"

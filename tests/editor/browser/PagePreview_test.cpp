@@ -1,12 +1,12 @@
 // The live preview of a page in a real Qt WebEngine: the three window modes,
 // real-time refresh, the splitter, and page editing flowing back to the source.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/SplitBar.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"

@@ -1,11 +1,11 @@
 // Pages in their own codes as a user meets them: opened, typed in and
 // saved in the real editor, with the File menu's code entries and the status
 // bar following the active page.
-#include "app/CommandIds.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/SettingsRecord.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/IconvRun.h"
 #include "support/ui/AppFixture.h"
 

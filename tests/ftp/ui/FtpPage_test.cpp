@@ -2,9 +2,9 @@
 // its account list, a second "接続" brings the same window to the front,
 // the FTP commands reach the page, and its right-click menus show the page's
 // state.
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "editor/ui/Tagloom2View.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/ui/AccountListDialog.h"
 #include "ftp/ui/FtpPanel.h"
 

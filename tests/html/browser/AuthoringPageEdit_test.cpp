@@ -1,13 +1,13 @@
 // The font, link, image and table commands on the page-editing tab of a real
 // page: their dialogs' choices change the page through the browser's editing
 // engine, and the HTML comes back into the source.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/AddressDialogs.h"
 #include "html/ui/FontDialog.h"
 #include "html/ui/TableDialog.h"

@@ -1,9 +1,9 @@
 // "カラーコード(&C)" on the page-editing tab of a real page: the dialog's code
 // goes into the page through the browser's editing engine and comes back to
 // the source.
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"

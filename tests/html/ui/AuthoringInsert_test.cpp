@@ -1,13 +1,13 @@
 // The font, table, link, image, paste-as-HTML and user-tag commands on a real
 // page: each puts its exact text around (or over) the selection of the
 // QScintilla editor, and the user tags keep their names across a restart.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
-#include "editor/TextCodec.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "controls/ui/IconButton.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/AddressDialogs.h"
 #include "html/ui/FontDialog.h"
 #include "html/ui/TableDialog.h"

@@ -1,8 +1,8 @@
 // "カラーコード(&C)" on a real page: the dialog's code goes in at the caret of
 // the QScintilla editor, and the command follows the tab and page kind.
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "support/ui/AppFixture.h"
 

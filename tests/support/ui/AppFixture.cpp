@@ -1,7 +1,7 @@
 #include "support/ui/AppFixture.h"
 
-#include "editor/TextCodec.h"
-#include "editor/ui/Tagloom2View.h"
+#include "base/TextCodec.h"
+#include "page/ui/Tagloom2View.h"
 
 #include <QApplication>
 
