@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
-#include "base/ui/QtPrompt.h"
+#include "ftp/ui/QtFileOpPrompt.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QtPrompt prompt;
+    QtFileOpPrompt prompt;
     CTagloom2App app(folder + "tagloom2", 1, &prompt);
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);

@@ -1,6 +1,8 @@
 // Code page 932 (Shift_JIS) byte scanning: the one place that knows which
 // bytes start a double-byte character. All tests are on unsigned bytes.
 #pragma once
+#include "base/Ascii.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -44,7 +46,7 @@ inline void cp932::LowerAsciiInPlace(std::string& text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = CharLengthAt(text, i);
-        if (n == 1 && text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+        if (n == 1) text[i] = ascii::ToLower(text[i]);
         i += n;
     }
 }

@@ -1,5 +1,6 @@
 #include "base/SettingsRecord.h"
 
+#include "base/Ascii.h"
 #include "base/IniFile.h"
 #include "base/Kugiri.h"
 #include "base/Paths.h"
@@ -75,19 +76,11 @@ std::string EncodeWord(std::string_view bytes)
     return out;
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 // The bytes of `value` when it is exactly one encoded word with well-formed base64.
 std::optional<std::string> DecodeWord(std::string_view value)
 {
     if (value.size() < kWordPrefix.size() + kWordSuffix.size()
-        || !SameIgnoringAsciiCase(value.substr(0, kWordPrefix.size()), kWordPrefix)
+        || !ascii::EqualNoCase(value.substr(0, kWordPrefix.size()), kWordPrefix)
         || value.substr(value.size() - kWordSuffix.size()) != kWordSuffix)
         return std::nullopt;
     std::string_view body = value.substr(kWordPrefix.size(), value.size() - kWordPrefix.size() - kWordSuffix.size());

@@ -1,6 +1,7 @@
 // The records held in arrays by the settings record, and the editor look.
 // Plain values owned by SettingsRecord; text is UTF-8, folders end in "/".
 #pragma once
+#include "base/Ascii.h"
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,9 @@ constexpr unsigned ColourFromText(std::string_view text)
         unsigned v = 0;
         for (std::size_t i = at; i < at + 2 && i < text.size(); ++i) {
             const char c = text[i];
-            unsigned d;
-            if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-            else break;
-            v = v * 16 + d;
+            const int d = ascii::HexDigitValue(c);
+            if (d < 0) break;
+            v = v * 16 + static_cast<unsigned>(d);
         }
         return v;
     };

@@ -1,6 +1,6 @@
 #include "ftp/RemoteFileOps.h"
 
-#include "base/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpSession.h"
@@ -20,7 +20,7 @@ bool IsPositive(int code) { return code >= 200 && code < 300; }
 
 } // namespace
 
-bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir)
+bool MakeDir(FtpSession& session, FileOpPrompt& prompt, const std::string& currentDir)
 {
     if (!session.IsConnected()) return false;
     const std::optional<std::string> name = prompt.AskFolderName(fileoptext::kMakeDirRemoteTitle);
@@ -28,7 +28,7 @@ bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir)
     return session.MakeDir(RemoteJoin(currentDir, *name));
 }
 
-bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Rename(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {
@@ -43,7 +43,7 @@ bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& row
     return true;
 }
 
-bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Delete(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     DeleteQuestion question;
@@ -61,7 +61,7 @@ bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& row
     return true;
 }
 
-bool ChangePermissions(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool ChangePermissions(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {

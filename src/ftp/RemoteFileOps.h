@@ -12,24 +12,24 @@
 #include <vector>
 
 class FtpSession;
-class Prompt;
+class FileOpPrompt;
 
 namespace remoteops {
 
 // Asks for a name and sends MKD with `currentDir` + "/" + name. A failure is
 // in the log only and leaves the list as it is.
-bool MakeDir(FtpSession& session, Prompt& prompt, const std::string& currentDir);
+bool MakeDir(FtpSession& session, FileOpPrompt& prompt, const std::string& currentDir);
 
 // RNFR/RNTO per row, names relative to the current directory; a failure
 // shows "名前変更失敗" and goes on.
-bool Rename(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Rename(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 // DELE for a file, a recursive removal for a directory, each after the
 // question unless "delete all without asking" was chosen before.
-bool Delete(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Delete(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 // The permission dialog per row, then "SITE CHMOD"; any reply that is not
 // 2xx (or none) shows "パーミッション変更失敗".
-bool ChangePermissions(FtpSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool ChangePermissions(FtpSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 } // namespace remoteops

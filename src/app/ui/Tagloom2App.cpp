@@ -13,7 +13,7 @@
 #include <QMdiSubWindow>
 
 
-CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt)
+CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt)
     : settings_(std::make_unique<SettingsRecord>(programPath, nkfState)), prompt_(prompt)
 {
     settings_->Load();

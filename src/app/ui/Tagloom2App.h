@@ -5,7 +5,7 @@
 // PendingPath and asks the main frame for a new child, whose view consumes
 // the request while it initialises. Interface thread only.
 #pragma once
-#include "base/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/CommandTarget.h"
 
@@ -30,7 +30,7 @@ class CTagloom2App : public QObject, public CommandTarget {
 public:
     // Builds and loads the settings record (programPath decides where the INI
     // file lies; nkfState is the converter probe's answer).
-    CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt);
+    CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt);
     ~CTagloom2App() override;
 
     // Start-up after the single-instance check: creates the main frame, takes
@@ -43,7 +43,7 @@ public:
 
     SettingsRecord& Settings() { return *settings_; }
     CMainFrame* MainFrame() const { return mainFrame_; }
-    Prompt& UserPrompt() { return *prompt_; }
+    FileOpPrompt& UserPrompt() { return *prompt_; }
 
     int PendingOpen = StartupPage;
     std::string PendingPath;
@@ -77,6 +77,6 @@ private:
     void OpenNewDocument();
 
     std::unique_ptr<SettingsRecord> settings_;
-    Prompt* prompt_;
+    FileOpPrompt* prompt_;
     CMainFrame* mainFrame_ = nullptr;
 };

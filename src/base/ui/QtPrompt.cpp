@@ -2,8 +2,6 @@
 
 #include "base/Paths.h"
 #include "base/ui/FileDialogLook.h"
-#include "ftp/ui/FileOpDialogs.h"
-#include "ftp/ui/PermissionDialog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -154,32 +152,4 @@ std::optional<std::string> QtPrompt::ChooseFolder(const std::string& title, cons
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
-}
-
-std::optional<std::string> QtPrompt::AskFolderName(const std::string& title)
-{
-    FolderNameDialog dialog(QString::fromStdString(title), parent_);
-    dialog.exec();
-    return dialog.Name();
-}
-
-ItemChoice QtPrompt::AskRename(const std::string& title, const std::string& oldName)
-{
-    RenameDialog dialog(QString::fromStdString(title), QString::fromStdString(oldName), parent_);
-    dialog.exec();
-    return dialog.Choice();
-}
-
-ItemAnswer QtPrompt::AskDelete(const std::string& text)
-{
-    DeleteItemDialog dialog(QString::fromStdString(text), parent_);
-    dialog.exec();
-    return dialog.Answer();
-}
-
-ItemChoice QtPrompt::AskPermissions(const std::string& name, unsigned mode)
-{
-    PermissionDialog dialog(QString::fromStdString(name), mode, parent_);
-    dialog.exec();
-    return dialog.Choice();
 }

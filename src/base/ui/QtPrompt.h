@@ -10,7 +10,7 @@
 
 class QMessageBox;
 
-class QtPrompt : public Prompt {
+class QtPrompt : public virtual Prompt {
 public:
     explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
@@ -21,10 +21,6 @@ public:
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
-    std::optional<std::string> AskFolderName(const std::string& title) override;
-    ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
-    ItemAnswer AskDelete(const std::string& text) override;
-    ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
 
     // The box Message shows: Japanese button texts, and lines kept whole
     // (broken only where the text breaks them) while the box fits the screen.
@@ -32,6 +28,9 @@ public:
 
     // "text|patterns|text|patterns||" -> "text (p1 p2);;text (p3)"
     static QString ToQtFilter(const std::string& filter);
+
+protected:
+    QWidget* Parent() const { return parent_; }
 
 private:
     QPointer<QWidget> parent_;

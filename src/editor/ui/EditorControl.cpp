@@ -1,5 +1,6 @@
 #include "editor/ui/EditorControl.h"
 
+#include "base/Ascii.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EmphasisLexer.h"
@@ -63,17 +64,6 @@ bool IsUrlChar(char c) { return IsAlnum(c) || (c != '\0' && std::strchr("-._~:/?
 bool IsMailLocalChar(char c) { return IsAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; }
 bool IsDomainChar(char c) { return IsAlnum(c) || c == '.' || c == '-'; }
 
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
-{
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t k = 0; k < prefix.size(); ++k) {
-        char c = text[at + k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[k]) return false;
-    }
-    return true;
-}
-
 // Addresses in a piece of text; addresses are ASCII, so UTF-8 bytes of other
 // characters simply end them.
 std::vector<FoundAddress> FindAddresses(std::string_view text, int kinds)
@@ -88,7 +78,7 @@ std::vector<FoundAddress> FindAddresses(std::string_view text, int kinds)
         if (i < coveredTo) continue;
         if (i > 0 && IsAlnum(text[i - 1])) continue;
         for (const auto& s : kSchemes) {
-            if (!(kinds & s.kind) || !StartsWithNoCase(text, i, s.scheme)) continue;
+            if (!(kinds & s.kind) || !ascii::StartsWithNoCase(text.substr(i), s.scheme)) continue;
             std::size_t end = i + s.scheme.size();
             while (end < text.size() && IsUrlChar(text[end])) ++end;
             // Punctuation that ends a sentence or closes a bracket is not part of the address.
@@ -113,7 +103,7 @@ std::vector<FoundAddress> FindAddresses(std::string_view text, int kinds)
                 return f.kind != EditorControl::kMail && at >= f.start && at < f.start + f.length;
             });
             if (insideUrl) continue;
-            if (start >= 7 && StartsWithNoCase(text, start - 7, "mailto:")) start -= 7;
+            if (start >= 7 && ascii::StartsWithNoCase(text.substr(start - 7), "mailto:")) start -= 7;
             found.push_back({start, end - start, EditorControl::kMail});
         }
     }

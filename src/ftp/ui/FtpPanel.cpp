@@ -22,7 +22,7 @@ void SetRect(QWidget* widget, const preview::PaneRect& r) { widget->setGeometry(
 
 } // namespace
 
-FtpPanel::FtpPanel(SettingsRecord& settings, Prompt& prompt, QWidget* parent)
+FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* parent)
     : QWidget(parent), Log(new FtpLogList(this)), Progress(new GradientProgressCtrl(this)), settings_(settings),
       prompt_(prompt), logListener_(*Log)
 {

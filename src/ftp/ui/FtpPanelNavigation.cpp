@@ -1,7 +1,7 @@
 // The FTP page's connect step, both lists' fills and navigation, and the
 // batch transfers. Every server command goes through the controller's worker.
 #include "base/Paths.h"
-#include "base/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 #include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"

@@ -16,13 +16,13 @@
 #include <memory>
 #include <thread>
 
-class Prompt;
+class FileOpPrompt;
 class TransferRunner;
 
 class FtpSessionController : public QObject {
     Q_OBJECT
 public:
-    FtpSessionController(FtpSessionListener& listener, Prompt& ui, QObject* parent = nullptr);
+    FtpSessionController(FtpSessionListener& listener, FileOpPrompt& ui, QObject* parent = nullptr);
     ~FtpSessionController() override; // stops first
 
     // A job or a batch is running.
