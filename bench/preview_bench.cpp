@@ -10,6 +10,7 @@
 #include "app/ui/Tagloom2App.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
+#include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
 #include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
@@ -93,13 +94,13 @@ int main(int argc, char** argv)
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);
     CTagloom2View* view = app.MainFrame()->ActiveView();
-    view->Panes->IeBrowser->LoadEngine();
-    auto* preview = qobject_cast<CWebBrowser2*>(view->Panes->IeBrowser->EngineWidget());
+    view->Editing()->Panes->IeBrowser->LoadEngine();
+    auto* preview = qobject_cast<CWebBrowser2*>(view->Editing()->Panes->IeBrowser->EngineWidget());
     if (!preview) {
         std::fprintf(stderr, "the browser module did not load\n");
         return 1;
     }
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     auto marker = [&] {
         QVariant v;
         bool done = false;
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
                 *std::max_element(realtime.begin(), realtime.end()));
     std::printf("key handling, refresh on Alt+R only   median %6.2f ms   max %6.2f ms\n", Median(altR),
                 *std::max_element(altR.begin(), altR.end()));
-    for (CTagloom2View* v : app.MainFrame()->Views()) v->Modified = false;
+    for (CTagloom2View* v : app.MainFrame()->Views()) v->Editing()->Modified = false;
     app.DestroyMainFrame();
     return 0;
 }

@@ -11,14 +11,15 @@
 #include "base/ui/OfflineState.h"
 #include "app/ui/Tagloom2App.h"
 #include "app/ui/ToolbarIcons.h"
+#include "app/ui/ToolLauncher.h"
 #include "app/ui/ToolsDialog.h"
 #include "editor/CharCodeRules.h"
 #include "editor/ui/EditorSettingsDialog.h"
+#include "editor/PageCodec.h"
 #include "page/ui/ChildFrame.h"
 #include "page/ui/Tagloom2View.h"
 #include "html/ui/UserTagDialog.h"
 #include "preview/ui/GeckoRenderer.h"
-#include "preview/ui/PagePanes.h"
 
 #include <QAction>
 #include <algorithm>
@@ -103,7 +104,7 @@ bool CMainFrame::Create()
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         const bool pageOpen = !mdi_->subWindowList().isEmpty();
         if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
-        if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
+        if (CTagloom2View* view = ActiveView()) SetCaption(view->Caption());
         else SetCaption(QStringLiteral("Tagloom2"));
         ScheduleCommandUpdate();
     });
@@ -319,12 +320,12 @@ void CMainFrame::UpdateStatusBar()
     // The active editing page's own code and line end; the defaults for new
     // pages otherwise.
     CTagloom2View* view = ActiveView();
-    const bool page = view && view->Page.EditorId >= 0;
-    int code = page ? view->Page.Format.charaCode : settings_->CHARA_CODE;
-    int br = page ? view->Page.Format.lineBreak : settings_->BR_MODE;
+    const PageFormat* format = view ? view->SaveFormat() : nullptr;
+    int code = format ? format->charaCode : settings_->CHARA_CODE;
+    int br = format ? format->lineBreak : settings_->BR_MODE;
     code = code >= 0 && code <= 3 ? code : 0;
     br = br >= 0 && br <= 2 ? br : 0;
-    const bool bom = page && code == 3 && view->Page.Format.bom;
+    const bool bom = format && code == 3 && format->bom;
     codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
     lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
     caretIndicator_->setText(view ? view->CaretPositionText() : QString());
@@ -332,26 +333,35 @@ void CMainFrame::UpdateStatusBar()
 
 CTagloom2View* CMainFrame::CreatePage()
 {
-    auto* view = new CTagloom2View(app_);
+    auto* view = new CTagloom2View(*settings_, app_->UserPrompt(), [this](QDialog& dialog) { return ExecDialog(dialog); });
     auto* child = new CChildFrame(view, this);
     mdi_->addSubWindow(child);
     connect(view, &CTagloom2View::stateChanged, this, &CMainFrame::ScheduleCommandUpdate);
-    if (!view->OnInitialUpdate()) {
+    connect(view, &CTagloom2View::captionChanged, this, [this, view](const QString& caption) {
+        if (ActiveView() == view) SetCaption(caption);
+    });
+    connect(view, &CTagloom2View::commandRequested, this, &CMainFrame::DispatchCommand);
+    connect(view, &CTagloom2View::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
+    connect(view, &CTagloom2View::pagesRequested, this, [this](const QStringList& paths) {
+        std::vector<std::string> names;
+        for (const QString& path : paths) names.push_back(path.toStdString());
+        app_->OpenPages(names);
+    });
+    // Whether the second engine is there is known once the page is up: the
+    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
+    connect(view, &CTagloom2View::engineLoaded, this,
+            [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
+    if (!view->OnInitialUpdate(app_->PendingOpen, app_->PendingPath)) {
         // The page could not be built (its file could not be read): no half page stays.
         mdi_->removeSubWindow(child);
         child->deleteLater();
         ScheduleCommandUpdate();
         return nullptr;
     }
-    // Whether the second engine is there is known once the page is up: the
-    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
-    if (view->Panes)
-        connect(view->Panes, &PagePanes::engineLoaded, this,
-                [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     child->showMaximized();
     child->show();
     mdi_->setActiveSubWindow(child);
-    view->ShowCaptionInMainFrame();
+    SetCaption(view->Caption());
     // Every new page applies the window settings again.
     ApplyTopMost();
     resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
@@ -439,6 +449,14 @@ bool CMainFrame::OnCommand(int id)
     }
     if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) {
         OpenHelpLink(id);
+        return true;
+    }
+    if (id >= ID_TOOL_1 && id <= ID_TOOL_5) {
+        // The tool gets the active page's text as it is now; the FTP page has none to give.
+        CTagloom2View* view = ActiveView();
+        const ToolEntry& tool = s.Tools[static_cast<std::size_t>(id - ID_TOOL_1)];
+        if (!view || !tools::IsRegistered(tool)) return view != nullptr;
+        StartTool(tool, view->PageForTool(), app_->UserPrompt());
         return true;
     }
     switch (id) {
@@ -550,6 +568,12 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         st.text = QString::fromStdString(tools::ToolMenuText(n + 1, s.Tools[static_cast<std::size_t>(n)]));
         st.enabled = ActiveView() != nullptr;
         return true;
+    }
+    if (id >= ID_USERTAG_1 && id <= ID_USERTAG_20) {
+        // The names show on every page; an editing page owns the entries.
+        const UserTag& tag = s.UserTags[static_cast<std::size_t>(id - ID_USERTAG_1)];
+        st.text = QString::fromStdString(UserTagMenuText(id - ID_USERTAG_1 + 1, tag.Registered != 0, tag.Name));
+        return false;
     }
     if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
         const int n = id - ID_FILE_MRU_FILE1;

@@ -2,7 +2,7 @@
 
 #include "base/CommandIds.h"
 #include "app/CommandLine.h"
-#include "app/FileFilters.h"
+#include "base/FileFilters.h"
 #include "base/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
@@ -129,14 +129,19 @@ void CTagloom2App::OnFtpConnect()
         PendingOpen = FtpPage;
         CTagloom2View* view = mainFrame_->CreatePage();
         PendingOpen = NewPage;
-        if (!view) {
+        if (view) {
+            connect(view, &QObject::destroyed, this, [this] {
+                FtpPageOpen = false;
+                FtpPageFrame = nullptr;
+            });
+        } else {
             FtpPageOpen = false;
             return;
         }
         FtpPageFrame = mainFrame_->MdiArea()->activeSubWindow();
     }
     CTagloom2View* view = FtpPageFrame ? qobject_cast<CTagloom2View*>(FtpPageFrame->widget()) : nullptr;
-    if (view && view->Ftp) view->Ftp->RunConnectDialog();
+    if (FtpPanel* ftp = view ? view->Ftp() : nullptr) ftp->RunConnectDialog();
 }
 
 void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)

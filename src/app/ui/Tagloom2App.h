@@ -6,6 +6,7 @@
 // the request while it initialises. Interface thread only.
 #pragma once
 #include "ftp/FileOpPrompt.h"
+#include "page/ui/PageRequest.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/CommandTarget.h"
 
@@ -16,14 +17,6 @@
 
 class CMainFrame;
 class QMdiSubWindow;
-
-enum PendingOpenCode {
-    StartupPage = 0,
-    NewPage = 1,
-    OpenFile = 2,
-    FtpPage = 3,
-    FromCommandLine = 5,
-};
 
 class CTagloom2App : public QObject, public CommandTarget {
     Q_OBJECT

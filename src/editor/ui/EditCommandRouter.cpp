@@ -4,22 +4,20 @@
 #include "editor/ui/EdCtl.h"
 
 namespace {
-constexpr int kFtpKind = 3;
 // The browser's editing command ids for the same seven commands.
 constexpr int IDM_UNDO = 43, IDM_REDO = 29, IDM_CUT = 16, IDM_COPY = 15, IDM_PASTE = 26, IDM_DELETE = 17,
               IDM_SELECTALL = 31;
 } // namespace
 
-void EditCommandRouter::Initialise(int kind, int editorId, BrowserCommand browser)
+void EditCommandRouter::Initialise(int editorId, BrowserCommand browser)
 {
-    kind_ = kind;
     editorId_ = editorId;
     browser_ = std::move(browser);
 }
 
 bool EditCommandRouter::Enabled(int viewMode) const
 {
-    return kind_ != kFtpKind && viewMode != 1;
+    return viewMode != 1;
 }
 
 bool EditCommandRouter::Run(int id, int viewMode)

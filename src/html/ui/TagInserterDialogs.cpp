@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 
 namespace {
-constexpr int kFtpKind = 3;
 constexpr int kSourceTab = 0;
 constexpr int kPageEditTab = 2;
 } // namespace
@@ -33,7 +32,7 @@ std::string TagInserter::BrowseStart(const std::string& stored) const
 
 void TagInserter::OnFont(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_FONT, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_FONT, viewMode)) return;
     FontDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::FontRequest request = dialog.Request();
@@ -55,7 +54,7 @@ void TagInserter::OnFont(int viewMode)
 
 void TagInserter::OnTable(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_TABLE, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_TABLE, viewMode)) return;
     TableDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const std::string table = authoring::TableText(dialog.Rows(), dialog.Columns());
@@ -66,7 +65,7 @@ void TagInserter::OnTable(int viewMode)
 
 void TagInserter::OnLink(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_LINK, viewMode, kind_ == kFtpKind) || !settings_ || !prompt_) return;
+    if (!tagtable::Enabled(ID_TAG_LINK, viewMode) || !settings_ || !prompt_) return;
     LinkDialog dialog(BrowseStart(settings_->LINK_INIT_DIR), *prompt_, dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::LinkRequest request = dialog.Request();
@@ -82,7 +81,7 @@ void TagInserter::OnLink(int viewMode)
 
 void TagInserter::OnImage(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_IMAGE, viewMode, kind_ == kFtpKind) || !settings_ || !prompt_) return;
+    if (!tagtable::Enabled(ID_TAG_IMAGE, viewMode) || !settings_ || !prompt_) return;
     ImageDialog dialog(BrowseStart(settings_->IMG_INIT_DIR), DocFolder, *prompt_, dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::ImageRequest request = dialog.Request();
@@ -94,7 +93,7 @@ void TagInserter::OnImage(int viewMode)
 
 void TagInserter::OnPasteAsHtml(int viewMode)
 {
-    if (!tagtable::Enabled(ID_EDIT_PASTE_AS_HTML, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_EDIT_PASTE_AS_HTML, viewMode)) return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
     if (text.isEmpty()) return;
@@ -104,7 +103,7 @@ void TagInserter::OnPasteAsHtml(int viewMode)
 void TagInserter::InsertUserTag(int slot, int viewMode)
 {
     if (slot < 1 || slot > SettingsRecord::kUserTagCount || !settings_) return;
-    if (!tagtable::Enabled(ID_USERTAG_1 + slot - 1, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_USERTAG_1 + slot - 1, viewMode)) return;
     const UserTag& tag = settings_->UserTags[static_cast<std::size_t>(slot - 1)];
     if (tag.Registered == 0) return;
     // The user's own markup goes in as stored, raw bytes of the settings file included.

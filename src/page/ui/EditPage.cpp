@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int kOpenFile = 2;
-constexpr int kFtpKind = 3;
 } // namespace
 
 void EditPage::NamePreview(const std::string& path)
@@ -71,7 +70,6 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     Kind = kind;
     EditorId = editorId;
     OpenMode = openMode;
-    if (kind == kFtpKind) return true;
     // A new page, and a page that is pure ASCII or has no line end, takes
     // the settings' code and line end.
     const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};

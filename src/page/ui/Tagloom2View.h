@@ -1,114 +1,66 @@
-// One page window's content: an editing page (source editor, preview and
-// page-editing browser, arranged by the window mode fixed at creation) or the
-// FTP page. The view consumes the application's pending request while it
-// initialises, handles the page commands, asks the close question, and owns
-// the page's preview file. Interface thread only.
+// One page window's content holder. While it initialises the view consumes
+// the pending request and builds one content: the editing page, arranged by
+// the window mode of the settings, or the FTP page. Commands go to that
+// content; what the page reports (caption, state, commands and menus it asks
+// for, files to open) leaves by the signals below, which the main frame
+// connects when it creates the page. Interface thread only.
 #pragma once
 #include "base/ui/CommandTarget.h"
-#include "editor/ui/EditCommandRouter.h"
-#include "page/ui/EditPage.h"
-#include "editor/ui/SearchCommands.h"
-#include "html/ui/TagInserter.h"
 
 #include <QWidget>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <string>
 
-class CTagloom2App;
+class EditingContent;
+class FileOpPrompt;
 class FtpPanel;
+class PageContent;
+class QDialog;
 class SettingsRecord;
-class PagePanes;
-class PageEditBridge;
-class QLineEdit;
-class QTimer;
+struct PageFormat;
 
 class CTagloom2View : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CTagloom2View(CTagloom2App* app, QWidget* parent = nullptr);
-    ~CTagloom2View() override;
+    using DialogRunner = std::function<int(QDialog&)>;
+    CTagloom2View(SettingsRecord& settings, FileOpPrompt& prompt, DialogRunner execDialog, QWidget* parent = nullptr);
 
-    // Builds the page from the pending request. False when it cannot be
-    // built (its file cannot be read); the caller then drops the window.
-    bool OnInitialUpdate();
+    // Builds the page for the request (a PendingOpenCode and its path). False
+    // when it cannot be built (its file cannot be read); the caller then
+    // drops the window.
+    bool OnInitialUpdate(int openMode, const std::string& path);
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     bool CanClosePage();
-    // True on the page-editing tab after an edit there that has not yet come
-    // back into the source: a close or save must take it back first.
-    bool PageEditPending() const { return ViewMode == 2 && pageEdited_; }
-    // Brings the page-editing browser's document back into the source when
-    // PageEditPending, then runs `then` (at once when nothing is pending).
-    // While one is under way a second request is dropped; `then` does not
-    // run when the view is gone by the time the source arrives.
+    bool PageEditPending() const;
     void TakeEditedSource(std::function<void()> then);
-    PagePanes* Panes = nullptr;
-    // The FTP page's panel; null on an editing page.
-    FtpPanel* Ftp = nullptr;
-    PageEditBridge* Bridge = nullptr;
-
-    bool Save();
-    bool SaveAs();
-    void SetViewMode(int mode);
-    // Writes the preview file and shows it; `refreshOnly` reloads the
-    // preview in place. Nothing is shown when the file cannot be written.
-    void RefreshPreview(bool refreshOnly = false);
-    void ReloadAsSjis();
-
-    void ShowCaptionInMainFrame();
     QString Caption() const;
     QString CaretPositionText() const;
+    const PageFormat* SaveFormat() const;
+    std::optional<std::string> PageForTool();
 
-    int ViewMode = 0;
-    bool Modified = false;
-    QString TitleText;
-    bool Initialised = false;
-    bool RealTime = true;
-    bool UseGecko = false;
-
-    EditPage Page;
-    EditCommandRouter Commands;
-    TagInserter Inserter;
-    std::unique_ptr<SearchCommands> Search;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The content itself, for the application object's FTP connect and for
+    // tests; null when the page shows the other kind.
+    EditingContent* Editing() const;
+    FtpPanel* Ftp() const;
 
 signals:
     void captionChanged(const QString& caption);
     void stateChanged();
+    void commandRequested(int id);
+    void contextMenuRequested(const QString& name, const QPoint& globalPos);
+    void pagesRequested(const QStringList& paths);
+    void engineLoaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildLayout(int kind);
-    void BuildFtpPage();
-    void OnEditorMessage(int message);
-    void OnPageEdited();
-    bool OnEditorKey(int key, Qt::KeyboardModifiers mods);
-    bool MoveCaretRight();
-    bool MoveCaretDown();
-    bool AutoIndentEnter();
-    bool OnSearchCommand(int id);
-    bool OnSaveFormatCommand(int id);
-    bool OnUpdateSaveFormatCommand(int id, CommandState& state);
-    bool OnPreviewCommand(int id);
-    bool OnUpdatePreviewCommand(int id, CommandState& state);
-    void OnTabChanged(int tab);
-    void FinishTabSwitch(int tab);
-    void RunBrowserCommand(int idm);
-    void LaunchTool(int index);
-    void ShowPageFindBar();
-    bool OnUpdateSearchCommand(int id, CommandState& state);
-    void SetTitle(const QString& title);
-    void UpdateCaptions();
-
-    CTagloom2App* app_;
     SettingsRecord& settings_;
-    QWidget* editor_ = nullptr;
-    QTimer* realTimeRefresh_ = nullptr;
-    QLineEdit* pageFindBar_ = nullptr;
-    bool tabSwitchPending_ = false;
-    bool pageEdited_ = false;
-    bool takingSource_ = false;
+    FileOpPrompt& prompt_;
+    DialogRunner execDialog_;
+    PageContent* content_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
+#include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
 #include "support/IconvRun.h"
 #include "support/ui/AppFixture.h"
@@ -36,9 +37,9 @@ protected:
     }
     void TypeAtEnd(CTagloom2View* view, const std::string& cp932)
     {
-        const int end = EdCtl_GetTextLength(view->Page.EditorId) + 1;
-        EdCtl_SetSelectionOffsets(view->Page.EditorId, end, end);
-        EdCtl_ReplaceSelection(view->Page.EditorId, cp932);
+        const int end = EdCtl_GetTextLength(view->Editing()->Page.EditorId) + 1;
+        EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, end, end);
+        EdCtl_ReplaceSelection(view->Editing()->Page.EditorId, cp932);
     }
 };
 
@@ -48,11 +49,11 @@ TEST_F(PageView, TypingMarksThePageAndSavingWritesTheBytes)
     const QString title = QString::fromStdString(dir.File("page.html"));
     EXPECT_EQ(Frame().windowTitle(), title);
     TypeAtEnd(view, "\x92\xc7\x89\xc1\r\n"); // 追加
-    EXPECT_TRUE(view->Modified);
+    EXPECT_TRUE(view->Editing()->Modified);
     EXPECT_EQ(Frame().windowTitle(), title + " *");
     EXPECT_EQ(Frame().ActiveView()->parentWidget()->windowTitle(), title + " *");
-    QTest::keyClick(EdCtl_GetWindow(view->Page.EditorId), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(view->Modified);
+    QTest::keyClick(EdCtl_GetWindow(view->Editing()->Page.EditorId), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(view->Editing()->Modified);
     EXPECT_EQ(Frame().windowTitle(), title);
     EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage + "\x92\xc7\x89\xc1\r\n");
 }
@@ -73,7 +74,7 @@ TEST_F(PageView, SavesInEachCodeAndLineEndAsIconvWould)
     for (const Case& c : cases) {
         Frame().DispatchCommand(c.code);
         Frame().DispatchCommand(c.br);
-        EXPECT_FALSE(view->Modified) << "changing the save code marks no page";
+        EXPECT_FALSE(view->Editing()->Modified) << "changing the save code marks no page";
         Frame().DispatchCommand(ID_FILE_SAVE);
         const std::string expected = Replace(Iconv("CP932", c.iconvName, kSjisPage), "\r\n", c.lineEnd);
         EXPECT_EQ(ReadFileBytes(dir.File("page.html")), expected) << c.iconvName;
@@ -87,10 +88,10 @@ TEST_F(PageView, AFailedSaveKeepsTheOldFileAndThePageModified)
     WriteFileBytes(dir.File("plain-file"), "not a folder");
     prompt.saveChoices.push_back(dir.File("plain-file/new.html"));
     Frame().DispatchCommand(ID_FILE_SAVE_AS);
-    EXPECT_TRUE(view->Modified);
+    EXPECT_TRUE(view->Editing()->Modified);
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_NE(prompt.Messages()[0].find("new.html"), std::string::npos);
-    EXPECT_EQ(view->Page.FilePath, dir.File("page.html"));
+    EXPECT_EQ(view->Editing()->Page.FilePath, dir.File("page.html"));
     EXPECT_EQ(ReadFileBytes(dir.File("page.html")), kSjisPage);
 }
 
@@ -98,7 +99,7 @@ TEST_F(PageView, SaveAsMovesThePreviewFileBesideTheNewFile)
 {
     Start();
     CTagloom2View* view = Frame().ActiveView();
-    const std::string oldPreview = view->Page.TempPath;
+    const std::string oldPreview = view->Editing()->Page.TempPath;
     TypeAtEnd(view, "<p>new</p>\r\n");
     TempFolder other;
     prompt.saveChoices.push_back(other.File("saved.html"));
@@ -106,8 +107,8 @@ TEST_F(PageView, SaveAsMovesThePreviewFileBesideTheNewFile)
     EXPECT_EQ(prompt.dialogOptions.back().defaultName, "新規ページ");
     EXPECT_EQ(ReadFileBytes(other.File("saved.html")), "<p>new</p>\r\n");
     EXPECT_FALSE(paths::IsExistingFile(oldPreview));
-    EXPECT_EQ(view->Page.TempPath, other.File("Tagview0000.html"));
-    EXPECT_TRUE(paths::IsExistingFile(view->Page.TempPath));
+    EXPECT_EQ(view->Editing()->Page.TempPath, other.File("Tagview0000.html"));
+    EXPECT_TRUE(paths::IsExistingFile(view->Editing()->Page.TempPath));
     EXPECT_EQ(app->Settings().LAST_RWDIR, other.Path());
     EXPECT_EQ(app->Settings().RecentFiles[0], other.File("saved.html"));
 }
@@ -166,7 +167,7 @@ TEST_F(PageView, ClosingTheProgramStopsAtTheFirstCancel)
 TEST_F(PageView, EnterRepeatsTheIndentationAndCtrlEnterBreaksTheLine)
 {
     CTagloom2View* view = OpenPage("page.html", "\t  text\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 8, 8); // after "text"
     QWidget* editor = EdCtl_GetWindow(id);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -181,7 +182,7 @@ TEST_F(PageView, RightAndDownInTheSplitLayoutsStepOverDoubleByteCharacters)
 {
     WriteIni("[WINDOW]\nWIN_MODE=1\n");
     CTagloom2View* view = OpenPage("page.html", "\x82\xa0" "a\r\nxyz\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     QWidget* editor = EdCtl_GetWindow(id);
     auto caret = [&] {
         int s, e;
@@ -216,11 +217,11 @@ TEST_F(PageView, AutoIndentCopiesOnlyTabsAndBlanksAndCanBeSwitchedOff)
     for (const Case& c : cases) {
         WriteIni(c.ini);
         CTagloom2View* view = OpenPage("indent.html", c.line + "\r\n");
-        const int id = view->Page.EditorId;
+        const int id = view->Editing()->Page.EditorId;
         EdCtl_SetSelectionOffsets(id, c.caret, c.caret);
         QTest::keyClick(EdCtl_GetWindow(id), Qt::Key_Return);
         EXPECT_EQ(EdCtl_GetText(id), c.expected) << c.line;
-        view->Modified = false;
+        view->Editing()->Modified = false;
         Shutdown();
     }
 }
@@ -229,16 +230,16 @@ TEST_F(PageView, LowerCaseOptionLowersOnlyTagAndAttributeNames)
 {
     WriteIni("[TAG]\nIS_SMALL=1\n");
     CTagloom2View* view = OpenPage("p.html", "\r\n");
-    EdCtl_SetSelectionOffsets(view->Page.EditorId, 1, 1);
+    EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, 1, 1);
     // The value and the text keep their case; ア has the trail byte 'A'.
-    view->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41X", "</DIV>");
-    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), "<div align=\"CENTER\">\x83\x41X</div>\r\n");
+    view->Editing()->Inserter.InsertTags("<DIV ALIGN=\"CENTER\">\x83\x41X", "</DIV>");
+    EXPECT_EQ(EdCtl_GetText(view->Editing()->Page.EditorId), "<div align=\"CENTER\">\x83\x41X</div>\r\n");
 }
 
 TEST_F(PageView, SearchAndBookmarkCommandsReachTheEditorThroughTheMenus)
 {
     CTagloom2View* view = OpenPage("p.html", "one\r\ntwo\r\nthree\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 6, 6); // line 2
     Frame().DispatchCommand(ID_BOOKMARK_SET3);
     EXPECT_TRUE(EdCtl_IsLineMarked(id, 2));
@@ -248,17 +249,17 @@ TEST_F(PageView, SearchAndBookmarkCommandsReachTheEditorThroughTheMenus)
     EdCtl_SetSelectionOffsets(id, 1, 1);
     Frame().DispatchCommand(ID_BOOKMARK_GO3);
     EXPECT_EQ(EdCtl_GetCaretLine(id), 2);
-    view->Search->askJumpLine = [] { return std::optional<QString>(QStringLiteral("3")); };
+    view->Editing()->Search->askJumpLine = [] { return std::optional<QString>(QStringLiteral("3")); };
     Frame().DispatchCommand(ID_EDIT_JUMP);
     EXPECT_EQ(EdCtl_GetCaretLine(id), 3);
     Frame().DispatchCommand(ID_EDIT_FIND);
-    EXPECT_EQ(view->Search->DialogKind(), SearchCommands::kFindDialog);
+    EXPECT_EQ(view->Editing()->Search->DialogKind(), SearchCommands::kFindDialog);
 }
 
 TEST_F(PageView, EditCommandsWorkOnTheSourceTabAndTheContextMenuOpens)
 {
     CTagloom2View* view = OpenPage("p.html", "abc\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     Frame().DispatchCommand(ID_EDIT_SELECT_ALL);
     Frame().DispatchCommand(ID_EDIT_COPY);
     Frame().DispatchCommand(ID_EDIT_DELETE);
@@ -295,7 +296,7 @@ TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
         ASSERT_EQ(Frame().Views().size(), 1) << i;
     }
     CTagloom2View* view = Frame().ActiveView();
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     ASSERT_EQ(id, 99);
     TypeAtEnd(view, "\x92\xc7\x89\xc1\r\n"); // 追加
     const std::string text = EdCtl_GetText(id);
@@ -309,7 +310,7 @@ TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
         Frame().DispatchCommand(ID_EDITOR_SETTINGS);
         EXPECT_EQ(shownWhileOpen, text) << accept;
         ASSERT_NE(EdCtl_GetWindow(id), nullptr) << "the page's editor went with the dialog (" << accept << ")";
-        EXPECT_EQ(EdCtl_GetWindow(id)->parentWidget(), view);
+        EXPECT_EQ(EdCtl_GetWindow(id)->parentWidget(), view->Editing());
         EXPECT_EQ(EdCtl_GetText(id), text) << accept;
     }
     Frame().DispatchCommand(ID_FILE_SAVE);
@@ -320,10 +321,10 @@ TEST_F(PageView, APageNamedLikeAPreviewFileIsNeverRewrittenNorDeleted)
 {
     // A file left by a crash, opened as the first page of the run (editor id 0).
     CTagloom2View* view = OpenPage("Tagview0000.html", kSjisPage);
-    ASSERT_EQ(view->Page.EditorId, 0);
-    EXPECT_EQ(view->Page.TempPath, dir.File("Tagview0001.html"));
+    ASSERT_EQ(view->Editing()->Page.EditorId, 0);
+    EXPECT_EQ(view->Editing()->Page.TempPath, dir.File("Tagview0001.html"));
     TypeAtEnd(view, "x");
-    view->RefreshPreview();
+    view->Editing()->RefreshPreview();
     EXPECT_EQ(ReadFileBytes(dir.File("Tagview0000.html")), kSjisPage);
     // (The preview file holds the page as UTF-8 behind a byte-order mark.)
     EXPECT_EQ(ReadFileBytes(dir.File("Tagview0001.html")), "\xef\xbb\xbf" + textcodec::Cp932ToUtf8(kSjisPage) + "x");
@@ -332,18 +333,18 @@ TEST_F(PageView, APageNamedLikeAPreviewFileIsNeverRewrittenNorDeleted)
     WriteFileBytes(dir.File("two.html"), "2\r\n");
     app->OpenPath(dir.File("two.html"));
     CTagloom2View* two = Frame().ActiveView();
-    ASSERT_EQ(two->Page.EditorId, 1);
-    EXPECT_EQ(two->Page.TempPath, dir.File("Tagview0002.html"));
+    ASSERT_EQ(two->Editing()->Page.EditorId, 1);
+    EXPECT_EQ(two->Editing()->Page.TempPath, dir.File("Tagview0002.html"));
 
     // Saved under its own preview file's name: that file is the page now.
     prompt.saveChoices.push_back(dir.File("Tagview0002.html"));
     Frame().DispatchCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(two->Page.FilePath, dir.File("Tagview0002.html"));
+    EXPECT_EQ(two->Editing()->Page.FilePath, dir.File("Tagview0002.html"));
     two->parentWidget()->close();
     QApplication::processEvents();
     EXPECT_EQ(ReadFileBytes(dir.File("Tagview0002.html")), "2\r\n");
 
-    view->Modified = false;
+    view->Editing()->Modified = false;
     view->parentWidget()->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
