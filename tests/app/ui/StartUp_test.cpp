@@ -178,7 +178,7 @@ TEST_F(StartUp, WindowModeAndLookCommandsChangeTheSettingsForNewPages)
     EXPECT_EQ(Frame().Views().back()->Editing()->Page.Kind, 1);
     Frame().DispatchCommand(ID_LOOK_WINDOWSXP);
     EXPECT_EQ(app->Settings().MENUSTYLE, 3);
-    EXPECT_EQ(Frame().LookCommand, ID_LOOK_WINDOWSXP);
+    EXPECT_EQ(Frame().LookCommand(), ID_LOOK_WINDOWSXP);
     Frame().UpdateCommands();
     EXPECT_TRUE(Frame().Action(ID_LOOK_WINDOWSXP)->isChecked());
     EXPECT_FALSE(Frame().Action(ID_LOOK_OFFICE2003)->isChecked());
