@@ -1,5 +1,6 @@
 #include "html/TagTable.h"
 
+#include "base/PageModes.h"
 #include "base/CommandIds.h"
 
 namespace tagtable {
@@ -65,8 +66,8 @@ bool Owns(int id)
 
 bool Enabled(int id, int viewMode, bool ftpPage)
 {
-    if (!Owns(id) || ftpPage || viewMode == 1) return false;
-    if (viewMode == 0 || IsDialogCommand(id)) return true;
+    if (!Owns(id) || ftpPage || viewMode == kViewPreview) return false;
+    if (viewMode == kViewSource || IsDialogCommand(id)) return true;
     const TagCommand* c = Find(id);
     return c && c->pageEdit != None;
 }

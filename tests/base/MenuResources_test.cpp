@@ -70,7 +70,7 @@ TEST(MenuResources, MenuBarsHaveTheirPopupsInOrder)
                                         "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
 }
 
-TEST(MenuResources, PopupsFollowTheDesignOrderAndTexts)
+TEST(MenuResources, PopupsKeepTheirOrderAndTexts)
 {
     const auto& m128 = menus::MenuBar128();
     const auto& m129 = menus::MenuBar129();
@@ -115,9 +115,9 @@ TEST(MenuResources, SharedPopupsAreTheSameInBothMenuBars)
             << title;
 }
 
-TEST(MenuResources, TagMenusCarryTheDesignIdsAndTexts)
+TEST(MenuResources, TagMenusCarryTheirIdsAndTexts)
 {
-    // The numbers here are the design's; the enum must agree with them.
+    // The numbers here are the resource ids of the menus; the enum must agree with them.
     struct Case {
         int id;
         const char* text129;
@@ -142,7 +142,7 @@ TEST(MenuResources, TagMenusCarryTheDesignIdsAndTexts)
         EXPECT_EQ(in129->text, c.text129);
         EXPECT_EQ(in180->text, c.text180);
     }
-    // The sub-popups the design names, each in its parent.
+    // The sub-popups of the Format and Insert menus, each in its parent.
     const MenuEntry& format = TopPopup(menus::MenuBar129(), "書式(&O)");
     const MenuEntry& insert = TopPopup(menus::MenuBar129(), "挿入(&I)");
     EXPECT_NE(menus::FindEntry(TopPopup(format.popup, "文字装飾など(&M)").popup, ID_TAG_H1), nullptr);
@@ -235,7 +235,7 @@ TEST(MenuResources, AcceleratorsMatchTheTableAndDoNotCollide)
 {
     using menus::KeyEnter;
     using menus::KeyF6;
-    // key, ctrl, shift, alt, id as the design numbers them
+    // key, ctrl, shift, alt, id of accelerator table 128
     const std::vector<std::tuple<int, bool, bool, bool, int>> expected = {
         {'N', true, false, false, 57600}, {'O', true, false, false, 57601}, {'S', true, false, false, 57603},
         {'Z', true, false, false, 57643}, {'Y', true, false, false, 32853}, {'X', true, false, false, 57635},
@@ -252,7 +252,7 @@ TEST(MenuResources, AcceleratorsMatchTheTableAndDoNotCollide)
     EXPECT_EQ(actual, expected);
 }
 
-TEST(MenuResources, ToolbarIsTheDesignSequenceWithStrings)
+TEST(MenuResources, ToolbarKeepsItsSequenceWithStrings)
 {
     const std::vector<int> expected = {57600, 57601, 57603, 0,     57635, 57634, 57637, 0,     57643,
                                        32853, 0,     32876, 32875, 32877, 32878, 32880, 0,     32893,

@@ -1,13 +1,9 @@
 #include "editor/ui/EditCommandRouter.h"
 
+#include "base/BrowserEditIds.h"
 #include "base/CommandIds.h"
+#include "base/PageModes.h"
 #include "editor/ui/EdCtl.h"
-
-namespace {
-// The browser's editing command ids for the same seven commands.
-constexpr int IDM_UNDO = 43, IDM_REDO = 29, IDM_CUT = 16, IDM_COPY = 15, IDM_PASTE = 26, IDM_DELETE = 17,
-              IDM_SELECTALL = 31;
-} // namespace
 
 void EditCommandRouter::Initialise(int editorId, BrowserCommand browser)
 {
@@ -17,7 +13,7 @@ void EditCommandRouter::Initialise(int editorId, BrowserCommand browser)
 
 bool EditCommandRouter::Enabled(int viewMode) const
 {
-    return viewMode != 1;
+    return viewMode != kViewPreview;
 }
 
 bool EditCommandRouter::Run(int id, int viewMode)
@@ -39,7 +35,7 @@ bool EditCommandRouter::Run(int id, int viewMode)
     for (const Route& r : routes) {
         if (r.id != id) continue;
         if (!Enabled(viewMode)) return true;
-        if (viewMode == 2) {
+        if (viewMode == kViewPageEdit) {
             if (browser_) browser_(r.idm);
         } else {
             r.editor(editorId_);

@@ -1,5 +1,6 @@
 #include "html/ui/TagInserter.h"
 
+#include "base/PageModes.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/CommandTarget.h"
 #include "html/MarkupText.h"
@@ -71,7 +72,7 @@ void TagInserter::OnColourCode(int viewMode)
     ColourCodeDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const std::string code = dialog.Result();
-    if (viewMode == 0) InsertTags(code, "");
+    if (viewMode == kViewSource) InsertTags(code, "");
     else if (bridge_) bridge_->PasteHtmlCp932(code);
 }
 
@@ -100,10 +101,10 @@ bool TagInserter::RunCommand(int id, int viewMode)
         std::strftime(text, sizeof text, std::string(tagtable::DateFormat()).c_str(), std::localtime(&now));
         start = text;
     }
-    if (viewMode == 0) {
+    if (viewMode == kViewSource) {
         InsertTags(start, std::string(c->end));
     } else if (bridge_ && c->pageEdit == tagtable::PageEdit::Command) {
-        bridge_->ExecCommand(c->idm, 3, 0);
+        bridge_->ExecCommand(c->idm, 3);
     } else if (bridge_ && c->pageEdit == tagtable::PageEdit::PasteStart) {
         bridge_->PasteHtmlCp932(start);
     }

@@ -45,11 +45,11 @@ void TagInserter::OnFont(int viewMode)
     // default becomes one editing command on the selection.
     if (viewMode != kPageEditTab || !bridge_) return;
     if (request.face != authoring::kDefaultFace)
-        bridge_->ExecCommand(IDM_FONTNAME, QString::fromStdString(request.face), 3, 0);
+        bridge_->ExecCommand(IDM_FONTNAME, QString::fromStdString(request.face), 3);
     if (request.size != authoring::kDefaultSize)
-        bridge_->ExecCommand(IDM_FONTSIZE, QString::fromStdString(request.size), 3, 0);
+        bridge_->ExecCommand(IDM_FONTSIZE, QString::fromStdString(request.size), 3);
     if (request.colour)
-        bridge_->ExecCommand(IDM_FORECOLOR, QString::fromStdString(colourcode::Code(*request.colour)), 3, 0);
+        bridge_->ExecCommand(IDM_FORECOLOR, QString::fromStdString(colourcode::Code(*request.colour)), 3);
 }
 
 void TagInserter::OnTable(int viewMode)
@@ -75,7 +75,7 @@ void TagInserter::OnLink(int viewMode)
     } else if (bridge_) {
         // createLink takes the address only; it runs whenever the browser
         // knows it, as the hyperlink command always did.
-        bridge_->ExecCommand(IDM_HYPERLINK, QString::fromStdString(paths::RelativeTo(DocFolder, request.address)), 1, 0);
+        bridge_->ExecCommand(IDM_HYPERLINK, QString::fromStdString(paths::RelativeTo(DocFolder, request.address)), 1);
     }
 }
 

@@ -197,7 +197,7 @@ void EditingContent::RunBrowserCommand(int idm)
 {
     if (idm == IDM_COPY) Bridge->Copy();
     else if (idm == IDM_CUT) Bridge->Cut();
-    else Bridge->ExecCommand(idm, 3, 0);
+    else Bridge->ExecCommand(idm, 3);
 }
 
 void EditingContent::ShowPageFindBar()
