@@ -11,8 +11,8 @@
 // QT_QPA_PLATFORM says otherwise. Argument: the Setting folder (default
 // ../Setting/ beside this program).
 #include "BenchSupport.h"
-#include "app/SettingsTypes.h"
-#include "editor/TextCodec.h"
+#include "base/SettingsTypes.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"

@@ -9,7 +9,7 @@
 //    (target: each below a millisecond).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "BenchSupport.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 

@@ -8,7 +8,7 @@
 // Usage: bench/ftp_batch_bench [BUILD_DIR]          (default ".")
 //        bench/ftp_batch_bench --page PORT LOCAL_DIR REMOTE_DIR
 //            one page batch as its own process, for timing it from outside
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpSessionController.h"
 
@@ -41,7 +41,7 @@ public:
 };
 
 // Answers the overwrite question with Yes, as a user replacing the site would.
-class YesPrompt : public Prompt {
+class YesPrompt : public FileOpPrompt {
 public:
     void Message(const std::string& text, PromptIcon) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
     PromptAnswer YesNoCancel(const std::string&) override { return PromptAnswer::Yes; }

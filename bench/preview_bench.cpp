@@ -4,13 +4,14 @@
 // typing with refresh on Alt+R only. Run under Xvfb:
 //   xvfb-run -a build/bench/preview_bench
 #include "BenchSupport.h"
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/QtPrompt.h"
+#include "ftp/ui/QtFileOpPrompt.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
@@ -88,18 +89,18 @@ int main(int argc, char** argv)
         }
     }
 
-    QtPrompt prompt;
+    QtFileOpPrompt prompt;
     CTagloom2App app(folder + "tagloom2", 1, &prompt);
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);
     CTagloom2View* view = app.MainFrame()->ActiveView();
-    view->Panes->IeBrowser->LoadEngine();
-    auto* preview = qobject_cast<CWebBrowser2*>(view->Panes->IeBrowser->EngineWidget());
+    view->Editing()->Panes->IeBrowser->LoadEngine();
+    auto* preview = qobject_cast<CWebBrowser2*>(view->Editing()->Panes->IeBrowser->EngineWidget());
     if (!preview) {
         std::fprintf(stderr, "the browser module did not load\n");
         return 1;
     }
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     auto marker = [&] {
         QVariant v;
         bool done = false;
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
                 *std::max_element(realtime.begin(), realtime.end()));
     std::printf("key handling, refresh on Alt+R only   median %6.2f ms   max %6.2f ms\n", Median(altR),
                 *std::max_element(altR.begin(), altR.end()));
-    for (CTagloom2View* v : app.MainFrame()->Views()) v->Modified = false;
+    for (CTagloom2View* v : app.MainFrame()->Views()) v->Editing()->Modified = false;
     app.DestroyMainFrame();
     return 0;
 }

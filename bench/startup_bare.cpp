@@ -2,7 +2,7 @@
 // showing the page (read as Shift_JIS, as the program reads it), ending at
 // the editor's first paint. Links Qt Widgets and QScintilla only.
 #include "FirstPaint.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 // byte, both converters write the same text, and whatever a save writes in
 // JIS or EUC-JP reads back to text that saves to the same bytes.
 #include "editor/PageCodec.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // a save without edits gives back the input, and after a line typed at the
 // top the saved page reads back as the edited text.
 #include "editor/PageCodec.h"
+#include "base/TextCodec.h"
 #include "editor/PageText.h"
-#include "editor/TextCodec.h"
 
 #include <cstdlib>
 

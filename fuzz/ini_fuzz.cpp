@@ -1,7 +1,7 @@
 // The settings file reader on arbitrary bytes: never a crash, and a file it
 // wrote reads back and writes again unchanged. (Its first write may differ
 // from the input: a byte-order mark is read and not written.)
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // survives unescaped (every bracket in the result belongs to a link or a
 // line break the conversion wrote), and the lower-case pass changes only
 // ASCII capitals, keeps the length and changes nothing on a second run.
-#include "editor/Cp932.h"
-#include "editor/TextCodec.h"
+#include "base/Cp932.h"
+#include "base/TextCodec.h"
 #include "html/MarkupText.h"
 #include "html/TextToHtml.h"
 

@@ -2,7 +2,7 @@
 // text: never a crash, the result is UTF-8 when the input is, and stray
 // bytes (U+F7xx) are neither made nor lost.
 #include "editor/PageCodec.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/TextTools.h"
 
 #include <cstdlib>

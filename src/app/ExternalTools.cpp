@@ -1,6 +1,6 @@
 #include "app/ExternalTools.h"
 
-#include "app/MenuResources.h"
+#include "base/MenuResources.h"
 
 namespace tools {
 

@@ -3,7 +3,7 @@
 // launch itself (arguments, start) is in the UI library's ToolLauncher. Pure;
 // interface thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <string>
 

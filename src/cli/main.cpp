@@ -2,8 +2,8 @@
 // command per run; the protocol log goes to standard error in the FTP page's
 // log form, results to standard output. Exit status 0 success, 1 failure,
 // 2 usage. Secrets come from environment variables and are never printed.
-#include "app/Paths.h"
-#include "app/SettingFiles.h"
+#include "base/Paths.h"
+#include "base/SettingFiles.h"
 #include "ftp/DataAddress.h"
 #include "ftp/FtpLog.h"
 #include "ftp/FtpMirror.h"

@@ -1,7 +1,7 @@
 #include "editor/BinaryCheck.h"
 
-#include "editor/Cp932.h"
-#include "editor/TextCodec.h"
+#include "base/Cp932.h"
+#include "base/TextCodec.h"
 
 #include <cstring>
 

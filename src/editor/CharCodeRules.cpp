@@ -1,5 +1,6 @@
 #include "editor/CharCodeRules.h"
 
+#include "base/PageModes.h"
 #include "editor/KanjiConverter.h"
 
 namespace {
@@ -36,5 +37,5 @@ EntryState LineBreakEntryState(int entry, int brMode) { return {true, entry == b
 
 bool ReloadAsSjisEnabled(bool pageOpen, bool isFtpPage, int viewMode, int nkfState)
 {
-    return pageOpen && !isFtpPage && viewMode == 0 && nkfState != kNkfMissing;
+    return pageOpen && !isFtpPage && viewMode == kViewSource && nkfState != kNkfMissing;
 }

@@ -1,5 +1,6 @@
 #include "editor/CharsetDeclaration.h"
 
+#include "base/Ascii.h"
 #include "editor/KanjiConverter.h"
 
 #include <algorithm>
@@ -12,12 +13,10 @@ namespace {
 // this declares nothing a browser would still honour.
 constexpr std::size_t kHeadLimit = 64 * 1024;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from)
 {
     const auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                                what.begin(), what.end(), [](char a, char b) { return Lower(a) == Lower(b); });
+                                what.begin(), what.end(), [](char a, char b) { return ascii::ToLower(a) == ascii::ToLower(b); });
     return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
@@ -73,8 +72,7 @@ std::vector<Declaration> Find(std::string_view text)
 
 int CodeOfName(std::string_view name)
 {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    const std::string lower = ascii::Lowered(name);
     struct Alias { std::string_view name; int code; };
     static constexpr std::array<Alias, 13> kAliases = {{
         {"shift_jis", kCodeSjis}, {"shift-jis", kCodeSjis}, {"sjis", kCodeSjis}, {"x-sjis", kCodeSjis},

@@ -1,9 +1,9 @@
 #include "editor/KanjiConverter.h"
 
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 #include "editor/IconvText.h"
 #include "editor/JisCodec.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "editor/Emphasis.h"
 
-#include "editor/Cp932.h"
+#include "base/Ascii.h"
+#include "base/Cp932.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,11 +20,6 @@ constexpr unsigned kStateMask = (1u << kStateBits) - 1;
 constexpr std::size_t kMaxMultiLineIndex = kStateMask - 1;
 // A plain word longer than this is never looked up; no reserved word is that long.
 constexpr std::size_t kMaxPlainWord = 128;
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -83,7 +79,7 @@ private:
             const std::size_t n = CharLength(text, length, i + k);
             if (n == 2) {
                 if (k + 1 >= lowered.size() || text[i + k] != lowered[k] || text[i + k + 1] != lowered[k + 1]) return false;
-            } else if (LowerAscii(text[i + k]) != lowered[k]) {
+            } else if (ascii::ToLower(text[i + k]) != lowered[k]) {
                 return false;
             }
             k += n;
@@ -118,7 +114,7 @@ const Matcher::Word* Matcher::Run::FindWord(const Context& c, const char* text, 
     const std::size_t plainLength = run - i;
     if (plainLength > 0 && plainLength <= kMaxPlainWord && !m_.plainWords_.empty()) {
         char lowered[kMaxPlainWord];
-        for (std::size_t k = 0; k < plainLength; ++k) lowered[k] = LowerAscii(text[i + k]);
+        for (std::size_t k = 0; k < plainLength; ++k) lowered[k] = ascii::ToLower(text[i + k]);
         const auto it = m_.plainWords_.find(std::string_view(lowered, plainLength));
         if (it != m_.plainWords_.end()) {
             for (const Word& w : it->second) {
@@ -242,7 +238,7 @@ Matcher::Matcher(const std::vector<Rule>& rules, Encoding encoding) : Matcher()
             if (encoding == Encoding::Cp932)
                 cp932::LowerAsciiInPlace(w.lowered);
             else
-                std::transform(w.lowered.begin(), w.lowered.end(), w.lowered.begin(), LowerAscii);
+                std::transform(w.lowered.begin(), w.lowered.end(), w.lowered.begin(), ascii::ToLower);
             ruleStyles_[i] = w.style;
             const bool plain = std::all_of(w.lowered.begin(), w.lowered.end(),
                                            [this](char ch) { return wordChar_[static_cast<unsigned char>(ch)]; });

@@ -1,6 +1,6 @@
 #include "editor/IconvText.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -129,8 +129,9 @@ void ConvertAppend(iconv_t cd, iconv_t decoder, std::string_view in, std::string
     }
 }
 
-// One whole-text conversion with the fall-back of the design: when iconv
-// cannot open it, the caller gets no value and keeps the text.
+// One whole-text conversion. When iconv cannot open the conversion the
+// caller gets no value and keeps the text as it was, as the converter's
+// callers have always done when the converter is missing.
 bool ConvertWhole(const char* to, const char* from, std::string_view in, std::string& out)
 {
     const Iconv cd(to, from);

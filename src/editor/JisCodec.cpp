@@ -1,8 +1,8 @@
 #include "editor/JisCodec.h"
 
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 #include "editor/IconvText.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <bitset>

@@ -2,7 +2,7 @@
 
 #include "editor/IconvText.h"
 #include "editor/JisCodec.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <cstdint>
 #include <vector>

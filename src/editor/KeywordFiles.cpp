@@ -1,7 +1,8 @@
 #include "editor/KeywordFiles.h"
 
-#include "app/SettingFiles.h"
-#include "editor/Cp932.h"
+#include "base/Ascii.h"
+#include "base/SettingFiles.h"
+#include "base/Cp932.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +29,7 @@ unsigned CharCode(std::string_view text, std::size_t pos, std::size_t& length)
     length = cp932::CharLengthAt(text, pos);
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (length == 2) return (static_cast<unsigned>(lead) << 8) | static_cast<unsigned char>(text[pos + 1]);
-    return (lead >= 'A' && lead <= 'Z') ? lead - 'A' + 'a' : lead;
+    return static_cast<unsigned char>(ascii::ToLower(static_cast<char>(lead)));
 }
 
 } // namespace

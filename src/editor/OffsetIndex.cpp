@@ -1,6 +1,6 @@
 #include "editor/OffsetIndex.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <bit>

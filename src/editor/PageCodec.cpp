@@ -2,7 +2,7 @@
 
 #include "editor/JisCodec.h"
 #include "editor/PageText.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "editor/PageText.h"
 
-#include "app/Paths.h"
-#include "app/SystemError.h"
+#include "base/Paths.h"
+#include "base/SystemError.h"
 #include "editor/SaveTransform.h"
 #include "preview/PreviewFile.h"
 

@@ -7,6 +7,7 @@
 // so a search never hits the trail byte of a double-byte character (the
 // trail of "ア" is 'A'). Ignoring case lowers ASCII letters only.
 #pragma once
+#include "base/PageModes.h"
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -107,10 +108,8 @@ std::vector<MarkChange> SetBookmark(BookmarkSlots& slots, int k, int caretLine, 
 // The line of bookmark k, or no value when it is empty or k is out of range.
 std::optional<int> BookmarkLine(const BookmarkSlots& slots, int k);
 
-// Enable rules. `viewMode`: 0 source, 1 preview, 2 page editing.
-constexpr int kViewSource = 0;
-constexpr int kViewPreview = 1;
-constexpr int kViewPageEdit = 2;
+// Enable rules. `viewMode`: kViewSource, kViewPreview or kViewPageEdit.
+using ::kViewSource, ::kViewPreview, ::kViewPageEdit;
 // Replace, jump, the five set-bookmark entries (and the view's
 // convert-and-paste entry, which shares the rule).
 bool SourceCommandEnabled(bool ftpPage, int viewMode);

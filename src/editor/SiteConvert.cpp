@@ -1,11 +1,11 @@
 #include "editor/SiteConvert.h"
 
-#include "app/Paths.h"
-#include "app/SafeFile.h"
+#include "base/Paths.h"
+#include "base/SafeFile.h"
 #include "editor/CharsetDeclaration.h"
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 #include "editor/PageText.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <algorithm>
 #include <filesystem>

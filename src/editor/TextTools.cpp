@@ -1,7 +1,7 @@
 #include "editor/TextTools.h"
 
 #include "editor/KanjiConverter.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <cstdio>
 #include <memory>

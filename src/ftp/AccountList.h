@@ -4,7 +4,7 @@
 // account after a removal, so that the page never writes one account's last
 // folders into another. Works on the record in memory; interface thread.
 #pragma once
-#include "app/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ftp/DataAddress.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 
 #include <arpa/inet.h>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "ftp/FileOpTexts.h"
 
-ItemAnswer DeleteQuestion::Ask(Prompt& prompt, const std::string& shownName)
+ItemAnswer DeleteQuestion::Ask(FileOpPrompt& prompt, const std::string& shownName)
 {
     if (!askEach_) return ItemAnswer::Ok;
     const ItemAnswer answer = prompt.AskDelete(shownName + fileoptext::kDeleteQuestionSuffix);

@@ -2,14 +2,14 @@
 // local and the remote list: asked per item until "以降確認ダイアログを出さず
 // に全て削除" is chosen, after which every following item goes unasked.
 #pragma once
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 
 #include <string>
 
 class DeleteQuestion {
 public:
     // Ok: delete this item; Skip: leave it; StopAll: end the command.
-    ItemAnswer Ask(Prompt& prompt, const std::string& shownName);
+    ItemAnswer Ask(FileOpPrompt& prompt, const std::string& shownName);
 
 private:
     bool askEach_ = true;

@@ -1,8 +1,8 @@
 #include "ftp/FileRows.h"
 
-#include "app/Paths.h"
-#include "editor/Cp932.h"
-#include "editor/TextCodec.h"
+#include "base/Paths.h"
+#include "base/Cp932.h"
+#include "base/TextCodec.h"
 #include "ftp/ListingParser.h"
 
 #include <algorithm>

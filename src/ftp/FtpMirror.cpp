@@ -1,6 +1,6 @@
 #include "ftp/FtpMirror.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/FtpTexts.h"
 
 #include <algorithm>

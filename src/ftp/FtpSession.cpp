@@ -1,7 +1,8 @@
 #include "ftp/FtpSession.h"
 
-#include "app/Paths.h"
-#include "app/Prompt.h"
+#include "base/Ascii.h"
+#include "base/Paths.h"
+#include "base/Prompt.h"
 #include "ftp/DataAddress.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/ListingParser.h"
@@ -15,20 +16,13 @@ namespace {
 // Sent as the password of an anonymous login (a word, an at sign, a word).
 constexpr const char* kAnonymousPassword = "anon@example";
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Servers that insist on TLS say so in words, not in a code of their own
 // (vsftpd: "530 ... must use encryption", pure-ftpd: "421 Sorry, cleartext
 // sessions ... are not accepted").
 bool SaysTlsRequired(int code, const std::string& text)
 {
     if (code != 530 && code != 534 && code != 421 && code != 550) return false;
-    const std::string lower = Lower(text);
+    const std::string lower = ascii::Lowered(text);
     for (const char* word : {"tls", "ssl", "encrypt", "cleartext", "secure"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
@@ -305,7 +299,7 @@ void FtpSession::ReadFeatures()
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (word == "MLST") {
             features_.mlsd = true;
-            mlstFacts = line.size() > 6 ? Lower(line.substr(6)) : std::string();
+            mlstFacts = line.size() > 6 ? ascii::Lowered(line.substr(6)) : std::string();
         }
         else if (word == "MDTM") features_.mdtm = true;
         else if (word == "MFMT") features_.mfmt = true;

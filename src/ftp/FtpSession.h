@@ -7,9 +7,10 @@
 // injected pump, but only on the thread that set it (the interface thread);
 // the transfer thread waits without pumping.
 //
-// Threads: the interface thread logs in, lists and changes directories; one
-// transfer thread at a time uploads or downloads. There are no locks: the
-// caller makes sure the two never use the session at once. Only the cancel
+// Threads: one thread at a time uses the session: in the program the FTP
+// page's worker (ftp/ui/FtpSessionController.h) runs every command, from the
+// login to the transfers; tagloom2-ftp uses its main thread. There are no
+// locks: the owner makes sure no two threads use the session at once. Only the cancel
 // flag is shared, and it is atomic.
 //
 // The operations live in three files: FtpSession.cpp (login and the

@@ -2,6 +2,7 @@
 // directory listings.
 #include "ftp/FtpSession.h"
 
+#include "base/Ascii.h"
 #include "ftp/DataAddress.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/ListingParser.h"
@@ -14,14 +15,7 @@ namespace {
 
 bool StartsWithTotal(const std::string& line)
 {
-    static constexpr char kTotal[] = "total";
-    if (line.size() < 5) return false;
-    for (std::size_t i = 0; i < 5; ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kTotal[i]) return false;
-    }
-    return true;
+    return ascii::StartsWithNoCase(line, "total");
 }
 
 // A real IPv6 peer needs EPSV/EPRT; PASV and PORT can only name IPv4.

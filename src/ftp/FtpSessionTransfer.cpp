@@ -1,7 +1,7 @@
 // FtpSession: uploads and downloads of one file.
 #include "ftp/FtpSession.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/LineEnds.h"
 #include "ftp/PartFile.h"

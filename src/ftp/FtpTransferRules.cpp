@@ -1,7 +1,7 @@
 #include "ftp/FtpTransferRules.h"
 
-#include "app/Paths.h"
-#include "app/SettingFiles.h"
+#include "base/Paths.h"
+#include "base/SettingFiles.h"
 
 #include <fstream>
 

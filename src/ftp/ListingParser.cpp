@@ -1,5 +1,6 @@
 #include "ftp/ListingParser.h"
 
+#include "base/Ascii.h"
 #include "ftp/MlsdParser.h"
 
 #include <array>
@@ -72,13 +73,7 @@ int MonthIndex(std::string_view month)
     for (std::size_t m = 0; m < kNames.size(); ++m) {
         const std::string_view full = kNames[m];
         if (month.size() > full.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < month.size() && same; ++i) {
-            char c = month[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            same = c == full[i];
-        }
-        if (same) return static_cast<int>(m);
+        if (ascii::StartsWithNoCase(full, month)) return static_cast<int>(m);
     }
     return -1;
 }

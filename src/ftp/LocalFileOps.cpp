@@ -1,8 +1,8 @@
 #include "ftp/LocalFileOps.h"
 
-#include "app/Paths.h"
-#include "app/Prompt.h"
-#include "app/SystemError.h"
+#include "base/Paths.h"
+#include "ftp/FileOpPrompt.h"
+#include "base/SystemError.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/FtpTexts.h"
@@ -40,7 +40,7 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-bool MakeFolder(Prompt& prompt, const std::string& folder)
+bool MakeFolder(FileOpPrompt& prompt, const std::string& folder)
 {
     const std::optional<std::string> name = prompt.AskFolderName(fileoptext::kMakeDirLocalTitle);
     if (!name || name->empty()) return false;
@@ -82,7 +82,7 @@ RenameResult RenameNoReplace(const std::string& from, const std::string& to, int
     return RenameResult::Done;
 }
 
-bool Rename(Prompt& prompt, const std::string& folder, const std::vector<FileRow>& rows)
+bool Rename(FileOpPrompt& prompt, const std::string& folder, const std::vector<FileRow>& rows)
 {
     for (const FileRow& row : rows) {
         const ItemChoice choice = prompt.AskRename(fileoptext::kRenameLocalTitle, row.shown);
@@ -107,7 +107,7 @@ bool Rename(Prompt& prompt, const std::string& folder, const std::vector<FileRow
     return true;
 }
 
-bool Delete(Prompt& prompt, const std::string& folder, const std::vector<FileRow>& rows, const TrashFn& trash)
+bool Delete(FileOpPrompt& prompt, const std::string& folder, const std::vector<FileRow>& rows, const TrashFn& trash)
 {
     DeleteQuestion question;
     for (const FileRow& row : rows) {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-class Prompt;
+class FileOpPrompt;
 
 namespace localops {
 
 // Asks for a name and makes the folder. An unusable name or a failure shows
 // "ディレクトリ作成失敗" with the reason. True when the folder was made.
-bool MakeFolder(Prompt& prompt, const std::string& folder);
+bool MakeFolder(FileOpPrompt& prompt, const std::string& folder);
 
 enum class RenameResult { Done, Exists, Failed };
 // Moves `from` to `to` without ever replacing an existing item, also one that
@@ -29,7 +29,7 @@ RenameResult RenameNoReplace(const std::string& from, const std::string& to, int
 // The rename dialog per row. A new name that is not one plain name (a "/",
 // "." or "..") or a failed move shows "名前変更失敗"; an existing name,
 // "同名ファイルあり". Returns true when the list should be refilled.
-bool Rename(Prompt& prompt, const std::string& folder, const std::vector<FileRow>& rows);
+bool Rename(FileOpPrompt& prompt, const std::string& folder, const std::vector<FileRow>& rows);
 
 // Moves `path` to the desktop's trash; false with a reason when the trash
 // cannot take it. The UI library gives the real one (QFile::moveToTrash).
@@ -38,7 +38,7 @@ using TrashFn = std::function<bool(const std::string& path, std::string& why)>;
 // The delete question per row ("以降確認ダイアログを出さずに全て削除" stops
 // asking), then the trash. An item the trash will not take is reported and
 // kept: nothing is deleted for good.
-bool Delete(Prompt& prompt, const std::string& folder, const std::vector<FileRow>& rows, const TrashFn& trash);
+bool Delete(FileOpPrompt& prompt, const std::string& folder, const std::vector<FileRow>& rows, const TrashFn& trash);
 
 // The paths of the selected files, in list order; folders are left out.
 std::vector<std::string> EditorPaths(const std::string& folder, const std::vector<FileRow>& rows);

@@ -1,18 +1,11 @@
 #include "ftp/MlsdParser.h"
 
+#include "base/Ascii.h"
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool Digits(std::string_view text, int& out)
 {
@@ -115,7 +108,7 @@ std::optional<FtpDirEntry> ParseMlsdLine(std::string_view line)
         pos = semicolon + 1;
         const std::size_t equals = fact.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string name = Lower(fact.substr(0, equals));
+        const std::string name = ascii::Lowered(fact.substr(0, equals));
         const std::string_view value = fact.substr(equals + 1);
         if (name == "type") {
             type = std::string(value);
@@ -143,7 +136,7 @@ std::optional<FtpDirEntry> ParseMlsdLine(std::string_view line)
     if (name.empty() || name.size() > kFtpMaxNameLength) return std::nullopt;
     entry.name = std::string(name);
 
-    const std::string kind = Lower(type);
+    const std::string kind = ascii::Lowered(type);
     if (kind == "cdir" || kind == "pdir") return std::nullopt;
     char letter = '-';
     if (kind == "dir") {

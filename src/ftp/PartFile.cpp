@@ -1,6 +1,6 @@
 #include "ftp/PartFile.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 
 #include <atomic>
 #include <cerrno>

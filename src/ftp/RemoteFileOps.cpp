@@ -1,6 +1,6 @@
 #include "ftp/RemoteFileOps.h"
 
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 #include "ftp/DeleteQuestion.h"
 #include "ftp/FileOpTexts.h"
 #include "ftp/RemoteSession.h"
@@ -18,7 +18,7 @@ std::string RemoteJoin(const std::string& dir, const std::string& name)
 
 } // namespace
 
-bool MakeDir(RemoteSession& session, Prompt& prompt, const std::string& currentDir)
+bool MakeDir(RemoteSession& session, FileOpPrompt& prompt, const std::string& currentDir)
 {
     if (!session.IsConnected()) return false;
     const std::optional<std::string> name = prompt.AskFolderName(fileoptext::kMakeDirRemoteTitle);
@@ -26,7 +26,7 @@ bool MakeDir(RemoteSession& session, Prompt& prompt, const std::string& currentD
     return session.MakeDir(RemoteJoin(currentDir, *name));
 }
 
-bool Rename(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Rename(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {
@@ -41,7 +41,7 @@ bool Rename(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& 
     return true;
 }
 
-bool Delete(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool Delete(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     DeleteQuestion question;
@@ -59,7 +59,7 @@ bool Delete(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& 
     return true;
 }
 
-bool ChangePermissions(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows)
+bool ChangePermissions(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows)
 {
     if (!session.IsConnected()) return false;
     for (const FileRow& row : rows) {

@@ -12,23 +12,23 @@
 #include <vector>
 
 class RemoteSession;
-class Prompt;
+class FileOpPrompt;
 
 namespace remoteops {
 
 // Asks for a name and makes the folder with `currentDir` + "/" + name. A failure is
 // in the log only and leaves the list as it is.
-bool MakeDir(RemoteSession& session, Prompt& prompt, const std::string& currentDir);
+bool MakeDir(RemoteSession& session, FileOpPrompt& prompt, const std::string& currentDir);
 
 // A rename per row, names relative to the current directory; a failure
 // shows "名前変更失敗" and goes on.
-bool Rename(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Rename(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 // A delete for a file, a recursive removal for a directory, each after the
 // question unless "delete all without asking" was chosen before.
-bool Delete(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool Delete(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 // The permission dialog per row, then the session's Chmod; a refusal shows "パーミッション変更失敗".
-bool ChangePermissions(RemoteSession& session, Prompt& prompt, const std::vector<FileRow>& rows);
+bool ChangePermissions(RemoteSession& session, FileOpPrompt& prompt, const std::vector<FileRow>& rows);
 
 } // namespace remoteops

@@ -1,7 +1,7 @@
 // SftpSession: connecting, the host key and the login.
 #include "ftp/SftpSession.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/AgentOrder.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/KnownHosts.h"

@@ -1,7 +1,7 @@
 // SftpSession: requests and their replies, folders, names and listings.
 #include "ftp/SftpSession.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/Permissions.h"
 #include "ftp/SftpTexts.h"

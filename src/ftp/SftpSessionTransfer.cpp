@@ -2,7 +2,7 @@
 // flight: one request per round trip would leave a fast link idle.
 #include "ftp/SftpSession.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/PartFile.h"
 #include "ftp/SftpTexts.h"

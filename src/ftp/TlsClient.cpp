@@ -1,5 +1,6 @@
 #include "ftp/TlsClient.h"
 
+#include "base/Ascii.h"
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
@@ -22,14 +23,6 @@ struct TlsClient::State {
 };
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string LastError()
 {
@@ -204,19 +197,11 @@ bool IsAddress(const std::string& host)
 std::string NormaliseTlsPin(std::string_view text)
 {
     static constexpr std::string_view kPrefix = "sha256:";
-    if (text.size() >= kPrefix.size()) {
-        bool prefixed = true;
-        for (std::size_t i = 0; i < kPrefix.size() && prefixed; ++i) {
-            char c = text[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            prefixed = c == kPrefix[i];
-        }
-        if (prefixed) text.remove_prefix(kPrefix.size());
-    }
+    if (ascii::StartsWithNoCase(text, kPrefix)) text.remove_prefix(kPrefix.size());
     std::string hex;
     for (char c : text) {
         if (c == ':') continue;
-        const int v = HexValue(c);
+        const int v = ascii::HexDigitValue(c);
         if (v < 0) return {};
         hex.push_back("0123456789abcdef"[v]);
     }

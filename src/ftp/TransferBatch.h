@@ -5,7 +5,7 @@
 // The caller clears the session's cancel flag before the batch and refills
 // the list after it. Folders are skipped.
 #pragma once
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 #include "ftp/FileRows.h"
 #include "ftp/RemoteSession.h"
 

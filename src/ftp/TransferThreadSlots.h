@@ -1,6 +1,6 @@
 // The worker threads of the FTP page's batch transfers: a fixed number of
-// slots (the page uses one). Owned by the page's view and called from the
-// interface thread only. A thread is never killed: Stop and the destructor
+// slots (the page uses one). Owned by the transfer runner of the FTP page's
+// session controller and called from the interface thread only. A thread is never killed: Stop and the destructor
 // wait for it, so whoever stops a transfer first sets the session's cancel
 // flag (FtpSession::SetCancel), which ends it within one 4096-byte block.
 #pragma once

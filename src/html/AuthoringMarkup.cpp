@@ -1,6 +1,6 @@
 #include "html/AuthoringMarkup.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "html/ColourCode.h"
 #include "html/MarkupText.h"
 

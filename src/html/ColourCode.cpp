@@ -1,5 +1,6 @@
 #include "html/ColourCode.h"
 
+#include "base/Ascii.h"
 #include "controls/ColourTable.h"
 
 #include <cctype>
@@ -20,12 +21,9 @@ std::optional<unsigned> ReadByte(std::string_view text, int base)
     unsigned value = 0;
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
-        value = value * static_cast<unsigned>(base) + digit;
+        const int digit = ascii::HexDigitValue(static_cast<char>(c));
+        if (digit < 0 || digit >= base) break;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
         if (value > 255) return std::nullopt;
     }
     if (negative && value != 0) return std::nullopt;

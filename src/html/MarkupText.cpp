@@ -1,7 +1,8 @@
 #include "html/MarkupText.h"
 
-#include "editor/Cp932.h"
-#include "editor/TextCodec.h"
+#include "base/Ascii.h"
+#include "base/Cp932.h"
+#include "base/TextCodec.h"
 
 #include <cstring>
 
@@ -10,7 +11,6 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // True when a tag starts at `i` (which holds '<').
 bool StartsTag(std::string_view text, std::size_t i)
@@ -69,7 +69,7 @@ std::size_t LowerTag(std::string_view text, std::size_t i, std::string& out)
         } else if (state == State::Between || state == State::AfterName) {
             state = State::AttrName;
         }
-        out += (state == State::Name || state == State::AttrName) ? Lower(c) : c;
+        out += (state == State::Name || state == State::AttrName) ? ascii::ToLower(c) : c;
         ++i;
     }
     return i;

@@ -1,6 +1,7 @@
 #include "html/TagTable.h"
 
-#include "app/CommandIds.h"
+#include "base/PageModes.h"
+#include "base/CommandIds.h"
 
 namespace tagtable {
 namespace {
@@ -65,8 +66,8 @@ bool Owns(int id)
 
 bool Enabled(int id, int viewMode, bool ftpPage)
 {
-    if (!Owns(id) || ftpPage || viewMode == 1) return false;
-    if (viewMode == 0 || IsDialogCommand(id)) return true;
+    if (!Owns(id) || ftpPage || viewMode == kViewPreview) return false;
+    if (viewMode == kViewSource || IsDialogCommand(id)) return true;
     const TagCommand* c = Find(id);
     return c && c->pageEdit != None;
 }

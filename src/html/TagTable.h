@@ -34,6 +34,8 @@ bool Owns(int id);
 // source tab only; nothing works on the preview tab or the FTP page. False
 // for an id the inserter does not handle.
 bool Enabled(int id, int viewMode, bool ftpPage);
+// The same on an editing page.
+inline bool Enabled(int id, int viewMode) { return Enabled(id, viewMode, false); }
 
 // "%Y/%m/%d %H:%M" of the current local time.
 std::string_view DateFormat();

@@ -1,6 +1,6 @@
 #include "html/TextToHtml.h"
 
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 #include "html/MarkupText.h"
 
 namespace texttohtml {

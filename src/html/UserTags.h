@@ -3,7 +3,7 @@
 // (UTF-8, start and end with CR LF line ends).
 // Pure functions, any thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <string>
 #include <string_view>

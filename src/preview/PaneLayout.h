@@ -4,11 +4,14 @@
 // state; the page view applies the rectangles to its widgets. No Qt, any
 // thread.
 #pragma once
+#include "base/PageModes.h"
 
 namespace preview {
 
-enum LayoutKind : int { kLayoutTab = 0, kLayoutVSplit = 1, kLayoutHSplit = 2, kLayoutFtp = 3 };
-enum ViewModeTab : int { kViewSource = 0, kViewPreview = 1, kViewPageEdit = 2 };
+using ::LayoutKind;
+using ::ViewModeTab;
+using ::kLayoutTab, ::kLayoutVSplit, ::kLayoutHSplit, ::kLayoutFtp;
+using ::kViewSource, ::kViewPreview, ::kViewPageEdit;
 
 constexpr int kHalfGap = 3;
 constexpr int kSplitterThickness = 6;

@@ -1,7 +1,7 @@
 #include "preview/PreviewFile.h"
 
-#include "app/SystemError.h"
-#include "editor/Cp932.h"
+#include "base/SystemError.h"
+#include "base/Cp932.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/HandOver.h"
-#include "app/Paths.h"
+#include "base/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "support/TempFolder.h"
 #include "support/ftp/ScriptedFtpServer.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 
 #include <chrono>
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "editor/Emphasis.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/Search.h"
 
-#include "editor/Cp932.h"
+#include "base/Cp932.h"
 
 #include <gtest/gtest.h>
 

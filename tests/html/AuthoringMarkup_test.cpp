@@ -1,7 +1,7 @@
 // The font, table, link and image markup built from the dialogs' values.
 #include "html/AuthoringMarkup.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The user-tag registration rules and the texts a slot stores.
 #include "html/UserTags.h"
 
-#include "app/MenuResources.h"
+#include "base/MenuResources.h"
 
 #include <gtest/gtest.h>
 

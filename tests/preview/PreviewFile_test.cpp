@@ -1,5 +1,5 @@
 #include "preview/PreviewFile.h"
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "support/TempFolder.h"
 
 #include <cerrno>

@@ -1,13 +1,13 @@
 // A Prompt that answers from a script and records every question, so logic
 // tests never wait on a dialog. An unscripted question fails the test.
 #pragma once
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class ScriptedPrompt : public Prompt {
+class ScriptedPrompt : public FileOpPrompt {
 public:
     struct Asked {
         std::string kind; // "message", "yesnocancel", "yesno", "yesno-default-no", "open", "save",

@@ -1,7 +1,7 @@
 #include "app/ui/AboutDialog.h"
 
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
 #include "app/ui/ToolbarIcons.h"
 #include "controls/ui/LinkStatic.h"
 

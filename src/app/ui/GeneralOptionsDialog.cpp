@@ -1,7 +1,7 @@
 #include "app/ui/GeneralOptionsDialog.h"
 
-#include "app/SettingsRecord.h"
-#include "app/ui/DialogButtons.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

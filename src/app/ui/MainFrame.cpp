@@ -2,24 +2,26 @@
 
 #include "app/Cascade.h"
 #include "app/ExternalTools.h"
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/SettingsRecord.h"
 #include "app/ui/CustomizeDialog.h"
 #include "app/ui/GeneralOptionsDialog.h"
 #include "app/ui/Looks.h"
-#include "app/ui/OfflineState.h"
+#include "base/ui/OfflineState.h"
 #include "app/ui/Tagloom2App.h"
 #include "app/ui/ToolbarIcons.h"
+#include "app/ui/ToolLauncher.h"
 #include "app/ui/ToolsDialog.h"
 #include "editor/CharCodeRules.h"
 #include "editor/ui/SiteConvertDialog.h"
 #include "editor/ui/EditorSettingsDialog.h"
-#include "editor/ui/ChildFrame.h"
-#include "editor/ui/Tagloom2View.h"
+#include "editor/PageCodec.h"
+#include "page/ui/ChildFrame.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/UserTagDialog.h"
 #include "preview/ui/GeckoRenderer.h"
-#include "preview/ui/PagePanes.h"
 
 #include <QAction>
 #include <algorithm>
@@ -46,34 +48,40 @@ using namespace menus;
 
 namespace {
 
-const char* const kResourceText = "resourceText";
 const char* const kSaveCodeNames[] = {"SJIS", "EUC", "JIS", "UTF-8"};
 const char* const kLineEndNames[] = {"CR+LF", "CR", "LF"};
 
-QKeySequence ToKeySequence(const Accelerator& a)
+// The settings the menus show as groups of radio entries: entry `first + n`
+// is checked when the setting holds n, and choosing it stores n. The frame
+// handles the commands of all but the FTP page's list styles.
+struct RadioGroup {
+    int first;
+    int last;
+    int SettingsRecord::*value;
+    bool frameSets;
+};
+constexpr RadioGroup kRadioGroups[] = {
+    {ID_CODE_SJIS, ID_CODE_UNICODE, &SettingsRecord::CHARA_CODE, true},
+    {ID_BR_CRLF, ID_BR_LF, &SettingsRecord::BR_MODE, true},
+    {ID_FTP_TRANS_AUTO, ID_FTP_TRANS_BINARY, &SettingsRecord::TRANS_MODE, true},
+    {ID_NEWWIN_TAB, ID_NEWWIN_HSPLIT, &SettingsRecord::WIN_MODE, true},
+    {ID_LOOK_OFFICE2000, ID_LOOK_VS2005, &SettingsRecord::MENUSTYLE, true},
+    {ID_FTP_LIST_DETAILS, ID_FTP_LIST_LARGE_ICONS, &SettingsRecord::LIST_MODE, false},
+};
+
+const RadioGroup* FindRadioGroup(int id)
 {
-    int key = a.key;
-    if (key == KeyEnter) key = Qt::Key_Return;
-    else if (key == KeyDelete) key = Qt::Key_Delete;
-    else if (key == KeyF6) key = Qt::Key_F6;
-    else if (key == KeyF8) key = Qt::Key_F8;
-    if (a.ctrl) key |= Qt::CTRL;
-    if (a.shift) key |= Qt::SHIFT;
-    if (a.alt) key |= Qt::ALT;
-    return QKeySequence(key);
+    for (const RadioGroup& g : kRadioGroups)
+        if (id >= g.first && id <= g.last) return &g;
+    return nullptr;
 }
+
 } // namespace
 
 CMainFrame::CMainFrame(CTagloom2App* app) : app_(app), settings_(&app->Settings())
 {
-    LookCommand = ID_LOOK_OFFICE2000 + settings_->MENUSTYLE;
-    WindowModeCommand = ID_NEWWIN_TAB + settings_->WIN_MODE;
-    Offline = OfflineState::Instance().IsOffline();
     // The system's answer comes once the first page has been painted.
-    connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool offline) {
-        Offline = offline;
-        ScheduleCommandUpdate();
-    });
+    connect(&OfflineState::Instance(), &OfflineState::changed, this, [this] { ScheduleCommandUpdate(); });
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -105,7 +113,7 @@ bool CMainFrame::Create()
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         const bool pageOpen = !mdi_->subWindowList().isEmpty();
         if (pageOpen != menuShowsPage_) BuildMenuBar(pageOpen);
-        if (CTagloom2View* view = ActiveView()) view->ShowCaptionInMainFrame();
+        if (CTagloom2View* view = ActiveView()) SetCaption(view->Caption());
         else SetCaption(QStringLiteral("Tagloom2"));
         ScheduleCommandUpdate();
     });
@@ -122,185 +130,10 @@ bool CMainFrame::Create()
     return true;
 }
 
-void CMainFrame::BuildActions()
-{
-    auto add = [this](int id, const QString& text) {
-        if (actions_.count(id)) return;
-        auto* action = new QAction(text, this);
-        action->setData(id);
-        action->setProperty(kResourceText, text);
-        const CommandStrings strings = StringsFor(id);
-        if (!strings.status.empty()) action->setStatusTip(QString::fromStdString(strings.status));
-        if (!strings.tooltip.empty()) action->setToolTip(QString::fromStdString(strings.tooltip));
-        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
-        actions_[id] = action;
-        addAction(action); // shortcuts work while any page window has the focus
-    };
-    std::function<void(const std::vector<MenuEntry>&)> walk = [&](const std::vector<MenuEntry>& entries) {
-        for (const MenuEntry& e : entries) {
-            if (e.separator) continue;
-            if (!e.popup.empty()) walk(e.popup);
-            else if (e.id != 0) add(e.id, QString::fromStdString(e.text));
-        }
-    };
-    walk(MenuBar129());
-    walk(MenuBar128());
-    walk(EditorContextMenu180());
-    walk(FtpLocalContextMenu154());
-    walk(FtpRemoteContextMenu155());
-    for (int id : Toolbar128())
-        if (id != 0) add(id, QString::fromStdString(StringsFor(id).tooltip));
-    for (const Accelerator& a : Accelerators128()) {
-        add(a.id, QString::fromStdString(StringsFor(a.id).tooltip));
-        QList<QKeySequence> keys = actions_[a.id]->shortcuts();
-        keys << ToKeySequence(a);
-        actions_[a.id]->setShortcuts(keys);
-        actions_[a.id]->setShortcutContext(Qt::WindowShortcut);
-    }
-}
-
 QAction* CMainFrame::Action(int id) const
 {
     const auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;
-}
-
-void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
-{
-    for (const MenuEntry& e : entries) {
-        if (e.separator) menu->addSeparator();
-        else if (!e.popup.empty()) menu->addMenu(BuildPopup(e.popup, QString::fromStdString(e.text)));
-        else if (QAction* a = Action(e.id)) {
-            // The same command may read differently in another menu (the
-            // context menu drops the accelerator text): such an entry gets
-            // its own action that runs the same command. The comparison is
-            // with the resource text, not the current one: entries whose
-            // text the update handlers rewrite (the recent files) stay the
-            // shared action when the menu bar is built again.
-            if (a->property(kResourceText).toString() == QString::fromStdString(e.text)) {
-                menu->addAction(a);
-            } else {
-                QAction* alias = menu->addAction(QString::fromStdString(e.text));
-                alias->setData(e.id);
-                const int id = e.id;
-                connect(alias, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
-            }
-        }
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        UpdateCommands();
-        for (QAction* a : menu->actions()) {
-            if (a->parent() != menu) continue;
-            if (QAction* shared = Action(a->data().toInt())) {
-                a->setEnabled(shared->isEnabled());
-                a->setCheckable(shared->isCheckable());
-                a->setChecked(shared->isChecked());
-            }
-        }
-    });
-}
-
-QMenu* CMainFrame::BuildPopup(const std::vector<MenuEntry>& entries, const QString& title)
-{
-    auto* menu = new QMenu(title, this);
-    FillMenu(menu, entries);
-    const bool windowMenu = std::any_of(entries.begin(), entries.end(),
-                                        [](const MenuEntry& e) { return e.id == ID_WINDOW_CASCADE; });
-    if (windowMenu) AddWindowList(menu);
-    return menu;
-}
-
-void CMainFrame::AddWindowList(QMenu* menu)
-{
-    // The open pages follow the window commands, numbered, the active one checked.
-    auto* separator = menu->addSeparator();
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, separator] {
-        const QList<QAction*> all = menu->actions();
-        for (qsizetype i = all.indexOf(separator) + 1; i < all.size(); ++i) {
-            menu->removeAction(all[i]);
-            all[i]->deleteLater();
-        }
-        int n = 0;
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-            ++n;
-            QString title = sub->windowTitle();
-            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            QAction* a = menu->addAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
-            a->setCheckable(true);
-            a->setChecked(sub == mdi_->activeSubWindow());
-            connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
-        }
-        separator->setVisible(n > 0);
-    });
-}
-
-void CMainFrame::BuildMenuBar(bool pageOpen)
-{
-    menuShowsPage_ = pageOpen;
-    // The one menu bar is refilled rather than replaced: a maximised page
-    // window keeps its window buttons in it.
-    QMenuBar* bar = menuBar();
-    bar->clear();
-    for (QMenu* old : menuBarPopups_) old->deleteLater();
-    menuBarPopups_.clear();
-    for (const MenuEntry& e : pageOpen ? MenuBar129() : MenuBar128()) {
-        if (!e.popup.empty()) {
-            QMenu* popup = BuildPopup(e.popup, QString::fromStdString(e.text));
-            menuBarPopups_ << popup;
-            bar->addMenu(popup);
-        } else if (QAction* a = Action(e.id)) {
-            bar->addAction(a);
-        }
-    }
-}
-
-QMenu* CMainFrame::ContextMenu(const QString& name)
-{
-    auto it = contextMenus_.find(name);
-    if (it != contextMenus_.end()) return it->second;
-    const std::vector<MenuEntry>* entries = nullptr;
-    if (name == QString::fromUtf8(kEditorContextMenuName)) entries = &EditorContextMenu180();
-    else if (name == QString::fromUtf8(kFtpLocalContextMenuName)) entries = &FtpLocalContextMenu154();
-    else if (name == QString::fromUtf8(kFtpRemoteContextMenuName)) entries = &FtpRemoteContextMenu155();
-    if (!entries) return nullptr;
-    QMenu* menu = BuildPopup(*entries, name);
-    contextMenus_[name] = menu;
-    return menu;
-}
-
-void CMainFrame::ShowContextMenu(const QString& name, const QPoint& globalPos)
-{
-    if (QMenu* menu = ContextMenu(name)) menu->popup(globalPos);
-}
-
-void CMainFrame::BuildToolBar()
-{
-    toolBar_ = addToolBar(QString::fromUtf8(kToolbarName));
-    toolBar_->setObjectName(QString::fromUtf8(kToolbarName));
-    toolBar_->setMovable(true);
-    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-    toolBar_->setIconSize(QSize(16, 16));
-    for (int id : Toolbar128()) {
-        if (id == 0) {
-            toolBar_->addSeparator();
-            continue;
-        }
-        if (QAction* a = Action(id)) {
-            a->setIcon(toolbaricons::ForCommand(id));
-            toolBar_->addAction(a);
-        }
-    }
-    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolBar_, &QToolBar::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu;
-        QAction* shown = menu.addAction(QString::fromUtf8(kToolbarName));
-        shown->setCheckable(true);
-        shown->setChecked(toolBar_->isVisible());
-        connect(shown, &QAction::toggled, toolBar_, &QToolBar::setVisible);
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("&Customize..."), this, [this] { ShowCustomizeDialog(); });
-        menu.exec(toolBar_->mapToGlobal(pos));
-    });
 }
 
 void CMainFrame::BuildStatusBar()
@@ -324,45 +157,55 @@ void CMainFrame::UpdateStatusBar()
     // The active editing page's own code and line end; the defaults for new
     // pages otherwise.
     CTagloom2View* view = ActiveView();
-    const bool page = view && view->Page.EditorId >= 0;
-    int code = page ? view->Page.Format.charaCode : settings_->CHARA_CODE;
-    int br = page ? view->Page.Format.lineBreak : settings_->BR_MODE;
+    const PageFormat* format = view ? view->SaveFormat() : nullptr;
+    int code = format ? format->charaCode : settings_->CHARA_CODE;
+    int br = format ? format->lineBreak : settings_->BR_MODE;
     code = code >= 0 && code <= 3 ? code : 0;
     br = br >= 0 && br <= 2 ? br : 0;
-    const bool bom = page && code == 3 && view->Page.Format.bom;
+    const bool bom = format && code == 3 && format->bom;
     codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
     lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
     caretIndicator_->setText(view ? view->CaretPositionText() : QString());
     // The character at the caret in the page's own code, and the page's
     // stray bytes: the label goes when there are none.
-    characterIndicator_->setText(page ? view->TextTools.CharacterText(code) : QString());
-    const QString stray = page ? view->TextTools.StrayText() : QString();
+    EditingContent* page = view ? view->Editing() : nullptr;
+    characterIndicator_->setText(page ? page->TextTools.CharacterText(code) : QString());
+    const QString stray = page ? page->TextTools.StrayText() : QString();
     strayIndicator_->setText(stray);
     strayIndicator_->setVisible(!stray.isEmpty());
 }
 
 CTagloom2View* CMainFrame::CreatePage()
 {
-    auto* view = new CTagloom2View(app_);
+    auto* view = new CTagloom2View(*settings_, app_->UserPrompt(), [this](QDialog& dialog) { return ExecDialog(dialog); });
     auto* child = new CChildFrame(view, this);
     mdi_->addSubWindow(child);
     connect(view, &CTagloom2View::stateChanged, this, &CMainFrame::ScheduleCommandUpdate);
-    if (!view->OnInitialUpdate()) {
+    connect(view, &CTagloom2View::captionChanged, this, [this, view](const QString& caption) {
+        if (ActiveView() == view) SetCaption(caption);
+    });
+    connect(view, &CTagloom2View::commandRequested, this, &CMainFrame::DispatchCommand);
+    connect(view, &CTagloom2View::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
+    connect(view, &CTagloom2View::pagesRequested, this, [this](const QStringList& paths) {
+        std::vector<std::string> names;
+        for (const QString& path : paths) names.push_back(path.toStdString());
+        app_->OpenPages(names);
+    });
+    // Whether the second engine is there is known once the page is up: the
+    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
+    connect(view, &CTagloom2View::engineLoaded, this,
+            [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
+    if (!view->OnInitialUpdate(app_->PendingOpen, app_->PendingPath)) {
         // The page could not be built (its file could not be read): no half page stays.
         mdi_->removeSubWindow(child);
         child->deleteLater();
         ScheduleCommandUpdate();
         return nullptr;
     }
-    // Whether the second engine is there is known once the page is up: the
-    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
-    if (view->Panes)
-        connect(view->Panes, &PagePanes::engineLoaded, this,
-                [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
     child->showMaximized();
     child->show();
     mdi_->setActiveSubWindow(child);
-    view->ShowCaptionInMainFrame();
+    SetCaption(view->Caption());
     // Every new page applies the window settings again.
     ApplyTopMost();
     resize(settings_->WINDOW_SIZE_X, settings_->WINDOW_SIZE_Y);
@@ -422,34 +265,27 @@ void CMainFrame::UpdateCommands()
     emit commandsUpdated();
 }
 
+int CMainFrame::LookCommand() const { return ID_LOOK_OFFICE2000 + settings_->MENUSTYLE; }
+
 bool CMainFrame::OnCommand(int id)
 {
     SettingsRecord& s = *settings_;
-    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) {
-        s.CHARA_CODE = id - ID_CODE_SJIS;
-        return true;
-    }
-    if (id >= ID_BR_CRLF && id <= ID_BR_LF) {
-        s.BR_MODE = id - ID_BR_CRLF;
-        return true;
-    }
-    if (id >= ID_FTP_TRANS_AUTO && id <= ID_FTP_TRANS_BINARY) {
-        s.TRANS_MODE = id - ID_FTP_TRANS_AUTO;
-        return true;
-    }
-    if (id >= ID_NEWWIN_TAB && id <= ID_NEWWIN_HSPLIT) {
-        s.WIN_MODE = id - ID_NEWWIN_TAB;
-        WindowModeCommand = id;
-        return true;
-    }
-    if (id >= ID_LOOK_OFFICE2000 && id <= ID_LOOK_VS2005) {
-        s.MENUSTYLE = id - ID_LOOK_OFFICE2000;
-        LookCommand = id;
-        looks::Apply(s.MENUSTYLE);
+    if (const RadioGroup* group = FindRadioGroup(id)) {
+        if (!group->frameSets) return false; // the FTP page sets its list style
+        s.*group->value = id - group->first;
+        if (group->value == &SettingsRecord::MENUSTYLE) looks::Apply(s.MENUSTYLE);
         return true;
     }
     if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) {
         OpenHelpLink(id);
+        return true;
+    }
+    if (id >= ID_TOOL_1 && id <= ID_TOOL_5) {
+        // The tool gets the active page's text as it is now; the FTP page has none to give.
+        CTagloom2View* view = ActiveView();
+        const ToolEntry& tool = s.Tools[static_cast<std::size_t>(id - ID_TOOL_1)];
+        if (!view || !tools::IsRegistered(tool)) return view != nullptr;
+        StartTool(tool, view->PageForTool(), app_->UserPrompt());
         return true;
     }
     switch (id) {
@@ -490,7 +326,8 @@ bool CMainFrame::OnCommand(int id)
     }
     case ID_TOOL_SITE_CONVERT: {
         CTagloom2View* view = ActiveView();
-        SiteConvertDialog dialog(app_->UserPrompt(), view && !view->Page.Folder.empty() ? view->Page.Folder : s.LAST_RWDIR,
+        EditingContent* page = view ? view->Editing() : nullptr;
+        SiteConvertDialog dialog(app_->UserPrompt(), page && !page->Page.Folder.empty() ? page->Page.Folder : s.LAST_RWDIR,
                                  this);
         ExecDialog(dialog);
         return true;
@@ -518,18 +355,12 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         st.checked = checked;
         return true;
     };
-    if (id >= ID_CODE_SJIS && id <= ID_CODE_UNICODE) {
-        const EntryState e = SaveCodeEntryState(id - ID_CODE_SJIS, s.CHARA_CODE, s.NkfState);
-        st.enabled = e.enabled;
-        return radio(e.checked);
-    }
-    if (id >= ID_BR_CRLF && id <= ID_BR_LF) return radio(s.BR_MODE == id - ID_BR_CRLF);
-    if (id >= ID_FTP_TRANS_AUTO && id <= ID_FTP_TRANS_BINARY) return radio(s.TRANS_MODE == id - ID_FTP_TRANS_AUTO);
-    if (id >= ID_NEWWIN_TAB && id <= ID_NEWWIN_HSPLIT) return radio(s.WIN_MODE == id - ID_NEWWIN_TAB);
-    if (id >= ID_LOOK_OFFICE2000 && id <= ID_LOOK_VS2005) return radio(s.MENUSTYLE == id - ID_LOOK_OFFICE2000);
-    if (id >= ID_FTP_LIST_DETAILS && id <= ID_FTP_LIST_LARGE_ICONS) {
-        st.enabled = false; // the list styles act on the FTP page
-        return radio(s.LIST_MODE == id - ID_FTP_LIST_DETAILS);
+    if (const RadioGroup* group = FindRadioGroup(id)) {
+        const int entry = id - group->first;
+        if (group->value == &SettingsRecord::CHARA_CODE)
+            st.enabled = SaveCodeEntryState(entry, s.CHARA_CODE, s.NkfState).enabled;
+        st.enabled = st.enabled && group->frameSets; // the list styles act on the FTP page
+        return radio(s.*group->value == entry);
     }
     if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) return true;
     switch (id) {
@@ -543,7 +374,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         st.enabled = s.GECKO != 1;
         return radio(s.REALTIME == 1);
     case ID_NEWWIN_ALT_R: return radio(s.REALTIME == 0);
-    case ID_VIEW_OFFLINE: return radio(Offline);
+    case ID_VIEW_OFFLINE: return radio(OfflineState::Instance().IsOffline());
     case ID_VIEW_TOOLBAR: return radio(toolBar_ && toolBar_->isVisible());
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
@@ -569,6 +400,12 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         st.text = QString::fromStdString(tools::ToolMenuText(n + 1, s.Tools[static_cast<std::size_t>(n)]));
         st.enabled = ActiveView() != nullptr;
         return true;
+    }
+    if (id >= ID_USERTAG_1 && id <= ID_USERTAG_20) {
+        // The names show on every page; an editing page owns the entries.
+        const UserTag& tag = s.UserTags[static_cast<std::size_t>(id - ID_USERTAG_1)];
+        st.text = QString::fromStdString(UserTagMenuText(id - ID_USERTAG_1 + 1, tag.Registered != 0, tag.Name));
+        return false;
     }
     if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5) {
         const int n = id - ID_FILE_MRU_FILE1;
@@ -638,7 +475,6 @@ void CMainFrame::ToggleOffline()
 {
     OfflineState& state = OfflineState::Instance();
     state.SetOffline(!state.IsOffline());
-    Offline = state.IsOffline();
 }
 
 void CMainFrame::ShowCustomizeDialog()

@@ -5,7 +5,7 @@
 // the settings record when it is destroyed: the only time the INI file is
 // written. Interface thread only.
 #pragma once
-#include "app/ui/CommandTarget.h"
+#include "base/ui/CommandTarget.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -57,9 +57,8 @@ public:
     std::function<int(QDialog&)> ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     void ApplyTopMost();
 
-    int LookCommand = 0;
-    int WindowModeCommand = 0;
-    bool Offline = false;
+    // The checked entry of the look menu.
+    int LookCommand() const;
 
 signals:
     void commandsUpdated();
@@ -91,7 +90,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<QString, QMenu*> contextMenus_;
-    QList<QMenu*> menuBarPopups_;
+    QList<QAction*> menuBarItems_[2]; // menu 128, menu 129
     bool menuShowsPage_ = false;
     QString caption_;
     bool updatePending_ = false;

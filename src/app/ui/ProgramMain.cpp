@@ -1,8 +1,8 @@
 #include "app/ui/ProgramMain.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/QtPrompt.h"
+#include "ftp/ui/QtFileOpPrompt.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/KanjiConverter.h"
@@ -79,7 +79,7 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     // The settings are read before anything else, as the first thing the
     // application object does; the single-instance check comes after.
     const std::string programPath = paths::ExecutablePath();
-    QtPrompt prompt;
+    QtFileOpPrompt prompt;
     CTagloom2App app(programPath, ProbeNkfState(), &prompt);
 
     SingleInstance instance(QString::fromStdString(paths::BaseNameWithoutExtension(programPath)));

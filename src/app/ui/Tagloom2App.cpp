@@ -1,20 +1,21 @@
 #include "app/ui/Tagloom2App.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "app/CommandLine.h"
-#include "app/FileFilters.h"
-#include "app/Paths.h"
+#include "base/FileFilters.h"
+#include "base/Paths.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/MainFrame.h"
 #include "editor/FileStamp.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/ui/FtpPanel.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 
-CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt)
+CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt)
     : settings_(std::make_unique<SettingsRecord>(programPath, nkfState)), prompt_(prompt)
 {
     settings_->Load();
@@ -119,7 +120,9 @@ void CTagloom2App::OpenPath(const std::string& path)
     const FileStamp wanted = FileStamp::Of(PendingPath);
     if (mainFrame_ && wanted.exists) {
         for (CTagloom2View* view : mainFrame_->Views()) {
-            if (view->Page.FilePath.empty() || !FileStamp::Of(view->Page.FilePath).SameFileAs(wanted)) continue;
+            const EditingContent* page = view->Editing();
+            if (!page || page->Page.FilePath.empty() || !FileStamp::Of(page->Page.FilePath).SameFileAs(wanted))
+                continue;
             if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
                 mainFrame_->MdiArea()->setActiveSubWindow(window);
             return;
@@ -140,14 +143,19 @@ void CTagloom2App::OnFtpConnect()
         PendingOpen = FtpPage;
         CTagloom2View* view = mainFrame_->CreatePage();
         PendingOpen = NewPage;
-        if (!view) {
+        if (view) {
+            connect(view, &QObject::destroyed, this, [this] {
+                FtpPageOpen = false;
+                FtpPageFrame = nullptr;
+            });
+        } else {
             FtpPageOpen = false;
             return;
         }
         FtpPageFrame = mainFrame_->MdiArea()->activeSubWindow();
     }
     CTagloom2View* view = FtpPageFrame ? qobject_cast<CTagloom2View*>(FtpPageFrame->widget()) : nullptr;
-    if (view && view->Ftp) view->Ftp->RunConnectDialog();
+    if (FtpPanel* ftp = view ? view->Ftp() : nullptr) ftp->RunConnectDialog();
 }
 
 void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)

@@ -5,9 +5,10 @@
 // PendingPath and asks the main frame for a new child, whose view consumes
 // the request while it initialises. Interface thread only.
 #pragma once
-#include "app/Prompt.h"
-#include "app/SettingsRecord.h"
-#include "app/ui/CommandTarget.h"
+#include "ftp/FileOpPrompt.h"
+#include "page/ui/PageRequest.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/CommandTarget.h"
 
 #include <QObject>
 #include <memory>
@@ -17,20 +18,12 @@
 class CMainFrame;
 class QMdiSubWindow;
 
-enum PendingOpenCode {
-    StartupPage = 0,
-    NewPage = 1,
-    OpenFile = 2,
-    FtpPage = 3,
-    FromCommandLine = 5,
-};
-
 class CTagloom2App : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     // Builds and loads the settings record (programPath decides where the INI
     // file lies; nkfState is the converter probe's answer).
-    CTagloom2App(const std::string& programPath, int nkfState, Prompt* prompt);
+    CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt);
     ~CTagloom2App() override;
 
     // Start-up after the single-instance check: creates the main frame, takes
@@ -43,7 +36,7 @@ public:
 
     SettingsRecord& Settings() { return *settings_; }
     CMainFrame* MainFrame() const { return mainFrame_; }
-    Prompt& UserPrompt() { return *prompt_; }
+    FileOpPrompt& UserPrompt() { return *prompt_; }
 
     int PendingOpen = StartupPage;
     std::string PendingPath;
@@ -77,6 +70,6 @@ private:
     void OpenNewDocument();
 
     std::unique_ptr<SettingsRecord> settings_;
-    Prompt* prompt_;
+    FileOpPrompt* prompt_;
     CMainFrame* mainFrame_ = nullptr;
 };

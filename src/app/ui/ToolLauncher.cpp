@@ -1,7 +1,7 @@
 #include "app/ui/ToolLauncher.h"
 
 #include "app/ExternalTools.h"
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <QFile>
 #include <QProcess>

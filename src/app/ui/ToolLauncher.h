@@ -2,7 +2,7 @@
 // its argument list, never through a shell, so a page path with blanks,
 // quotes or ";" is one argument and nothing else. Interface thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <QString>
 #include <QStringList>

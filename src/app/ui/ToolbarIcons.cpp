@@ -1,6 +1,6 @@
 #include "app/ui/ToolbarIcons.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include <QApplication>
 #include <QPainterPath>

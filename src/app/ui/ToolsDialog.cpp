@@ -1,7 +1,7 @@
 #include "app/ui/ToolsDialog.h"
 
 #include "app/ExternalTools.h"
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <QComboBox>
 #include <QFormLayout>

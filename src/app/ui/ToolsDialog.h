@@ -3,7 +3,7 @@
 // dialog only closes ("ｳｨﾝﾄﾞｳを閉じる"). Messages go through the prompt.
 // Interface thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <QDialog>
 #include <array>

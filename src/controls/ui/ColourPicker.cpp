@@ -64,7 +64,7 @@ CColourPicker::~CColourPicker() = default;
 
 PickerMetrics CColourPicker::Metrics()
 {
-    // The Windows metrics the design's sizes derive from: 3-D edges of two
+    // The Windows metrics the picker's sizes derive from: 3-D edges of two
     // pixels and scroll-bar thumbs as wide as the scroll bars.
     PickerMetrics m;
     const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);

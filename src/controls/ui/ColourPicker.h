@@ -3,7 +3,7 @@
 // box and a "その他の色..." box that asks the system colour dialog.
 //
 // Owned by its parent widget (a dialog); interface thread only. It reports to
-// its parent through signals named after the design's notifications, and once
+// its parent through signals named after the CPK_* notifications, and once
 // more through notify(message, colour) with the numbers 2025..2029 of
 // controls/ControlMessages.h. Colours are COLORREF values (0x00BBGGRR);
 // CLR_DEFAULT is the "標準色" choice.

@@ -1,6 +1,6 @@
 #include "controls/ui/LinkStatic.h"
 
-#include "app/ui/QtPrompt.h"
+#include "base/ui/QtPrompt.h"
 #include "controls/LinkState.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"

@@ -1,6 +1,6 @@
 #include "editor/ui/EdCtl.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/TextMarks.h"
 

@@ -1,25 +1,19 @@
 #include "editor/ui/EditCommandRouter.h"
 
-#include "app/CommandIds.h"
+#include "base/BrowserEditIds.h"
+#include "base/CommandIds.h"
+#include "base/PageModes.h"
 #include "editor/ui/EdCtl.h"
 
-namespace {
-constexpr int kFtpKind = 3;
-// The browser's editing command ids for the same seven commands.
-constexpr int IDM_UNDO = 43, IDM_REDO = 29, IDM_CUT = 16, IDM_COPY = 15, IDM_PASTE = 26, IDM_DELETE = 17,
-              IDM_SELECTALL = 31;
-} // namespace
-
-void EditCommandRouter::Initialise(int kind, int editorId, BrowserCommand browser)
+void EditCommandRouter::Initialise(int editorId, BrowserCommand browser)
 {
-    kind_ = kind;
     editorId_ = editorId;
     browser_ = std::move(browser);
 }
 
 bool EditCommandRouter::Enabled(int viewMode) const
 {
-    return kind_ != kFtpKind && viewMode != 1;
+    return viewMode != kViewPreview;
 }
 
 bool EditCommandRouter::Run(int id, int viewMode)
@@ -41,7 +35,7 @@ bool EditCommandRouter::Run(int id, int viewMode)
     for (const Route& r : routes) {
         if (r.id != id) continue;
         if (!Enabled(viewMode)) return true;
-        if (viewMode == 2) {
+        if (viewMode == kViewPageEdit) {
             if (browser_) browser_(r.idm);
         } else {
             r.editor(editorId_);

@@ -1,7 +1,7 @@
 // The seven edit commands of a page (undo, redo, cut, copy, paste, delete,
 // select all), sent by view mode: to the editor on the source tab, to the
-// page-editing browser on the page-editing tab, nowhere on the preview tab or
-// the FTP page. Also holds the page's five bookmark slots.
+// page-editing browser on the page-editing tab, nowhere on the preview tab.
+// Also holds the page's five bookmark slots. Owned by an editing page.
 #pragma once
 #include <array>
 #include <functional>
@@ -11,7 +11,7 @@ public:
     // Runs a browser editing command (an IDM_* id) on the page-editing tab.
     using BrowserCommand = std::function<void(int idm)>;
 
-    void Initialise(int kind, int editorId, BrowserCommand browser);
+    void Initialise(int editorId, BrowserCommand browser);
 
     // True when `id` is one of the seven edit commands (then it was run).
     bool Run(int id, int viewMode);
@@ -21,7 +21,6 @@ public:
     std::array<int, 5> Bookmarks{-1, -1, -1, -1, -1};
 
 private:
-    int kind_ = 0;
     int editorId_ = -1;
     BrowserCommand browser_;
 };

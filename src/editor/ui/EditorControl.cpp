@@ -1,7 +1,9 @@
 #include "editor/ui/EditorControl.h"
 
-#include "editor/TextCodec.h"
+#include "base/Ascii.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorAddresses.h"
 #include "editor/ui/EmphasisLexer.h"
 #include "editor/ui/Ruler.h"
 
@@ -49,76 +51,6 @@ EditorControl::FontChooser& Chooser()
         return chosen;
     };
     return chooser;
-}
-
-// --- clickable addresses -------------------------------------------------
-
-struct FoundAddress {
-    std::size_t start;
-    std::size_t length;
-    int kind;
-};
-
-bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsUrlChar(char c) { return IsAlnum(c) || (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr); }
-bool IsMailLocalChar(char c) { return IsAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; }
-bool IsDomainChar(char c) { return IsAlnum(c) || c == '.' || c == '-'; }
-
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
-{
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t k = 0; k < prefix.size(); ++k) {
-        char c = text[at + k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[k]) return false;
-    }
-    return true;
-}
-
-// Addresses in a piece of text; addresses are ASCII, so UTF-8 bytes of other
-// characters simply end them.
-std::vector<FoundAddress> FindAddresses(std::string_view text, int kinds)
-{
-    static constexpr struct {
-        std::string_view scheme;
-        int kind;
-    } kSchemes[] = {{"https://", EditorControl::kHttps}, {"http://", EditorControl::kHttp}, {"ftp://", EditorControl::kFtp}};
-    std::vector<FoundAddress> found;
-    std::size_t coveredTo = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i < coveredTo) continue;
-        if (i > 0 && IsAlnum(text[i - 1])) continue;
-        for (const auto& s : kSchemes) {
-            if (!(kinds & s.kind) || !StartsWithNoCase(text, i, s.scheme)) continue;
-            std::size_t end = i + s.scheme.size();
-            while (end < text.size() && IsUrlChar(text[end])) ++end;
-            // Punctuation that ends a sentence or closes a bracket is not part of the address.
-            while (end > i + s.scheme.size() && std::strchr(".,;:!?)'", text[end - 1]) != nullptr) --end;
-            if (end > i + s.scheme.size()) {
-                found.push_back({i, end - i, s.kind});
-                coveredTo = end;
-            }
-            break;
-        }
-    }
-    if (kinds & EditorControl::kMail) {
-        for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
-            std::size_t start = at;
-            while (start > 0 && IsMailLocalChar(text[start - 1])) --start;
-            std::size_t end = at + 1;
-            while (end < text.size() && IsDomainChar(text[end])) ++end;
-            while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-')) --end;
-            const std::string_view domain = text.substr(at + 1, end - at - 1);
-            if (start == at || domain.find('.') == std::string_view::npos || domain.front() == '.') continue;
-            const bool insideUrl = std::any_of(found.begin(), found.end(), [&](const FoundAddress& f) {
-                return f.kind != EditorControl::kMail && at >= f.start && at < f.start + f.length;
-            });
-            if (insideUrl) continue;
-            if (start >= 7 && StartsWithNoCase(text, start - 7, "mailto:")) start -= 7;
-            found.push_back({start, end - start, EditorControl::kMail});
-        }
-    }
-    return found;
 }
 
 } // namespace
@@ -519,7 +451,7 @@ void EditorControl::RescanAddresses()
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, lastLine);
     SendScintilla(SCI_INDICATORCLEARRANGE, start, end - start);
     const std::string text(Utf8Range(start, end)); // a copy: filling indicators may move the gap
-    for (const FoundAddress& a : FindAddresses(text, addressKinds_))
+    for (const editoraddresses::Found& a : editoraddresses::Find(text, addressKinds_))
         SendScintilla(SCI_INDICATORFILLRANGE, start + static_cast<long>(a.start), static_cast<long>(a.length));
 }
 

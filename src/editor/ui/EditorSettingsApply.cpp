@@ -1,5 +1,6 @@
 #include "editor/ui/EditorSettingsApply.h"
 
+#include "editor/Emphasis.h"
 #include "editor/KeywordFiles.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
@@ -7,11 +8,6 @@
 
 namespace {
 
-// Values of EdCtl_AddEmphasis: kinds 1 (word), 3 (range within a line),
-// 4 (range over lines); the tag range holds the higher levels.
-constexpr int kWordKind = 1;
-constexpr int kLineRange = 3;
-constexpr int kMultiLineRange = 4;
 constexpr int kReservedWordExtra = 0x0100000A;
 constexpr int kReservedWordLevel = 2;
 
@@ -20,7 +16,7 @@ constexpr int kReservedWordLevel = 2;
 void LoadKeywordColouring(int editorId, unsigned attributeColour, unsigned tagColour, const std::string& settingFolder)
 {
     for (const keywordfiles::KeywordRule& rule : keywordfiles::RulesInOrder(settingFolder))
-        EdCtl_AddEmphasis(editorId, rule.word, nullptr, kWordKind, rule.tag ? tagColour : attributeColour,
+        EdCtl_AddEmphasis(editorId, rule.word, nullptr, emphasis::kWordKind, rule.tag ? tagColour : attributeColour,
                           kReservedWordExtra, kReservedWordLevel, 0);
 }
 
@@ -48,10 +44,10 @@ void ApplyEditorSettings(int id, const EditorSettings& s, const std::string& set
     const std::string tagEnd = ">";
     const std::string quote = "\"";
     const std::string referenceEnd = ";";
-    EdCtl_AddEmphasis(id, "<!--", &commentEnd, kMultiLineRange, s.COLCOMMENT, 0, 6, 0);
-    EdCtl_AddEmphasis(id, "<", &tagEnd, kLineRange, s.COLTAG, 0, 1, 2);
-    EdCtl_AddEmphasis(id, "\"", &quote, kLineRange, s.COLZOKUSEI, 0, 3, 0);
-    EdCtl_AddEmphasis(id, "&", &referenceEnd, kLineRange, s.COLSPECIAL, 0, 1, 0);
+    EdCtl_AddEmphasis(id, "<!--", &commentEnd, emphasis::kMultiLineRangeKind, s.COLCOMMENT, 0, 6, 0);
+    EdCtl_AddEmphasis(id, "<", &tagEnd, emphasis::kLineRangeKind, s.COLTAG, 0, 1, emphasis::kHoldsHigherLevels);
+    EdCtl_AddEmphasis(id, "\"", &quote, emphasis::kLineRangeKind, s.COLZOKUSEI, 0, 3, 0);
+    EdCtl_AddEmphasis(id, "&", &referenceEnd, emphasis::kLineRangeKind, s.COLSPECIAL, 0, 1, 0);
 
     LoadKeywordColouring(id, s.COLYOYAKUZOKUSEI, s.COLYOYAKUTAG, settingFolder);
 

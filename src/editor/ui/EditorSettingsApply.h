@@ -4,7 +4,8 @@
 // the reserved words of the Setting folder. Interface thread only; reports
 // nothing (missing keyword files just give no reserved-word colouring).
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/PageModes.h"
+#include "base/SettingsTypes.h"
 
 #include <string>
 
@@ -22,5 +23,5 @@ void LoadKeywordColouring(int editorId, unsigned attributeColour, unsigned tagCo
 // page-editing (2) tab.
 constexpr bool CanApplyEditorSettings(bool ftpPage, int viewMode)
 {
-    return !ftpPage && viewMode == 0;
+    return !ftpPage && viewMode == kViewSource;
 }

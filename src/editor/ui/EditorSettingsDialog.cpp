@@ -1,11 +1,11 @@
 #include "editor/ui/EditorSettingsDialog.h"
 
-#include "app/Prompt.h"
-#include "app/SettingsRecord.h"
+#include "base/Prompt.h"
+#include "base/SettingsRecord.h"
 #include "controls/ControlMessages.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorSettingsApply.h"
 

@@ -4,7 +4,7 @@
 // Store the copy; Cancel destroys the sample and changes nothing. Created and
 // used on the interface thread; the caller owns it.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <QDialog>
 

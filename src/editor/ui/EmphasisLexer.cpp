@@ -1,6 +1,6 @@
 #include "editor/ui/EmphasisLexer.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EditorControl.h"
 
 #include <QMetaObject>

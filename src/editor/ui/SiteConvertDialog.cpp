@@ -1,6 +1,6 @@
 #include "editor/ui/SiteConvertDialog.h"
 
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

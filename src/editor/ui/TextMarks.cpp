@@ -1,6 +1,6 @@
 #include "editor/ui/TextMarks.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <Qsci/qsciscintilla.h>
 

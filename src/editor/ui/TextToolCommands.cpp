@@ -1,7 +1,7 @@
 #include "editor/ui/TextToolCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/ui/CommandTarget.h"
+#include "base/CommandIds.h"
+#include "base/ui/CommandTarget.h"
 #include "editor/PageCodec.h"
 #include "editor/TextTools.h"
 #include "editor/ui/EdCtl.h"

@@ -1,6 +1,6 @@
 #include "ftp/ui/AccountDialog.h"
 
-#include "app/Prompt.h"
+#include "base/Prompt.h"
 #include "ftp/AccountList.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // password) through the prompt and stays open on the first missing field;
 // Account() then gives the completed copy. Interface thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <QDialog>
 

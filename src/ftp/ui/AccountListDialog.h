@@ -3,7 +3,7 @@
 // current one (SEL_POS) and closes with Accepted. Changes act on the
 // settings record in memory at once. Interface thread.
 #pragma once
-#include "app/SettingsTypes.h"
+#include "base/SettingsTypes.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ftp/ui/FileOpDialogs.h"
 
-#include "app/ui/DialogButtons.h"
+#include "base/ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

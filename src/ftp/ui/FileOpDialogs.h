@@ -3,7 +3,7 @@
 // gives back one answer; "以降全て中止" and "以降確認ダイアログを出さずに全て
 // 削除" close the dialog like OK with their answer. Interface thread.
 #pragma once
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 
 #include <QDialog>
 #include <optional>

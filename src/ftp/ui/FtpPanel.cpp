@@ -2,9 +2,9 @@
 // connect step and transfers are in FtpPanelNavigation.cpp.
 #include "ftp/ui/FtpPanel.h"
 
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/IconButton.h"
 #include "controls/ui/SplitBar.h"
 #include "ftp/ui/FtpFileSide.h"
@@ -22,7 +22,7 @@ void SetRect(QWidget* widget, const preview::PaneRect& r) { widget->setGeometry(
 
 } // namespace
 
-FtpPanel::FtpPanel(SettingsRecord& settings, Prompt& prompt, QWidget* parent)
+FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* parent)
     : QWidget(parent), Log(new FtpLogList(this)), Progress(new GradientProgressCtrl(this)), settings_(settings),
       prompt_(prompt), logListener_(*Log)
 {

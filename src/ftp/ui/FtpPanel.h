@@ -5,7 +5,7 @@
 // worker, one at a time. The last folders of the current account follow
 // every navigation at once. Interface thread only.
 #pragma once
-#include "app/ui/CommandTarget.h"
+#include "base/ui/CommandTarget.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpLogList.h"
 #include "preview/PaneLayout.h"
@@ -24,7 +24,7 @@ class FtpFileSide;
 class FtpSession;
 class FtpSessionController;
 class GradientProgressCtrl;
-class Prompt;
+class FileOpPrompt;
 class QDialog;
 class QUrl;
 class SettingsRecord;
@@ -34,7 +34,7 @@ struct FtpAccount;
 class FtpPanel : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
-    FtpPanel(SettingsRecord& settings, Prompt& prompt, QWidget* parent = nullptr);
+    FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* parent = nullptr);
     ~FtpPanel() override; // a running command is cancelled and joined first
 
     // The FTP menu's and the context menus' commands (not 32913).
@@ -116,7 +116,7 @@ private:
     void Place();
 
     SettingsRecord& settings_;
-    Prompt& prompt_;
+    FileOpPrompt& prompt_;
     FtpLogList::Listener logListener_;
     FtpSessionController* controller_;
     ThreadPrompt* jobPrompt_; // the file operations' questions from the worker

@@ -4,7 +4,7 @@
 // asking through the worker-side prompt, and refill the remote list after.
 #include "ftp/ui/FtpPanel.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "ftp/LocalFileOps.h"
 #include "ftp/RemoteFileOps.h"
 #include "ftp/ui/LocalTrash.h"
@@ -57,20 +57,20 @@ void FtpPanel::RunFileOperation(int id)
     }
 
     // The remote ones: the rows and the folder are copied for the worker.
-    std::function<bool(FtpSession&, Prompt&)> op;
+    std::function<bool(FtpSession&, FileOpPrompt&)> op;
     const std::vector<FileRow> rows = SelectedRemoteRows();
     switch (id) {
     case ID_FTP_REMOTE_MKDIR:
-        op = [dir = remoteFolder_](FtpSession& s, Prompt& p) { return remoteops::MakeDir(s, p, dir); };
+        op = [dir = remoteFolder_](FtpSession& s, FileOpPrompt& p) { return remoteops::MakeDir(s, p, dir); };
         break;
     case ID_FTP_REMOTE_RENAME:
-        op = [rows](FtpSession& s, Prompt& p) { return remoteops::Rename(s, p, rows); };
+        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::Rename(s, p, rows); };
         break;
     case ID_FTP_REMOTE_DELETE:
-        op = [rows](FtpSession& s, Prompt& p) { return remoteops::Delete(s, p, rows); };
+        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::Delete(s, p, rows); };
         break;
     case ID_FTP_REMOTE_CHMOD:
-        op = [rows](FtpSession& s, Prompt& p) { return remoteops::ChangePermissions(s, p, rows); };
+        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::ChangePermissions(s, p, rows); };
         break;
     default: return;
     }

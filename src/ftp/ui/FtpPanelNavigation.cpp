@@ -1,8 +1,8 @@
 // The FTP page's connect step, both lists' fills and navigation, and the
 // batch transfers. Every server command goes through the controller's worker.
-#include "app/Paths.h"
-#include "app/Prompt.h"
-#include "app/SettingsRecord.h"
+#include "base/Paths.h"
+#include "ftp/FileOpPrompt.h"
+#include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"
 #include "ftp/FtpSession.h"

@@ -4,7 +4,7 @@
 
 #include <QMetaObject>
 
-FtpSessionController::FtpSessionController(FtpSessionListener& listener, Prompt& ui, QObject* parent)
+FtpSessionController::FtpSessionController(FtpSessionListener& listener, FileOpPrompt& ui, QObject* parent)
     : QObject(parent), runner_(new TransferRunner(session_, ui, this))
 {
     session_.SetListener(&listener);

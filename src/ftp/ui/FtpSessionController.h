@@ -1,10 +1,10 @@
-// The FTP page's session and the one worker thread that uses it. Every
-// session command (login, folder change, listing, transfers, and the file
-// operations to come) runs off the interface thread, one at a time: while a
-// job or a batch runs the controller is busy and refuses to start another.
-// Stopping sets the session's cancel flag and then joins the worker; only
-// after the join does the interface thread read the session again, so a
-// disconnect or a close never races a running command.
+// The FTP page's session and the threads that use it: the controller's own
+// worker for login, folder changes, listings and the file operations, and
+// the transfer runner's for batch transfers; never both at once, and never
+// the interface thread. While a job or a batch runs the controller is busy
+// and refuses to start another. Stopping sets the session's cancel flag and
+// then joins; only after the join does the interface thread read the session
+// again, so a disconnect or a close never races a running command.
 // Interface thread only (the jobs run on the worker).
 #pragma once
 #include "ftp/FtpSession.h"
@@ -16,13 +16,13 @@
 #include <memory>
 #include <thread>
 
-class Prompt;
+class FileOpPrompt;
 class TransferRunner;
 
 class FtpSessionController : public QObject {
     Q_OBJECT
 public:
-    FtpSessionController(FtpSessionListener& listener, Prompt& ui, QObject* parent = nullptr);
+    FtpSessionController(FtpSessionListener& listener, FileOpPrompt& ui, QObject* parent = nullptr);
     ~FtpSessionController() override; // stops first
 
     // A job or a batch is running.

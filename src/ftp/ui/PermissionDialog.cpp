@@ -1,6 +1,6 @@
 #include "ftp/ui/PermissionDialog.h"
 
-#include "app/ui/DialogButtons.h"
+#include "base/ui/DialogButtons.h"
 #include "ftp/Permissions.h"
 #include "ftp/ui/FileOpDialogs.h"
 

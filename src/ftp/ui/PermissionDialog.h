@@ -5,7 +5,7 @@
 // mode back. "以降全て中止" closes the dialog like OK with its answer.
 // Interface thread.
 #pragma once
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 
 #include <QDialog>
 #include <array>

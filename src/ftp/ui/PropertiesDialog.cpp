@@ -1,7 +1,7 @@
 #include "ftp/ui/PropertiesDialog.h"
 
-#include "app/Paths.h"
-#include "app/Prompt.h"
+#include "base/Paths.h"
+#include "base/Prompt.h"
 #include "ftp/FileRows.h"
 
 #include <QDialogButtonBox>

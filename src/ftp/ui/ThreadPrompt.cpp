@@ -12,14 +12,14 @@ namespace {
 constexpr auto kCancelPoll = std::chrono::milliseconds(50);
 } // namespace
 
-ThreadPrompt::ThreadPrompt(Prompt& ui, const FtpSession& session, QObject* parent)
+ThreadPrompt::ThreadPrompt(FileOpPrompt& ui, const FtpSession& session, QObject* parent)
     : QObject(parent), ui_(ui), session_(session)
 {
 }
 
 void ThreadPrompt::NewBatch() { ++*batch_; }
 
-template <typename T> T ThreadPrompt::Ask(std::function<T(Prompt&)> question, T cancelled)
+template <typename T> T ThreadPrompt::Ask(std::function<T(FileOpPrompt&)> question, T cancelled)
 {
     auto answer = std::make_shared<std::promise<T>>();
     std::future<T> reply = answer->get_future();
@@ -43,7 +43,7 @@ template <typename T> T ThreadPrompt::Ask(std::function<T(Prompt&)> question, T 
 void ThreadPrompt::Message(const std::string& text, PromptIcon icon)
 {
     Ask<PromptAnswer>(
-        [text, icon](Prompt& ui) {
+        [text, icon](FileOpPrompt& ui) {
             ui.Message(text, icon);
             return PromptAnswer::Yes;
         },
@@ -52,32 +52,32 @@ void ThreadPrompt::Message(const std::string& text, PromptIcon icon)
 
 PromptAnswer ThreadPrompt::YesNoCancel(const std::string& text)
 {
-    return Ask<PromptAnswer>([text](Prompt& ui) { return ui.YesNoCancel(text); }, PromptAnswer::No);
+    return Ask<PromptAnswer>([text](FileOpPrompt& ui) { return ui.YesNoCancel(text); }, PromptAnswer::No);
 }
 
 bool ThreadPrompt::YesNo(const std::string& text)
 {
-    return Ask<bool>([text](Prompt& ui) { return ui.YesNo(text); }, false);
+    return Ask<bool>([text](FileOpPrompt& ui) { return ui.YesNo(text); }, false);
 }
 
 std::optional<std::string> ThreadPrompt::AskFolderName(const std::string& title)
 {
-    return Ask<std::optional<std::string>>([title](Prompt& ui) { return ui.AskFolderName(title); }, std::nullopt);
+    return Ask<std::optional<std::string>>([title](FileOpPrompt& ui) { return ui.AskFolderName(title); }, std::nullopt);
 }
 
 ItemChoice ThreadPrompt::AskRename(const std::string& title, const std::string& oldName)
 {
-    return Ask<ItemChoice>([title, oldName](Prompt& ui) { return ui.AskRename(title, oldName); },
+    return Ask<ItemChoice>([title, oldName](FileOpPrompt& ui) { return ui.AskRename(title, oldName); },
                            ItemChoice{ItemAnswer::StopAll, {}, 0});
 }
 
 ItemAnswer ThreadPrompt::AskDelete(const std::string& text)
 {
-    return Ask<ItemAnswer>([text](Prompt& ui) { return ui.AskDelete(text); }, ItemAnswer::StopAll);
+    return Ask<ItemAnswer>([text](FileOpPrompt& ui) { return ui.AskDelete(text); }, ItemAnswer::StopAll);
 }
 
 ItemChoice ThreadPrompt::AskPermissions(const std::string& name, unsigned mode)
 {
-    return Ask<ItemChoice>([name, mode](Prompt& ui) { return ui.AskPermissions(name, mode); },
+    return Ask<ItemChoice>([name, mode](FileOpPrompt& ui) { return ui.AskPermissions(name, mode); },
                            ItemChoice{ItemAnswer::StopAll, {}, 0});
 }

@@ -7,7 +7,7 @@
 // Construct, NewBatch and destroy on the interface thread; the Prompt calls
 // come from the worker. File and folder choices are not offered to a worker.
 #pragma once
-#include "app/Prompt.h"
+#include "ftp/FileOpPrompt.h"
 
 #include <QObject>
 
@@ -16,10 +16,10 @@
 
 class FtpSession;
 
-class ThreadPrompt : public QObject, public Prompt {
+class ThreadPrompt : public QObject, public FileOpPrompt {
     Q_OBJECT
 public:
-    ThreadPrompt(Prompt& ui, const FtpSession& session, QObject* parent = nullptr);
+    ThreadPrompt(FileOpPrompt& ui, const FtpSession& session, QObject* parent = nullptr);
 
     // Starts a new batch: anything still queued from the last one is dropped.
     void NewBatch();
@@ -39,9 +39,9 @@ public:
 private:
     // Runs `question` on the interface thread and waits for its answer;
     // `cancelled` when the batch was cancelled or replaced.
-    template <typename T> T Ask(std::function<T(Prompt&)> question, T cancelled);
+    template <typename T> T Ask(std::function<T(FileOpPrompt&)> question, T cancelled);
 
-    Prompt& ui_;
+    FileOpPrompt& ui_;
     const FtpSession& session_;
     // Shared with queued calls, which may run after a batch has ended.
     std::shared_ptr<std::atomic<int>> batch_ = std::make_shared<std::atomic<int>>(0);

@@ -18,12 +18,13 @@
 #include <memory>
 
 class QTimer;
+class FileOpPrompt;
 class ThreadPrompt;
 
 class TransferRunner : public QObject {
     Q_OBJECT
 public:
-    TransferRunner(FtpSession& session, Prompt& ui, QObject* parent = nullptr);
+    TransferRunner(FtpSession& session, FileOpPrompt& ui, QObject* parent = nullptr);
     ~TransferRunner() override; // stops a running batch
 
     bool IsRunning() const { return running_; }

@@ -1,7 +1,7 @@
 #include "html/ui/AddressDialogs.h"
 
-#include "app/Prompt.h"
-#include "app/ui/DialogButtons.h"
+#include "base/Prompt.h"
+#include "base/ui/DialogButtons.h"
 #include "controls/ui/IconButton.h"
 
 #include <QComboBox>

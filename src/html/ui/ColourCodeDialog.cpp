@@ -1,6 +1,6 @@
 #include "html/ui/ColourCodeDialog.h"
 
-#include "app/ui/DialogButtons.h"
+#include "base/ui/DialogButtons.h"
 #include "controls/ControlMessages.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"

@@ -1,6 +1,6 @@
 #include "html/ui/PageEditBridge.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "html/HtmlClipboard.h"
 #include "preview/ui/BrowserPane.h"
 
@@ -146,12 +146,12 @@ void PageEditBridge::QueryStatus(int idm, StatusCallback done)
                         });
 }
 
-void PageEditBridge::ExecCommand(int idm, int required, int /*option*/, DoneCallback done)
+void PageEditBridge::ExecCommand(int idm, int required, DoneCallback done)
 {
     RunCommand(idm, QString(), false, required, std::move(done));
 }
 
-void PageEditBridge::ExecCommand(int idm, const QString& text, int required, int /*option*/, DoneCallback done)
+void PageEditBridge::ExecCommand(int idm, const QString& text, int required, DoneCallback done)
 {
     RunCommand(idm, text, true, required, std::move(done));
 }
@@ -218,7 +218,7 @@ void PageEditBridge::Cut(DoneCallback done)
 void PageEditBridge::CopyOrCut(bool cut, DoneCallback done)
 {
     QPointer<PageEditBridge> self(this);
-    ExecCommand(cut ? IDM_CUT : IDM_COPY, 3, 0, [self, cut, done](bool ok) {
+    ExecCommand(cut ? IDM_CUT : IDM_COPY, 3, [self, cut, done](bool ok) {
         if (!self) return;
         if (ok) return self->Finish(done, true);
         self->CopyByHand(cut, done);

@@ -12,40 +12,14 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include "base/BrowserEditIds.h"
+
 #include <QString>
 
 #include <functional>
 #include <string>
 
 class BrowserPane;
-
-// The published editing command ids the program uses.
-constexpr int IDM_COPY = 15;
-constexpr int IDM_CUT = 16;
-constexpr int IDM_DELETE = 17;
-constexpr int IDM_FONTNAME = 18;
-constexpr int IDM_FONTSIZE = 19;
-constexpr int IDM_PASTE = 26;
-constexpr int IDM_REDO = 29;
-constexpr int IDM_SELECTALL = 31;
-constexpr int IDM_UNDO = 43;
-constexpr int IDM_BOLD = 52;
-constexpr int IDM_FORECOLOR = 55;
-constexpr int IDM_ITALIC = 56;
-constexpr int IDM_JUSTIFYCENTER = 57;
-constexpr int IDM_JUSTIFYLEFT = 59;
-constexpr int IDM_JUSTIFYRIGHT = 60;
-constexpr int IDM_UNDERLINE = 63;
-constexpr int IDM_FIND = 67;
-constexpr int IDM_FONT = 90;
-constexpr int IDM_STRIKETHROUGH = 91;
-constexpr int IDM_HYPERLINK = 2124;
-constexpr int IDM_HORIZONTALLINE = 2150;
-constexpr int IDM_LINEBREAKNORMAL = 2151;
-constexpr int IDM_ORDERLIST = 2184;
-constexpr int IDM_UNORDERLIST = 2185;
-constexpr int IDM_SUBSCRIPT = 2247;
-constexpr int IDM_SUPERSCRIPT = 2248;
 
 // Status flags of a command.
 constexpr int kCommandSupported = 1;
@@ -75,12 +49,11 @@ public:
     void QueryStatus(int idm, StatusCallback done);
 
     // Runs the command only when all bits of `required` are among its flags
-    // (3: supported and enabled; 1: supported only). `option` is kept for the
-    // callers' sake; the browser has no dialog option. IDM_PASTE is the
+    // (3: supported and enabled; 1: supported only). IDM_PASTE is the
     // browser's own paste, which page scripts may not run.
-    void ExecCommand(int idm, int required, int option, DoneCallback done = {});
+    void ExecCommand(int idm, int required, DoneCallback done = {});
     // The same with a text argument (a link address for IDM_HYPERLINK).
-    void ExecCommand(int idm, const QString& text, int required, int option, DoneCallback done = {});
+    void ExecCommand(int idm, const QString& text, int required, DoneCallback done = {});
 
     // Replaces the selection by the HTML (UTF-8 / code page 932 forms).
     void PasteHtml(const QString& html, DoneCallback done = {});

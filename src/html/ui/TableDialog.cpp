@@ -1,6 +1,6 @@
 #include "html/ui/TableDialog.h"
 
-#include "app/ui/DialogButtons.h"
+#include "base/ui/DialogButtons.h"
 #include "html/AuthoringMarkup.h"
 
 #include <QDialogButtonBox>

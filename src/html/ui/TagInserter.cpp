@@ -1,32 +1,28 @@
 #include "html/ui/TagInserter.h"
 
-#include "app/SettingsRecord.h"
-#include "app/ui/CommandTarget.h"
+#include "base/PageModes.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/CommandTarget.h"
 #include "html/MarkupText.h"
 #include "editor/ui/EdCtl.h"
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
 #include "html/TagTable.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "html/ui/PageEditBridge.h"
 
 #include <ctime>
 
-namespace {
-constexpr int kFtpKind = 3;
-}
-
-void TagInserter::Initialise(SettingsRecord* settings, int kind, int editorId, PageEditBridge* bridge)
+void TagInserter::Initialise(SettingsRecord* settings, int editorId, PageEditBridge* bridge)
 {
     settings_ = settings;
     bridge_ = bridge;
-    kind_ = kind;
     editorId_ = editorId;
 }
 
 void TagInserter::InsertTags(std::string start, std::string end)
 {
-    if (kind_ == kFtpKind || editorId_ < 0) return;
+    if (editorId_ < 0) return;
     // Only tag and attribute names: addresses, values and the user's own
     // text keep their case.
     if (settings_ && settings_->IS_SMALL) {
@@ -72,11 +68,11 @@ int TagInserter::RunDialog(QDialog& dialog) const
 
 void TagInserter::OnColourCode(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_COLOR_CODE, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_COLOR_CODE, viewMode)) return;
     ColourCodeDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const std::string code = dialog.Result();
-    if (viewMode == 0) InsertTags(code, "");
+    if (viewMode == kViewSource) InsertTags(code, "");
     else if (bridge_) bridge_->PasteHtmlCp932(code);
 }
 
@@ -97,7 +93,7 @@ bool TagInserter::RunCommand(int id, int viewMode)
     }
     const tagtable::TagCommand* c = tagtable::Find(id);
     if (!c) return false;
-    if (!tagtable::Enabled(id, viewMode, kind_ == kFtpKind)) return true;
+    if (!tagtable::Enabled(id, viewMode)) return true;
     std::string start(c->start);
     if (id == ID_TAG_DATE) {
         char text[64];
@@ -105,10 +101,10 @@ bool TagInserter::RunCommand(int id, int viewMode)
         std::strftime(text, sizeof text, std::string(tagtable::DateFormat()).c_str(), std::localtime(&now));
         start = text;
     }
-    if (viewMode == 0) {
+    if (viewMode == kViewSource) {
         InsertTags(start, std::string(c->end));
     } else if (bridge_ && c->pageEdit == tagtable::PageEdit::Command) {
-        bridge_->ExecCommand(c->idm, 3, 0);
+        bridge_->ExecCommand(c->idm, 3);
     } else if (bridge_ && c->pageEdit == tagtable::PageEdit::PasteStart) {
         bridge_->PasteHtmlCp932(start);
     }
@@ -117,16 +113,15 @@ bool TagInserter::RunCommand(int id, int viewMode)
 
 bool TagInserter::UpdateCommand(int id, int viewMode, CommandState& state) const
 {
-    const bool ftpPage = kind_ == kFtpKind;
     if (id >= ID_USERTAG_1 && id <= ID_USERTAG_20) {
         const int slot = id - ID_USERTAG_1 + 1;
         const UserTag* tag = settings_ ? &settings_->UserTags[static_cast<std::size_t>(slot - 1)] : nullptr;
         const bool registered = tag && tag->Registered != 0;
         state.text = QString::fromStdString(menus::UserTagMenuText(slot, registered, tag ? tag->Name : std::string()));
-        state.enabled = registered && tagtable::Enabled(id, viewMode, ftpPage);
+        state.enabled = registered && tagtable::Enabled(id, viewMode);
         return true;
     }
     if (!tagtable::Owns(id)) return false;
-    state.enabled = tagtable::Enabled(id, viewMode, ftpPage);
+    state.enabled = tagtable::Enabled(id, viewMode);
     return true;
 }

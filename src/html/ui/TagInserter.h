@@ -14,7 +14,7 @@ class QWidget;
 
 class TagInserter {
 public:
-    void Initialise(SettingsRecord* settings, int kind, int editorId, PageEditBridge* bridge = nullptr);
+    void Initialise(SettingsRecord* settings, int editorId, PageEditBridge* bridge = nullptr);
 
     // The fixed-markup format and insert commands. True when `id` is one of
     // them (then it ran as the view mode allows).
@@ -67,7 +67,6 @@ public:
 private:
     SettingsRecord* settings_ = nullptr;
     PageEditBridge* bridge_ = nullptr;
-    int kind_ = 0;
     int editorId_ = -1;
     int RunDialog(QDialog& dialog) const;
     // Where the file dialog of a browse button starts.

@@ -2,10 +2,10 @@
 // paste as HTML and the user tags.
 #include "html/ui/TagInserter.h"
 
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
-#include "editor/TextCodec.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
+#include "base/TextCodec.h"
 #include "html/AuthoringMarkup.h"
 #include "html/ColourCode.h"
 #include "html/MarkupText.h"
@@ -24,7 +24,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kFtpKind = 3;
 constexpr int kSourceTab = 0;
 constexpr int kPageEditTab = 2;
 } // namespace
@@ -36,7 +35,7 @@ std::string TagInserter::BrowseStart(const std::string& stored) const
 
 void TagInserter::OnFont(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_FONT, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_FONT, viewMode)) return;
     FontDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::FontRequest request = dialog.Request();
@@ -49,16 +48,16 @@ void TagInserter::OnFont(int viewMode)
     // default becomes one editing command on the selection.
     if (viewMode != kPageEditTab || !bridge_) return;
     if (request.face != authoring::kDefaultFace)
-        bridge_->ExecCommand(IDM_FONTNAME, QString::fromStdString(request.face), 3, 0);
+        bridge_->ExecCommand(IDM_FONTNAME, QString::fromStdString(request.face), 3);
     if (request.size != authoring::kDefaultSize)
-        bridge_->ExecCommand(IDM_FONTSIZE, QString::fromStdString(request.size), 3, 0);
+        bridge_->ExecCommand(IDM_FONTSIZE, QString::fromStdString(request.size), 3);
     if (request.colour)
-        bridge_->ExecCommand(IDM_FORECOLOR, QString::fromStdString(colourcode::Code(*request.colour)), 3, 0);
+        bridge_->ExecCommand(IDM_FORECOLOR, QString::fromStdString(colourcode::Code(*request.colour)), 3);
 }
 
 void TagInserter::OnTable(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_TABLE, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_TAG_TABLE, viewMode)) return;
     TableDialog dialog(dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const std::string table = authoring::TableText(dialog.Rows(), dialog.Columns());
@@ -69,7 +68,7 @@ void TagInserter::OnTable(int viewMode)
 
 void TagInserter::OnLink(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_LINK, viewMode, kind_ == kFtpKind) || !settings_ || !prompt_) return;
+    if (!tagtable::Enabled(ID_TAG_LINK, viewMode) || !settings_ || !prompt_) return;
     LinkDialog dialog(BrowseStart(settings_->LINK_INIT_DIR), *prompt_, dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::LinkRequest request = dialog.Request();
@@ -79,13 +78,13 @@ void TagInserter::OnLink(int viewMode)
     } else if (bridge_) {
         // createLink takes the address only; it runs whenever the browser
         // knows it, as the hyperlink command always did.
-        bridge_->ExecCommand(IDM_HYPERLINK, QString::fromStdString(paths::RelativeTo(DocFolder, request.address)), 1, 0);
+        bridge_->ExecCommand(IDM_HYPERLINK, QString::fromStdString(paths::RelativeTo(DocFolder, request.address)), 1);
     }
 }
 
 void TagInserter::OnImage(int viewMode)
 {
-    if (!tagtable::Enabled(ID_TAG_IMAGE, viewMode, kind_ == kFtpKind) || !settings_ || !prompt_) return;
+    if (!tagtable::Enabled(ID_TAG_IMAGE, viewMode) || !settings_ || !prompt_) return;
     ImageDialog dialog(BrowseStart(settings_->IMG_INIT_DIR), DocFolder, *prompt_, dialogParent_);
     if (RunDialog(dialog) != QDialog::Accepted) return;
     const authoring::ImageRequest request = dialog.Request();
@@ -115,7 +114,7 @@ bool TagInserter::InsertImageFiles(const std::vector<std::string>& files)
 
 void TagInserter::OnPasteAsHtml(int viewMode)
 {
-    if (!tagtable::Enabled(ID_EDIT_PASTE_AS_HTML, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_EDIT_PASTE_AS_HTML, viewMode)) return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
     if (text.isEmpty()) return;
@@ -125,7 +124,7 @@ void TagInserter::OnPasteAsHtml(int viewMode)
 void TagInserter::InsertUserTag(int slot, int viewMode)
 {
     if (slot < 1 || slot > SettingsRecord::kUserTagCount || !settings_) return;
-    if (!tagtable::Enabled(ID_USERTAG_1 + slot - 1, viewMode, kind_ == kFtpKind)) return;
+    if (!tagtable::Enabled(ID_USERTAG_1 + slot - 1, viewMode)) return;
     const UserTag& tag = settings_->UserTags[static_cast<std::size_t>(slot - 1)];
     if (tag.Registered == 0) return;
     // The user's own markup goes in as stored, raw bytes of the settings file included.

@@ -1,7 +1,7 @@
 #include "html/ui/UserTagDialog.h"
 
-#include "app/Prompt.h"
-#include "app/SettingsRecord.h"
+#include "base/Prompt.h"
+#include "base/SettingsRecord.h"
 #include "html/UserTags.h"
 
 #include <QComboBox>

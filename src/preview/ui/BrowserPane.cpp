@@ -1,6 +1,6 @@
 #include "preview/ui/BrowserPane.h"
 
-#include "app/ui/OfflineState.h"
+#include "base/ui/OfflineState.h"
 #include "preview/ui/BrowserModule.h"
 
 #include <QFile>

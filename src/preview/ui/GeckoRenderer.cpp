@@ -1,6 +1,6 @@
 #include "preview/ui/GeckoRenderer.h"
 
-#include "app/ui/OfflineState.h"
+#include "base/ui/OfflineState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "preview/ui/PagePanes.h"
 
-#include "app/ui/OfflineState.h"
+#include "base/ui/OfflineState.h"
 #include "controls/ui/SplitBar.h"
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/BrowserPane.h"

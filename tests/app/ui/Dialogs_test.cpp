@@ -1,8 +1,8 @@
 // The program's dialogs read as on a Japanese desktop whatever the locale:
 // message lines stay whole, and the file dialogs show Japanese dates, sizes
 // and folder types in columns as wide as their contents.
-#include "app/ui/FileDialogLook.h"
-#include "app/ui/QtPrompt.h"
+#include "base/ui/FileDialogLook.h"
+#include "base/ui/QtPrompt.h"
 #include "editor/ui/EditorSettingsDialog.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include "app/ui/ToolLauncher.h"
 #include "app/ui/ToolsDialog.h"
 
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "app/ExternalTools.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"

@@ -1,11 +1,12 @@
 // The main window as a user meets it: its size from start to start, the
 // window menu's cascade, the recent-file entries, names from the command
 // line, the look of page windows, and a settings file that cannot be written.
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/Paths.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/Paths.h"
 #include "app/ui/Looks.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/LocalFileOps.h"
 #include "support/ftp/TestRows.h"
 #include "support/ui/AppFixture.h"
@@ -130,7 +131,7 @@ TEST_F(MainWindow, RecentFileEntriesShowTheirPathsInTheMenuOfAnOpenPage)
     // Choosing one still opens it (the entry runs the command).
     WriteFileBytes(dir.File("older.html"), "o\n");
     entries[1]->trigger();
-    EXPECT_EQ(Frame().Views().back()->Page.FilePath, dir.File("older.html"));
+    EXPECT_EQ(Frame().Views().back()->Editing()->Page.FilePath, dir.File("older.html"));
 }
 
 TEST_F(MainWindow, EachCommandLineArgumentIsOneNameMadeAbsolute)
@@ -144,8 +145,8 @@ TEST_F(MainWindow, EachCommandLineArgumentIsOneNameMadeAbsolute)
     ASSERT_EQ(::chdir(cwd), 0);
     const QList<CTagloom2View*> views = Frame().Views();
     ASSERT_EQ(views.size(), 2);
-    EXPECT_EQ(views[0]->Page.FilePath, dir.File("x\" y.html"));
-    EXPECT_EQ(views[1]->Page.FilePath, dir.File("rel.html"));
+    EXPECT_EQ(views[0]->Editing()->Page.FilePath, dir.File("x\" y.html"));
+    EXPECT_EQ(views[1]->Editing()->Page.FilePath, dir.File("rel.html"));
     // Later, from another working folder, the recent entries and the last
     // folder still name these files.
     EXPECT_EQ(app->Settings().RecentFiles[0], dir.File("rel.html"));
@@ -171,8 +172,8 @@ TEST_F(MainWindow, SeveralPathsOpenOnePageEachWhateverTheyHold)
         dir.Path(), {TestRow("x#KUGIRI#y.html"), TestRow("sub", true), TestRow("plain.html")}));
     QList<CTagloom2View*> views = Frame().Views();
     ASSERT_EQ(views.size(), before + 2);
-    EXPECT_EQ(views[before]->Page.FilePath, dir.File("x#KUGIRI#y.html"));
-    EXPECT_EQ(views[before + 1]->Page.FilePath, dir.File("plain.html"));
+    EXPECT_EQ(views[before]->Editing()->Page.FilePath, dir.File("x#KUGIRI#y.html"));
+    EXPECT_EQ(views[before + 1]->Editing()->Page.FilePath, dir.File("plain.html"));
 
     // Opened again from the open dialog: the page it has comes to the front.
     prompt.openChoices = {{dir.File("x#KUGIRI#y.html")}};

@@ -1,9 +1,10 @@
 // Start-up, the file commands and the end of a run, on the whole program.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
 #include "app/ui/AboutDialog.h"
@@ -21,7 +22,7 @@ namespace {
 QStringList Titles(CMainFrame& frame)
 {
     QStringList titles;
-    for (CTagloom2View* v : frame.Views()) titles << v->TitleText;
+    for (CTagloom2View* v : frame.Views()) titles << v->Editing()->TitleText;
     return titles;
 }
 } // namespace
@@ -38,8 +39,8 @@ TEST_F(StartUp, NamesOnTheCommandLineOpenOnePageEachAndNoEmptyPage)
                                             QString::fromStdString(dir.File("b c.html")),
                                             QString::fromStdString(dir.File("d.html"))}));
     const QList<CTagloom2View*> views = Frame().Views();
-    EXPECT_EQ(EdCtl_GetText(views[0]->Page.EditorId), "<p>a</p>\r\n");
-    EXPECT_EQ(EdCtl_GetText(views[1]->Page.EditorId), "\x82\xa0\r\n");
+    EXPECT_EQ(EdCtl_GetText(views[0]->Editing()->Page.EditorId), "<p>a</p>\r\n");
+    EXPECT_EQ(EdCtl_GetText(views[1]->Editing()->Page.EditorId), "\x82\xa0\r\n");
     EXPECT_EQ(app->PendingOpen, NewPage);
 }
 
@@ -50,9 +51,9 @@ TEST_F(StartUp, WithoutNamesOneNewPageOpensInTheLastFolder)
     Start();
     ASSERT_EQ(Frame().Views().size(), 1);
     CTagloom2View* view = Frame().Views().front();
-    EXPECT_EQ(view->Page.TempPath, last.File("Tagview0000.html"));
-    EXPECT_TRUE(paths::IsExistingFile(view->Page.TempPath));
-    EXPECT_TRUE(view->Page.FilePath.empty());
+    EXPECT_EQ(view->Editing()->Page.TempPath, last.File("Tagview0000.html"));
+    EXPECT_TRUE(paths::IsExistingFile(view->Editing()->Page.TempPath));
+    EXPECT_TRUE(view->Editing()->Page.FilePath.empty());
     // Closing the page deletes its preview file.
     view->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -79,7 +80,7 @@ TEST_F(StartUp, FileNewAsksForTheFolderUnlessNewModeIsOne)
     Frame().DispatchCommand(ID_FILE_NEW);
     ASSERT_EQ(Frame().Views().size(), 2);
     EXPECT_EQ(prompt.asked.back().text, "ﾌｧｲﾙの保存予定先(=ﾃﾝﾎﾟﾗﾘﾌｧｲﾙ作成先)を指定して下さい");
-    EXPECT_EQ(Frame().Views().back()->Page.TempPath, chosen.File("Tagview0001.html"));
+    EXPECT_EQ(Frame().Views().back()->Editing()->Page.TempPath, chosen.File("Tagview0001.html"));
 }
 
 TEST_F(StartUp, FileOpenOpensEverySelectedFileInOrder)
@@ -146,7 +147,7 @@ TEST_F(StartUp, SaveCodeEntriesFollowWhatTheConverterCanDo)
         EXPECT_EQ(app->Settings().CHARA_CODE, c.unicode ? 3 : 0) << c.nkfState;
         EXPECT_EQ(Frame().Action(ID_FILE_RELOAD_SJIS)->isEnabled(), c.nkfState != 0);
         EXPECT_TRUE(Frame().Action(ID_CODE_SJIS)->isEnabled());
-        for (CTagloom2View* v : Frame().Views()) v->Modified = false;
+        for (CTagloom2View* v : Frame().Views()) v->Editing()->Modified = false;
         Shutdown();
     }
 }
@@ -172,12 +173,12 @@ TEST_F(StartUp, WindowModeAndLookCommandsChangeTheSettingsForNewPages)
     Start();
     Frame().DispatchCommand(ID_NEWWIN_VSPLIT);
     EXPECT_EQ(app->Settings().WIN_MODE, 1);
-    EXPECT_EQ(Frame().Views().front()->Page.Kind, 0); // open pages stay as they are
+    EXPECT_EQ(Frame().Views().front()->Editing()->Page.Kind, 0); // open pages stay as they are
     Frame().DispatchCommand(ID_FILE_NEW);
-    EXPECT_EQ(Frame().Views().back()->Page.Kind, 1);
+    EXPECT_EQ(Frame().Views().back()->Editing()->Page.Kind, 1);
     Frame().DispatchCommand(ID_LOOK_WINDOWSXP);
     EXPECT_EQ(app->Settings().MENUSTYLE, 3);
-    EXPECT_EQ(Frame().LookCommand, ID_LOOK_WINDOWSXP);
+    EXPECT_EQ(Frame().LookCommand(), ID_LOOK_WINDOWSXP);
     Frame().UpdateCommands();
     EXPECT_TRUE(Frame().Action(ID_LOOK_WINDOWSXP)->isChecked());
     EXPECT_FALSE(Frame().Action(ID_LOOK_OFFICE2003)->isChecked());
@@ -200,7 +201,7 @@ TEST_F(StartUp, DroppedFilesOpenAsPages)
     Frame().OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString(dir.File("dropped.html"))),
                               QUrl(QStringLiteral("https://example.org/not-a-file.html"))});
     ASSERT_EQ(Frame().Views().size(), 2);
-    EXPECT_EQ(Frame().Views().back()->Page.FilePath, dir.File("dropped.html"));
+    EXPECT_EQ(Frame().Views().back()->Editing()->Page.FilePath, dir.File("dropped.html"));
 }
 
 TEST_F(StartUp, TheAboutBoxShowsTheCompiledVersion)

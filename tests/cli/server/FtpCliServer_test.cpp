@@ -1,7 +1,7 @@
 // tagloom2-ftp against a real server, in passive and active mode.
 #include "../CliRun.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "ftp/DataAddress.h"
 #include "support/TempFolder.h"
 #include "support/ftp/FtpServerState.h"

@@ -1,12 +1,13 @@
 // The live preview of a page in a real Qt WebEngine: the three window modes,
 // real-time refresh, the splitter, and page editing flowing back to the source.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/SplitBar.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "preview/ui/GeckoRenderer.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
@@ -70,10 +71,10 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
 {
     for (int mode : {0, 1, 2}) {
         CTagloom2View* view = OpenSite(mode);
-        ASSERT_EQ(view->Page.Kind, mode);
-        EXPECT_EQ(view->Page.TempPath, dir.File("site/Tagview0000.html"));
-        if (mode == 0) view->SetViewMode(1);
-        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
+        ASSERT_EQ(view->Editing()->Page.Kind, mode);
+        EXPECT_EQ(view->Editing()->Page.TempPath, dir.File("site/Tagview0000.html"));
+        if (mode == 0) view->Editing()->SetViewMode(1);
+        CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
         EXPECT_TRUE(preview->isVisible()) << mode;
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ"))) << mode;
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("ｶﾀｶﾅ"))) << mode;
@@ -82,10 +83,10 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
             10000))
             << mode;
         if (mode == 1) {
-            const QRect editor = EdCtl_GetWindow(view->Page.EditorId)->geometry();
+            const QRect editor = EdCtl_GetWindow(view->Editing()->Page.EditorId)->geometry();
             EXPECT_EQ(editor.width(), view->width() / 2 - 3);
-            EXPECT_EQ(view->Panes->IeBrowser->geometry().x(), view->width() / 2 + 3);
-            EXPECT_EQ(preview->geometry(), view->Panes->IeBrowser->rect()); // the browser fills its pane
+            EXPECT_EQ(view->Editing()->Panes->IeBrowser->geometry().x(), view->width() / 2 + 3);
+            EXPECT_EQ(preview->geometry(), view->Editing()->Panes->IeBrowser->rect()); // the browser fills its pane
         }
         Shutdown();
     }
@@ -94,14 +95,14 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
 TEST_F(PagePreview, TypingInSplitModeRefreshesThePreviewFileAndTheBrowser)
 {
     CTagloom2View* view = OpenSite(1);
-    CWebBrowser2* preview = Web(view->Panes->IeBrowser);
+    CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
     ASSERT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ")));
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 13, 13); // after "<html><body>"
     for (const char* piece : {"<p>", "\x90\x56\x82\xb5\x82\xa2", "</p>"}) EdCtl_ReplaceSelection(id, piece); // 新しい
     EXPECT_TRUE(WaitForText(preview, QStringLiteral("新しい")));
     // The preview file is UTF-8 whatever the page's code.
-    EXPECT_NE(ReadFileBytes(view->Page.TempPath).find("<p>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84</p>"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(view->Editing()->Page.TempPath).find("<p>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84</p>"), std::string::npos);
 
     // With refresh on Alt+R only, typing leaves the preview until Alt+R.
     Frame().DispatchCommand(ID_PAGE_ALT_R);
@@ -117,34 +118,34 @@ TEST_F(PagePreview, TypingInSplitModeRefreshesThePreviewFileAndTheBrowser)
 TEST_F(PagePreview, TheSplitterMovesThePanesAndStopsAtItsLimits)
 {
     CTagloom2View* view = OpenSite(1);
-    QWidget* editor = EdCtl_GetWindow(view->Page.EditorId);
-    SplitBarBase* bar = view->Panes->VSplitter;
+    QWidget* editor = EdCtl_GetWindow(view->Editing()->Page.EditorId);
+    SplitBarBase* bar = view->Editing()->Panes->VSplitter;
     const int before = editor->width();
     const QPoint mid(3, bar->height() / 2);
     QTest::mousePress(bar, Qt::LeftButton, {}, mid);
     QTest::mouseMove(bar, mid + QPoint(40, 0));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, mid + QPoint(40, 0));
     EXPECT_EQ(editor->width(), before + 40);
-    EXPECT_EQ(view->Panes->IeBrowser->x(), editor->width() + 6);
+    EXPECT_EQ(view->Editing()->Panes->IeBrowser->x(), editor->width() + 6);
 
     QTest::mousePress(bar, Qt::LeftButton, {}, mid);
     QTest::mouseMove(bar, mid - QPoint(5000, 0));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, mid - QPoint(5000, 0));
     EXPECT_EQ(editor->width(), 50);
-    EXPECT_FALSE(view->Modified) << "moving the bar is no change to the page";
+    EXPECT_FALSE(view->Editing()->Modified) << "moving the bar is no change to the page";
 }
 
 TEST_F(PagePreview, BoldInPageEditingFlowsBackIntoTheSource)
 {
     CTagloom2View* view = OpenSite(0);
-    view->Panes->TabControl->setCurrentIndex(2);
-    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+    view->Editing()->Panes->TabControl->setCurrentIndex(2);
+    CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
     ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
     Eval(editing, QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('k'));"
                                  "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); true"));
     Frame().DispatchCommand(ID_EDIT_FIND); // the browser's own find, not the source's dialog
-    EXPECT_EQ(view->Search->DialogKind(), SearchCommands::kNoDialog);
+    EXPECT_EQ(view->Editing()->Search->DialogKind(), SearchCommands::kNoDialog);
     auto* findBar = view->findChild<QLineEdit*>();
     ASSERT_NE(findBar, nullptr);
     EXPECT_TRUE(findBar->isVisible());
@@ -153,13 +154,13 @@ TEST_F(PagePreview, BoldInPageEditingFlowsBackIntoTheSource)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Eval(editing, QStringLiteral("document.getElementById('k').innerHTML")).toString().contains("<b>"); },
         10000));
-    view->Panes->TabControl->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
-    const std::string source = EdCtl_GetText(view->Page.EditorId);
+    view->Editing()->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
+    const std::string source = EdCtl_GetText(view->Editing()->Page.EditorId);
     EXPECT_NE(source.find("<b>\xb6\xc0\xb6\xc5</b>"), std::string::npos) << source;
     EXPECT_EQ(source.find("<h1></h1>"), std::string::npos) << "a heading was typed into the source";
     EXPECT_NE(source.find("\x93\xfa\x96\x7b\x8c\xea"), std::string::npos) << "Japanese text comes back as code page 932";
-    EXPECT_TRUE(view->Modified);
+    EXPECT_TRUE(view->Editing()->Modified);
 }
 
 TEST_F(PagePreview, APreviewFileThatCannotBeWrittenKeepsThePageAndSaysSoOnce)
@@ -170,14 +171,14 @@ TEST_F(PagePreview, APreviewFileThatCannotBeWrittenKeepsThePageAndSaysSoOnce)
     std::remove(dir.File("site/img/dot.png").c_str());
     ::rmdir(dir.File("site/img").c_str());
     ASSERT_EQ(::rmdir(dir.File("site").c_str()), 0);
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     for (int i = 0; i < 3; ++i) {
         EdCtl_ReplaceSelection(id, "x");
         QTest::qWait(300);
     }
     EXPECT_EQ(prompt.Messages().size(), 1u);
     EXPECT_NE(EdCtl_GetText(id).find("xxx"), std::string::npos);
-    EXPECT_TRUE(view->Modified);
+    EXPECT_TRUE(view->Editing()->Modified);
     EXPECT_EQ(Frame().Views().size(), 1);
 }
 
@@ -190,7 +191,7 @@ TEST_F(PagePreview, WithoutTheSecondEngineGeckoIsRefused)
     Start({dir.File("p.html")});
     EXPECT_FALSE(app->Settings().GeckoAvailable);
     EXPECT_EQ(app->Settings().GECKO, 0);
-    EXPECT_FALSE(Frame().ActiveView()->UseGecko);
+    EXPECT_FALSE(Frame().ActiveView()->Editing()->UseGecko);
     Frame().DispatchCommand(ID_PAGE_ENGINE_GECKO);
     EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Gecko がインストールされていません"});
     ::setenv("PATH", path.c_str(), 1);
@@ -200,16 +201,16 @@ TEST_F(PagePreview, TheSecondEngineRendersOnAltROnlyAndNeverBlocksTyping)
 {
     REQUIRE_WORKING_FIREFOX();
     CTagloom2View* view = OpenSite(1, "GECKO=1\n");
-    ASSERT_TRUE(view->UseGecko);
-    GeckoView* picture = view->Panes->GeckoBrowser;
+    ASSERT_TRUE(view->Editing()->UseGecko);
+    GeckoView* picture = view->Editing()->Panes->GeckoBrowser;
     EXPECT_TRUE(picture->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Image().isNull(); }, 30000));
     const QImage first = picture->Image();
 
     QElapsedTimer typing;
     typing.start();
-    EdCtl_SetSelectionOffsets(view->Page.EditorId, 13, 13);
-    EdCtl_ReplaceSelection(view->Page.EditorId, "<h1 style=\"background:#00f;height:300px\">BLUE</h1>");
+    EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, 13, 13);
+    EdCtl_ReplaceSelection(view->Editing()->Page.EditorId, "<h1 style=\"background:#00f;height:300px\">BLUE</h1>");
     EXPECT_LT(typing.elapsed(), 1000) << "typing waited for a render";
     QTest::qWait(3000);
     EXPECT_EQ(picture->Image(), first) << "typing re-rendered the second engine";
@@ -255,15 +256,15 @@ protected:
     CTagloom2View* OpenOnPageEditingTab()
     {
         CTagloom2View* view = OpenSite(0);
-        view->Panes->TabControl->setCurrentIndex(2);
-        CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+        view->Editing()->Panes->TabControl->setCurrentIndex(2);
+        CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
         EXPECT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Eval(editing, QStringLiteral("document.designMode")).toString() == "on"; }, 10000));
         Frame().activateWindow();
         editing->setFocus();
         QTest::qWait(300); // the focus reaches the page's own widget
-        EXPECT_FALSE(view->Modified);
+        EXPECT_FALSE(view->Editing()->Modified);
         return view;
     }
     std::string Page() { return ReadFileBytes(dir.File("site/index.html")); }
@@ -274,8 +275,8 @@ TEST_F(PageEditingChanges, AnEditMarksThePageAndYesOnCloseSavesThePageAsShown)
     for (const bool wholeProgram : {false, true}) {
         CTagloom2View* view = OpenOnPageEditingTab();
         const QString title = QString::fromStdString(dir.File("site/index.html"));
-        TypeOverElement(Web(view->Panes->EditBrowser), "k", QStringLiteral("typed"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000)) << "an edit left the page unmodified";
+        TypeOverElement(Web(view->Editing()->Panes->EditBrowser), "k", QStringLiteral("typed"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000)) << "an edit left the page unmodified";
         EXPECT_EQ(Frame().windowTitle(), title + " *");
         EXPECT_EQ(view->parentWidget()->windowTitle(), title + " *");
 
@@ -304,13 +305,13 @@ TEST_F(PageEditingChanges, NoOnCloseDiscardsAndAnUneditedPageClosesWithoutAsking
 
     app->OpenPath(dir.File("site/index.html"));
     view = Frame().ActiveView();
-    view->Panes->TabControl->setCurrentIndex(2);
-    ASSERT_TRUE(WaitForText(Web(view->Panes->EditBrowser), QStringLiteral("ｶﾀｶﾅ")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
+    view->Editing()->Panes->TabControl->setCurrentIndex(2);
+    ASSERT_TRUE(WaitForText(Web(view->Editing()->Panes->EditBrowser), QStringLiteral("ｶﾀｶﾅ")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Panes->EditBrowser->DesignMode(); }, 10000));
     QTest::qWait(300);
-    view->Panes->EditBrowser->setFocus();
-    TypeOverElement(Web(view->Panes->EditBrowser), "k", QStringLiteral("dropped"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    view->Editing()->Panes->EditBrowser->setFocus();
+    TypeOverElement(Web(view->Editing()->Panes->EditBrowser), "k", QStringLiteral("dropped"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000));
     prompt.answers.push_back(PromptAnswer::No);
     view->parentWidget()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Views().isEmpty(); }, 10000));
@@ -322,24 +323,24 @@ TEST_F(PageEditingChanges, AVisitWithoutEditsKeepsTheSourceAndAnEditChangesOnlyI
 {
     CTagloom2View* view = OpenOnPageEditingTab();
     const QString title = QString::fromStdString(dir.File("site/index.html"));
-    view->Panes->TabControl->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
-    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), kPage) << "the browser's own form replaced the source";
-    EXPECT_FALSE(view->Modified);
+    view->Editing()->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
+    EXPECT_EQ(EdCtl_GetText(view->Editing()->Page.EditorId), kPage) << "the browser's own form replaced the source";
+    EXPECT_FALSE(view->Editing()->Modified);
     EXPECT_EQ(Frame().windowTitle(), title);
 
-    view->Panes->TabControl->setCurrentIndex(2);
-    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Panes->EditBrowser->DesignMode(); }, 10000));
+    view->Editing()->Panes->TabControl->setCurrentIndex(2);
+    CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Panes->EditBrowser->DesignMode(); }, 10000));
     QTest::qWait(300); // the page as it was before the edit is taken
     TypeOverElement(editing, "k", QStringLiteral("typed"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
-    view->Panes->TabControl->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000));
+    view->Editing()->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
     std::string expected = kPage;
     expected.replace(expected.find("\xb6\xc0\xb6\xc5"), 4, "typed");
-    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), expected) << "only the edited line changes";
-    EXPECT_TRUE(view->Modified);
+    EXPECT_EQ(EdCtl_GetText(view->Editing()->Page.EditorId), expected) << "only the edited line changes";
+    EXPECT_TRUE(view->Editing()->Modified);
 }
 
 TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
@@ -347,18 +348,18 @@ TEST_F(PageEditingChanges, CtrlSOnThePageEditingTabSavesWhatIsShown)
     CTagloom2View* view = OpenOnPageEditingTab();
     Frame().UpdateCommands();
     EXPECT_TRUE(Frame().Action(ID_FILE_SAVE)->isEnabled());
-    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+    CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
     TypeOverElement(editing, "k", QStringLiteral("saved"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000));
     QTest::keyClick(editing->focusProxy(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page().find(">saved</p>") != std::string::npos; }, 10000)) << Page();
-    EXPECT_FALSE(view->Modified);
+    EXPECT_FALSE(view->Editing()->Modified);
     EXPECT_EQ(Frame().windowTitle(), QString::fromStdString(dir.File("site/index.html")));
-    EXPECT_EQ(view->ViewMode, 2) << "saving keeps the tab";
+    EXPECT_EQ(view->Editing()->ViewMode, 2) << "saving keeps the tab";
 
     // Editing goes on after the save and marks the page again.
     TypeOverElement(editing, "k", QStringLiteral("again"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000));
 }
 
 namespace {
@@ -424,9 +425,9 @@ TEST_F(PreviewPlace, TypingKeepsTheParagraphInViewForARelativeNameInEveryMode)
 {
     for (int mode : {1, 2, 0}) {
         CTagloom2View* view = OpenRelative(mode);
-        const int id = view->Page.EditorId;
-        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
-        if (mode == 0) view->SetViewMode(1);
+        const int id = view->Editing()->Page.EditorId;
+        CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
+        if (mode == 0) view->Editing()->SetViewMode(1);
         ASSERT_TRUE(WaitForText(preview, QStringLiteral("段落 199"))) << mode;
         Eval(preview, QStringLiteral("document.getElementById('p20').scrollIntoView(true); true"));
         ASSERT_NEAR(TopOf(preview, 20), 0, 1) << mode;
@@ -435,10 +436,10 @@ TEST_F(PreviewPlace, TypingKeepsTheParagraphInViewForARelativeNameInEveryMode)
         const std::string mark = "\x92\x69\x97\x8e 150";
         const int at = static_cast<int>(EdCtl_GetText(id).find(mark)) + 1;
         auto type = [&](int offset, const std::string& text) {
-            if (mode == 0) view->SetViewMode(0);
+            if (mode == 0) view->Editing()->SetViewMode(0);
             EdCtl_SetSelectionOffsets(id, offset, offset);
             EdCtl_ReplaceSelection(id, text);
-            if (mode == 0) view->SetViewMode(1);
+            if (mode == 0) view->Editing()->SetViewMode(1);
         };
         ASSERT_TRUE(Refreshed(preview, [&] { type(at, "x"); })) << "no refresh in place (mode " << mode << ")";
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("x段落 150"))) << mode;
@@ -483,20 +484,20 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
         Frame().resize(1000, 700);
         CTagloom2View* view = Frame().ActiveView();
         EXPECT_TRUE(prompt.Messages().empty()) << prompt.Messages()[0];
-        EXPECT_EQ(view->Page.TempPath, runtime.File("tagloom2-preview/Tagview0000.html"));
-        EXPECT_EQ(view->Page.Folder, dir.File("site/"));
+        EXPECT_EQ(view->Editing()->Page.TempPath, runtime.File("tagloom2-preview/Tagview0000.html"));
+        EXPECT_EQ(view->Editing()->Page.Folder, dir.File("site/"));
         EXPECT_EQ(app->Settings().LAST_RWDIR, dir.File("site/"));
 
-        view->SetViewMode(1);
-        CWebBrowser2* preview = Web(view->Panes->IeBrowser);
+        view->Editing()->SetViewMode(1);
+        CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
         EXPECT_TRUE(WaitForText(preview, QStringLiteral("日本語のページ")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Eval(preview, QStringLiteral("document.getElementById('pic').naturalWidth")).toInt() == 1; },
             10000))
             << "the picture beside the page did not resolve";
 
-        view->SetViewMode(2);
-        CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+        view->Editing()->SetViewMode(2);
+        CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
         ASSERT_TRUE(WaitForText(editing, QStringLiteral("ｶﾀｶﾅ")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return editing->DesignMode(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor(
@@ -507,13 +508,13 @@ TEST_F(PagePreview, APageInAReadOnlyFolderPreviewsFromTheRuntimeFolderAndPageEdi
         editing->setFocus();
         QTest::qWait(300);
         TypeOverElement(editing, "k", QStringLiteral("ro"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Modified; }, 10000));
-        view->SetViewMode(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
-        const std::string source = EdCtl_GetText(view->Page.EditorId);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Modified; }, 10000));
+        view->Editing()->SetViewMode(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
+        const std::string source = EdCtl_GetText(view->Editing()->Page.EditorId);
         EXPECT_NE(source.find(">ro</p>"), std::string::npos) << source;
         EXPECT_EQ(source.find("<base"), std::string::npos) << "the preview's <base> leaked into the page: " << source;
-        view->Modified = false;
+        view->Editing()->Modified = false;
         Shutdown();
         EXPECT_FALSE(paths::IsExistingFile(runtime.File("tagloom2-preview/Tagview0000.html")));
     }
@@ -526,8 +527,8 @@ TEST_F(PagePreview, TheSecondEngineShowsItIsRenderingAndRendersAtThePanesWidth)
 {
     REQUIRE_WORKING_FIREFOX();
     CTagloom2View* view = OpenSite(1, "GECKO=1\n");
-    ASSERT_TRUE(view->UseGecko);
-    GeckoView* pane = view->Panes->GeckoBrowser;
+    ASSERT_TRUE(view->Editing()->UseGecko);
+    GeckoView* pane = view->Editing()->Panes->GeckoBrowser;
     // The first render is under way and says so.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Notice().isEmpty(); }, 5000));
     EXPECT_EQ(pane->Notice(), QStringLiteral("Gecko で描画中…"));
@@ -544,8 +545,8 @@ TEST_F(PagePreview, TheSecondEngineShowsItIsRenderingAndRendersAtThePanesWidth)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image().width() == pane->RenderWidth(); }, 60000));
 
     // A long page scrolls down only.
-    EdCtl_SetSelectionOffsets(view->Page.EditorId, 13, 13);
-    EdCtl_ReplaceSelection(view->Page.EditorId, "<div style=\"height:3000px\">tall</div><p>end</p>");
+    EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, 13, 13);
+    EdCtl_ReplaceSelection(view->Editing()->Page.EditorId, "<div style=\"height:3000px\">tall</div><p>end</p>");
     const QImage before = pane->Image();
     Frame().DispatchCommand(ID_PREVIEW_REFRESH);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Image() != before; }, 60000));
@@ -575,7 +576,7 @@ TEST_F(PagePreview, PagesInEveryCodePreviewWithAllTheirCharacters)
         WriteIni("[WINDOW]\nWIN_MODE=1\n");
         WriteFileBytes(dir.File(c.name), c.bytes);
         Start({dir.File(c.name)});
-        EXPECT_TRUE(WaitForText(Web(Frame().ActiveView()->Panes->IeBrowser), c.shown));
+        EXPECT_TRUE(WaitForText(Web(Frame().ActiveView()->Editing()->Panes->IeBrowser), c.shown));
         Shutdown();
     }
 }
@@ -591,13 +592,13 @@ TEST_F(PagePreview, TheEditorComesFirstThePreviewFollowsOnceItIsPainted)
     ASSERT_NE(view, nullptr);
     // Start-up has built the page and its editor; the browser engine has not
     // been started for it yet.
-    EXPECT_EQ(EdCtl_GetText(view->Page.EditorId), kPage);
-    EXPECT_FALSE(view->Panes->EngineLoaded());
-    EXPECT_FALSE(view->Panes->IeBrowser->EngineLoaded());
+    EXPECT_EQ(EdCtl_GetText(view->Editing()->Page.EditorId), kPage);
+    EXPECT_FALSE(view->Editing()->Panes->EngineLoaded());
+    EXPECT_FALSE(view->Editing()->Panes->IeBrowser->EngineLoaded());
     // Once the page is up the preview fills in by itself.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Panes->EngineLoaded(); }, 10000));
-    EXPECT_TRUE(WaitForText(Web(view->Panes->IeBrowser), QStringLiteral("日本語のページ")));
-    EXPECT_EQ(Web(view->Panes->IeBrowser)->url(), QUrl::fromLocalFile(QString::fromStdString(view->Page.TempPath)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Editing()->Panes->EngineLoaded(); }, 10000));
+    EXPECT_TRUE(WaitForText(Web(view->Editing()->Panes->IeBrowser), QStringLiteral("日本語のページ")));
+    EXPECT_EQ(Web(view->Editing()->Panes->IeBrowser)->url(), QUrl::fromLocalFile(QString::fromStdString(view->Editing()->Page.TempPath)));
 }
 
 // A page of several megabytes takes seconds to load again; meanwhile the
@@ -615,7 +616,7 @@ TEST_F(PreviewPlace, ALargePageKeepsShowingThePlaceWhileItLoadsAgain)
     Start({dir.File("big.html")});
     Frame().resize(1000, 700);
     CTagloom2View* view = Frame().ActiveView();
-    CWebBrowser2* preview = Web(view->Panes->IeBrowser);
+    CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
     const QString last = QStringLiteral("document.getElementById('p%1') !== null").arg(kParagraphs - 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(preview, last).toBool(); }, 60000));
     Eval(preview, QStringLiteral("document.getElementById('p30000').scrollIntoView(true); true"));
@@ -630,7 +631,7 @@ TEST_F(PreviewPlace, ALargePageKeepsShowingThePlaceWhileItLoadsAgain)
     int samples = 0, elsewhere = 0;
     int refreshes = 0;
     const auto c = QObject::connect(preview, &CWebBrowser2::refreshed, [&](bool) { ++refreshes; });
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     const int at = static_cast<int>(EdCtl_GetText(id).find("\x92\x69\x97\x8e 59000 ")) + 1;
     EdCtl_SetSelectionOffsets(id, at, at);
     EdCtl_ReplaceSelection(id, "x"); // far below the place shown

@@ -3,7 +3,8 @@
 // and half-width kana, in the tab layout and both split layouts alike.
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
 #include <QTest>
@@ -37,7 +38,7 @@ protected:
         WriteFileBytes(dir.File("page.html"), utf8);
         Start({dir.File("page.html")});
         view = Frame().ActiveView();
-        editor = EdCtl_GetWindow(view->Page.EditorId);
+        editor = EdCtl_GetWindow(view->Editing()->Page.EditorId);
     }
     long Pos(const std::string& prefix) const { return static_cast<long>(prefix.size()); }
     void Place(long caret, long anchor)
@@ -112,11 +113,11 @@ TEST_F(CaretKeys, EveryCaretKeyCrossesEachCharacterInEveryLayout)
             // Delete and Backspace remove it whole, and nothing else.
             Place(Pos(before), Pos(before));
             Press(Qt::Key_Delete, Qt::NoModifier, n);
-            EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), "<p>ab c</p>\r\n");
+            EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), "<p>ab c</p>\r\n");
             editor->UndoEdit();
             Place(Pos(after), Pos(after));
             Press(Qt::Key_Backspace, Qt::NoModifier, n);
-            EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), "<p>ab c</p>\r\n");
+            EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), "<p>ab c</p>\r\n");
             EXPECT_EQ(Caret(), Pos(before));
             Shutdown();
         }
@@ -139,10 +140,10 @@ TEST_F(CaretKeys, StatusBarColumnCountsCharactersFromOneAndTabsToTheirStop)
     WriteFileBytes(dir.File("col.html"), "first\r\n");
     Start({dir.File("col.html")});
     CTagloom2View* page = Frame().ActiveView();
-    EditorControl* e = EdCtl_GetWindow(page->Page.EditorId);
+    EditorControl* e = EdCtl_GetWindow(page->Editing()->Page.EditorId);
     for (const auto& c : cases) {
         e->setTabWidth(c.tabWidth);
-        EdCtl_SetUnicodeText(page->Page.EditorId, "first\r\n" + c.line + "\r\n");
+        EdCtl_SetUnicodeText(page->Editing()->Page.EditorId, "first\r\n" + c.line + "\r\n");
         e->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(7 + c.beforeCaret.size()));
         EXPECT_EQ(page->CaretPositionText().toStdString(), "2 行, " + c.column + " 列") << c.line;
     }

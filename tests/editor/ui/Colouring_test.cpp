@@ -1,5 +1,5 @@
 #include "editor/KeywordFiles.h"
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"

@@ -2,12 +2,13 @@
 // counted and jumped to; the character at the caret in the status bar; the
 // kana conversions on the selection; a save in a code that lacks characters;
 // the site converter dialog of the ツール menu.
-#include "app/CommandIds.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/SettingsRecord.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/SiteConvertDialog.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
 #include <QComboBox>
@@ -35,7 +36,7 @@ protected:
             if (l->isVisibleTo(Frame().statusBar())) all += l->text() + "|";
         return all;
     }
-    EditorControl* Editor(CTagloom2View* view) { return EdCtl_GetWindow(view->Page.EditorId); }
+    EditorControl* Editor(CTagloom2View* view) { return EdCtl_GetWindow(view->Editing()->Page.EditorId); }
 };
 
 TEST_F(JapaneseText, StrayBytesAreMarkedCountedAndJumpedTo)
@@ -64,7 +65,7 @@ TEST_F(JapaneseText, StrayBytesAreMarkedCountedAndJumpedTo)
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 15, 18);
     QTest::keyClick(editor, Qt::Key_Delete);
     QTRY_VERIFY(StatusTexts().contains("不正なバイト 1 個|"));
-    EXPECT_TRUE(view->Save());
+    EXPECT_TRUE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), "\x82\xa0X\x80\x82\xa2\r\n\x82\xa4\r\n");
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 3, 7);
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -84,10 +85,10 @@ TEST_F(JapaneseText, KanaConversionsWorkOnTheSelection)
     const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, end - 5, end - 2);
     Frame().DispatchCommand(ID_EDIT_KANA_2); // 半角英数→全角
-    EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId),
+    EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId),
               "\xe3\x83\x92\xe3\x83\xa9\xe3\x82\xac \xef\xbd\x81\xef\xbd\x82\xef\xbd\x83\r\n"); // ヒラガ ａｂｃ
     Frame().DispatchCommand(ID_EDIT_UNDO);
-    EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), "\xe3\x83\x92\xe3\x83\xa9\xe3\x82\xac abc\r\n");
+    EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), "\xe3\x83\x92\xe3\x83\xa9\xe3\x82\xac abc\r\n");
 }
 
 TEST_F(JapaneseText, ASaveInACodeThatLacksCharactersListsThemFirst)
@@ -97,13 +98,13 @@ TEST_F(JapaneseText, ASaveInACodeThatLacksCharactersListsThemFirst)
     Frame().DispatchCommand(ID_CODE_SJIS);
     prompt.asked.clear();
     prompt.answers = {PromptAnswer::No};
-    EXPECT_FALSE(view->Save());
+    EXPECT_FALSE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), page);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].text.find("2:3  U+1F600\n2:5  U+2603\n"), std::string::npos) << prompt.asked[0].text;
 
     prompt.answers = {PromptAnswer::Yes};
-    EXPECT_TRUE(view->Save());
+    EXPECT_TRUE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), "<p>\r\nab&#128512;\x82\xa0&#9731;</p>\r\n");
 }
 

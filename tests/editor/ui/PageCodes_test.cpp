@@ -1,11 +1,12 @@
 // Pages in their own codes as a user meets them: opened, typed in and
 // saved in the real editor, with the File menu's code entries and the status
 // bar following the active page.
-#include "app/CommandIds.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/SettingsRecord.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/IconvRun.h"
 #include "support/ui/AppFixture.h"
 
@@ -39,14 +40,14 @@ protected:
     // A character typed at the end and taken back, then Ctrl+S.
     void TypeDeleteSave(CTagloom2View* view)
     {
-        QWidget* editor = EdCtl_GetWindow(view->Page.EditorId);
-        const int end = EdCtl_GetTextLength(view->Page.EditorId) + 1;
-        EdCtl_SetSelectionOffsets(view->Page.EditorId, end, end);
+        QWidget* editor = EdCtl_GetWindow(view->Editing()->Page.EditorId);
+        const int end = EdCtl_GetTextLength(view->Editing()->Page.EditorId) + 1;
+        EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, end, end);
         QTest::keyClicks(editor, "x");
         QTest::keyClick(editor, Qt::Key_Backspace);
-        ASSERT_TRUE(view->Modified);
+        ASSERT_TRUE(view->Editing()->Modified);
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_FALSE(view->Modified);
+        ASSERT_FALSE(view->Editing()->Modified);
     }
     QString StatusTexts()
     {
@@ -83,7 +84,7 @@ TEST_F(PageCodes, TypingAndDeletingThenSavingKeepsEveryByte)
         CTagloom2View* view = Open("page.html", bytes);
         ASSERT_NE(view, nullptr);
         // The editor shows every character: no raw bytes, no references.
-        EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), Crlf(Corpus(c.page)));
+        EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), Crlf(Corpus(c.page)));
         EXPECT_TRUE(StatusTexts().contains(c.status)) << StatusTexts().toStdString();
         prompt.asked.clear();
         if (c.declaresAnother) prompt.answers = {PromptAnswer::No};
@@ -105,7 +106,7 @@ TEST_F(PageCodes, CodeEntriesShowAndChangeTheActivePageAndBecomeTheDefault)
 
     Frame().DispatchCommand(ID_CODE_EUC);
     Frame().DispatchCommand(ID_BR_CRLF);
-    QTest::keyClick(EdCtl_GetWindow(Frame().ActiveView()->Page.EditorId), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(EdCtl_GetWindow(Frame().ActiveView()->Editing()->Page.EditorId), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(dir.File("utf8.html")), "<p>\xa4\xa2</p>\r\n");
     EXPECT_EQ(app->Settings().CHARA_CODE, kCodeEuc);
     EXPECT_EQ(app->Settings().BR_MODE, kBreakCrLf);
@@ -125,26 +126,26 @@ TEST_F(PageCodes, ADifferentCharsetDeclarationIsOfferedForRewriting)
 {
     const std::string page = "<html><head><meta charset=\"Shift_JIS\"></head><body>\xe3\x81\x82</body></html>\n";
     CTagloom2View* view = Open("p.html", page);
-    ASSERT_EQ(view->Page.Format.charaCode, kCodeUnicode);
+    ASSERT_EQ(view->Editing()->Page.Format.charaCode, kCodeUnicode);
 
     prompt.answers = {PromptAnswer::Cancel};
-    EXPECT_FALSE(view->Save());
+    EXPECT_FALSE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), page); // nothing written
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].text.find("Shift_JIS"), std::string::npos);
     EXPECT_NE(prompt.asked[0].text.find("UTF-8"), std::string::npos);
 
     prompt.answers = {PromptAnswer::No};
-    EXPECT_TRUE(view->Save());
+    EXPECT_TRUE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), page);
 
     prompt.answers = {PromptAnswer::Yes};
-    EXPECT_TRUE(view->Save());
+    EXPECT_TRUE(view->Editing()->Save());
     const std::string rewritten = "<html><head><meta charset=\"UTF-8\"></head><body>\xe3\x81\x82</body></html>\n";
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), rewritten);
-    EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), Crlf(rewritten));
+    EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), Crlf(rewritten));
     // Once they agree there is no question.
-    EXPECT_TRUE(view->Save());
+    EXPECT_TRUE(view->Editing()->Save());
     EXPECT_EQ(prompt.asked.size(), 3u);
 }
 
@@ -154,10 +155,10 @@ TEST_F(PageCodes, ReloadFixesAPageReadInTheWrongCode)
 {
     const std::string euc = "<p>\xa4\xb3\xa4\xf3\xa4\xcb\xa4\xc1\xa4\xcf</p>\r\n";
     CTagloom2View* view = Open("p.html", "x");
-    EdCtl_SetText(view->Page.EditorId, euc); // as a code page 932 reading would show it
-    view->ReloadAsSjis();
-    EXPECT_EQ(EdCtl_GetUnicodeText(view->Page.EditorId), "<p>\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf</p>\r\n");
-    EXPECT_EQ(view->Page.Format.charaCode, kCodeEuc);
-    EXPECT_TRUE(view->Save());
+    EdCtl_SetText(view->Editing()->Page.EditorId, euc); // as a code page 932 reading would show it
+    view->Editing()->ReloadAsSjis();
+    EXPECT_EQ(EdCtl_GetUnicodeText(view->Editing()->Page.EditorId), "<p>\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf</p>\r\n");
+    EXPECT_EQ(view->Editing()->Page.Format.charaCode, kCodeEuc);
+    EXPECT_TRUE(view->Editing()->Save());
     EXPECT_EQ(ReadFileBytes(dir.File("p.html")), euc);
 }

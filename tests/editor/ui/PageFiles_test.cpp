@@ -4,7 +4,8 @@
 // user says so, and changes made on disk by another program are noticed.
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ void Drop(EditorControl* editor, const QStringList& files, QPoint at)
 class PageFiles : public AppFixture {
 protected:
     CTagloom2View* View() { return Frame().ActiveView(); }
-    int Id() { return View()->Page.EditorId; }
+    int Id() { return View()->Editing()->Page.EditorId; }
     void Save() { QTest::keyClick(EdCtl_GetWindow(Id()), Qt::Key_S, Qt::ControlModifier); }
     void Type(const std::string& cp932)
     {
@@ -87,13 +88,13 @@ TEST_F(PageFiles, BinaryFilesAskFirstAndASaveWithoutEditsKeepsEveryByte)
         ASSERT_EQ(prompt.asked.size(), 1u) << f.name;
         EXPECT_EQ(prompt.asked[0].kind, "yesno");
         EXPECT_EQ(prompt.asked[0].text, dir.File(f.name) + "\nバイナリファイルのようです。開きますか？");
-        for (CTagloom2View* v : Frame().Views()) EXPECT_NE(v->Page.FilePath, dir.File(f.name)) << "No opened it";
+        for (CTagloom2View* v : Frame().Views()) EXPECT_NE(v->Editing()->Page.FilePath, dir.File(f.name)) << "No opened it";
         Shutdown();
 
         prompt.asked.clear();
         prompt.answers = {PromptAnswer::Yes};
         Start({dir.File(f.name)});
-        ASSERT_EQ(View()->Page.FilePath, dir.File(f.name));
+        ASSERT_EQ(View()->Editing()->Page.FilePath, dir.File(f.name));
         Save();
         EXPECT_EQ(ReadFileBytes(dir.File(f.name)), f.bytes) << f.name;
         // An edit undone is no edit either.
@@ -108,7 +109,7 @@ TEST_F(PageFiles, BinaryFilesAskFirstAndASaveWithoutEditsKeepsEveryByte)
     WriteFileBytes(dir.File("page.html"), "<p>\x93\xfa\x96\x7b</p>\r\n");
     Start({dir.File("page.html")});
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_EQ(View()->Page.FilePath, dir.File("page.html"));
+    EXPECT_EQ(View()->Editing()->Page.FilePath, dir.File("page.html"));
 }
 
 TEST_F(PageFiles, APictureDroppedOnTheSourceBecomesAnImgTagRelativeToThePage)
@@ -129,7 +130,7 @@ TEST_F(PageFiles, APictureDroppedOnTheSourceBecomesAnImgTagRelativeToThePage)
     EXPECT_EQ(EdCtl_GetText(Id()), "<p><img src=\"img/logo%201.png\" width=\"30\" height=\"20\" alt=\"\" border=\"0\">"
                                    "<img src=\"dot.gif\" width=\"8\" height=\"6\" alt=\"\" border=\"0\"></p>\r\n");
     EXPECT_EQ(Frame().Views().size(), 1) << "no picture opened as a page";
-    EXPECT_TRUE(View()->Modified);
+    EXPECT_TRUE(View()->Editing()->Modified);
 
     // A drop that holds anything but pictures is not the editor's: nothing goes in.
     WriteFileBytes(dir.File("other.html"), "<p>other</p>");
@@ -150,13 +151,13 @@ TEST_F(PageFiles, AReadOnlyFileIsOverwrittenOnlyAfterYesAndKeepsItsMode)
     EXPECT_EQ(prompt.asked[0].kind, "yesno-default-no");
     EXPECT_EQ(prompt.asked[0].text, dir.File("ro.html") + "\n読み取り専用のファイルです。上書きしますか？");
     EXPECT_EQ(ReadFileBytes(dir.File("ro.html")), "<p>old</p>\r\n");
-    EXPECT_TRUE(View()->Modified);
+    EXPECT_TRUE(View()->Editing()->Modified);
 
     prompt.answers = {PromptAnswer::Yes};
     Save();
     EXPECT_EQ(ReadFileBytes(dir.File("ro.html")), "new<p>old</p>\r\n");
     EXPECT_EQ(ModeOf(dir.File("ro.html")), 0444u);
-    EXPECT_FALSE(View()->Modified);
+    EXPECT_FALSE(View()->Editing()->Modified);
 }
 
 TEST_F(PageFiles, UndoingBackToTheSavedTextClearsTheMark)
@@ -168,7 +169,7 @@ TEST_F(PageFiles, UndoingBackToTheSavedTextClearsTheMark)
     Type("x");
     EXPECT_EQ(Frame().windowTitle(), title + " *");
     editor->UndoEdit();
-    EXPECT_FALSE(View()->Modified);
+    EXPECT_FALSE(View()->Editing()->Modified);
     EXPECT_EQ(Frame().windowTitle(), title);
     editor->RedoEdit();
     EXPECT_EQ(Frame().windowTitle(), title + " *");
@@ -195,8 +196,8 @@ TEST_F(PageFiles, AChangeOnDiskIsNoticedWhenTheProgramBecomesActive)
     EXPECT_EQ(prompt.asked[0].kind, "yesno");
     EXPECT_EQ(prompt.asked[0].text, dir.File("p.html") + "\nが他のプログラムで変更されました。再読み込みしますか？");
     EXPECT_EQ(EdCtl_GetText(Id()), "<p>second version</p>\r\n");
-    EXPECT_FALSE(View()->Modified);
-    EXPECT_NE(ReadFileBytes(View()->Page.TempPath).find("<p>second version</p>"), std::string::npos)
+    EXPECT_FALSE(View()->Editing()->Modified);
+    EXPECT_NE(ReadFileBytes(View()->Editing()->Page.TempPath).find("<p>second version</p>"), std::string::npos)
         << "the preview follows";
 
     // With edits: a warning whose No keeps the page's text, and asks no more
@@ -211,7 +212,7 @@ TEST_F(PageFiles, AChangeOnDiskIsNoticedWhenTheProgramBecomesActive)
     EXPECT_EQ(prompt.asked[0].text, dir.File("p.html")
                                         + "\nが他のプログラムで変更されました。\nこのページの変更を捨てて再読み込みしますか？");
     EXPECT_EQ(EdCtl_GetText(Id()), "mine<p>second version</p>\r\n");
-    EXPECT_TRUE(View()->Modified);
+    EXPECT_TRUE(View()->Editing()->Modified);
     Activate();
     EXPECT_EQ(prompt.asked.size(), 1u);
 
@@ -228,13 +229,13 @@ TEST_F(PageFiles, OpeningAnOpenFileAgainBringsItsPageToTheFront)
     ASSERT_EQ(::symlink(dir.File("a.html").c_str(), dir.File("link.html").c_str()), 0);
     Start({dir.File("a.html"), dir.File("b.html")});
     ASSERT_EQ(Frame().Views().size(), 2);
-    ASSERT_EQ(View()->Page.FilePath, dir.File("b.html"));
+    ASSERT_EQ(View()->Editing()->Page.FilePath, dir.File("b.html"));
     for (const std::string& name : {dir.File("a.html"), dir.Path() + "./a.html", dir.File("link.html")}) {
         app->OpenPath(dir.File("b.html"));
         app->OpenPath(name);
         QApplication::processEvents();
         EXPECT_EQ(Frame().Views().size(), 2) << name;
-        EXPECT_EQ(View()->Page.FilePath, dir.File("a.html")) << name;
+        EXPECT_EQ(View()->Editing()->Page.FilePath, dir.File("a.html")) << name;
     }
 }
 

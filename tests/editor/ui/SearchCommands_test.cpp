@@ -1,6 +1,6 @@
 #include "editor/ui/SearchCommands.h"
 
-#include "editor/TextCodec.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/FindReplaceDialog.h"
 #include "editor/ui/JumpDialog.h"

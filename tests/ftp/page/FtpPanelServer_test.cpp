@@ -3,8 +3,8 @@
 // with every byte compared, the overwrite question, the busy state, a
 // disconnect and a close in the middle of a batch, and the last folders
 // after a restart.
-#include "app/CommandIds.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/IconButton.h"
 #include "ftp/TransferBatch.h"
 #include "ftp/ui/FileListModel.h"

@@ -3,7 +3,7 @@
 // its own, since CTest runs tests side by side against the same server.
 #include "ftp/FtpSession.h"
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "support/TempFolder.h"
 #include "support/ftp/FtpServerState.h"
 #include "support/ftp/RecordingListener.h"

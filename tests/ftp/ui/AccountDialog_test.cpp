@@ -4,7 +4,7 @@
 #include "ftp/ui/AccountDialog.h"
 #include "ftp/ui/AccountListDialog.h"
 
-#include "app/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 

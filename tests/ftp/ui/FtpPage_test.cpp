@@ -2,9 +2,9 @@
 // its account list, a second "接続" brings the same window to the front,
 // the FTP commands reach the page, and its right-click menus show the page's
 // state.
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "editor/ui/Tagloom2View.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "page/ui/Tagloom2View.h"
 #include "ftp/ui/AccountListDialog.h"
 #include "ftp/ui/FtpPanel.h"
 
@@ -32,7 +32,7 @@ TEST_F(FtpPageApp, ConnectOpensOneFtpWindowWithItsAccountListAndMenus)
     ASSERT_TRUE(app->FtpPageOpen);
     CTagloom2View* view = Frame().ActiveView();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Ftp, nullptr);
+    ASSERT_NE(view->Ftp(), nullptr);
     EXPECT_EQ(dialogs, 1);
 
     // Back to another page, then "接続" again: the same FTP window comes to the front.
@@ -51,7 +51,7 @@ TEST_F(FtpPageApp, ConnectOpensOneFtpWindowWithItsAccountListAndMenus)
     EXPECT_TRUE(Frame().Action(ID_FTP_LIST_SMALL_ICONS)->isChecked());
 
     // A right click on the remote list pops menu 155 up, its entries in the page's state.
-    emit view->Ftp->ContextMenuRequested(QString::fromUtf8(menus::kFtpRemoteContextMenuName), QPoint(50, 50));
+    emit view->Ftp()->ContextMenuRequested(QString::fromUtf8(menus::kFtpRemoteContextMenuName), QPoint(50, 50));
     QMenu* menu = Frame().ContextMenu(QString::fromUtf8(menus::kFtpRemoteContextMenuName));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());

@@ -3,9 +3,9 @@
 // click asks for menu 154 or 155.
 #include "ftp/ui/FtpPanel.h"
 
-#include "app/CommandIds.h"
-#include "app/MenuResources.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/MenuResources.h"
+#include "base/SettingsRecord.h"
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpListView.h"
 

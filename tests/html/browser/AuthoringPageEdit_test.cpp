@@ -1,13 +1,14 @@
 // The font, link, image and table commands on the page-editing tab of a real
 // page: their dialogs' choices change the page through the browser's editing
 // engine, and the HTML comes back into the source.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/AddressDialogs.h"
 #include "html/ui/FontDialog.h"
 #include "html/ui/TableDialog.h"
@@ -36,12 +37,12 @@ protected:
         Start({dir.File("page.html")});
         Frame().resize(900, 600);
         view = Frame().ActiveView();
-        view->Panes->TabControl->setCurrentIndex(2);
-        editing = Web(view->Panes->EditBrowser);
+        view->Editing()->Panes->TabControl->setCurrentIndex(2);
+        editing = Web(view->Editing()->Panes->EditBrowser);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Html().contains(QStringLiteral("one two three")); }, 15000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return EvalScript(*editing, QStringLiteral("document.designMode"), 10000).toString() == "on"; }, 15000));
-        ASSERT_EQ(view->ViewMode, 2);
+        ASSERT_EQ(view->Editing()->ViewMode, 2);
     }
     QString Html()
     {
@@ -70,9 +71,9 @@ protected:
     }
     std::string SourceAfterSwitchingBack()
     {
-        view->Panes->TabControl->setCurrentIndex(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
-        return EdCtl_GetText(view->Page.EditorId);
+        view->Editing()->Panes->TabControl->setCurrentIndex(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
+        return EdCtl_GetText(view->Editing()->Page.EditorId);
     }
 
     CTagloom2View* view = nullptr;

@@ -1,9 +1,10 @@
 // "カラーコード(&C)" on the page-editing tab of a real page: the dialog's code
 // goes into the page through the browser's editing engine and comes back to
 // the source.
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
@@ -27,8 +28,8 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     Start({dir.File("page.html")});
     Frame().resize(900, 600);
     CTagloom2View* view = Frame().ActiveView();
-    view->Panes->TabControl->setCurrentIndex(2);
-    CWebBrowser2* editing = Web(view->Panes->EditBrowser);
+    view->Editing()->Panes->TabControl->setCurrentIndex(2);
+    CWebBrowser2* editing = Web(view->Editing()->Panes->EditBrowser);
     const auto pageText = [&] {
         return EvalScript(*editing, QStringLiteral("(document.getElementById('k') || {}).textContent || ''"), 10000)
             .toString();
@@ -37,7 +38,7 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageText() == QStringLiteral("colour: here"); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return EvalScript(*editing, QStringLiteral("document.designMode"), 10000).toString() == "on"; }, 15000));
-    ASSERT_EQ(view->ViewMode, 2);
+    ASSERT_EQ(view->Editing()->ViewMode, 2);
     Frame().UpdateCommands();
     EXPECT_TRUE(Frame().Action(ID_TAG_COLOR_CODE)->isEnabled());
     // Select the word "here".
@@ -55,9 +56,9 @@ TEST_F(ColourCodePageEdit, OkPastesTheCodeIntoThePageAtTheSelection)
     Frame().DispatchCommand(ID_TAG_COLOR_CODE);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageText() == QStringLiteral("colour: #ff8000"); }, 10000)) << pageText().toStdString();
 
-    view->Panes->TabControl->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->ViewMode == 0; }, 10000));
-    const std::string source = EdCtl_GetText(view->Page.EditorId);
+    view->Editing()->Panes->TabControl->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Editing()->ViewMode == 0; }, 10000));
+    const std::string source = EdCtl_GetText(view->Editing()->Page.EditorId);
     EXPECT_NE(source.find("colour: #ff8000</p>"), std::string::npos) << source;
 }
 

@@ -99,7 +99,7 @@ TEST_F(PageEditing, BoldInDesignModeChangesTheSource)
 {
     ASSERT_TRUE(DesignMode(true));
     Select("t", 0, 5);
-    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_BOLD, 3, 0, done); }));
+    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_BOLD, 3, done); }));
     const std::string source = Source();
     EXPECT_TRUE(source.find("<b>hello</b> world") != std::string::npos ||
                 source.find("<strong>hello</strong> world") != std::string::npos)
@@ -126,22 +126,22 @@ TEST_F(PageEditing, CommandTheBrowserReportsUnavailableIsNotRun)
     ASSERT_TRUE(WaitUntil([&] { return flags != -1; }));
     EXPECT_EQ(flags, kCommandSupported);
     const std::string before = Source();
-    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_BOLD, 3, 0, done); }));
+    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_BOLD, 3, done); }));
     // Ids the browser has no command for.
-    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_FONT, 3, 0, done); }));
-    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_FIND, 3, 0, done); }));
+    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_FONT, 3, done); }));
+    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_FIND, 3, done); }));
     EXPECT_EQ(Source(), before);
 
     // In design mode with nothing to undo, undo is not enabled either.
     ASSERT_TRUE(DesignMode(true));
-    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_UNDO, 3, 0, done); }));
+    EXPECT_FALSE(Await([&](auto done) { bridge_.ExecCommand(IDM_UNDO, 3, done); }));
 }
 
 TEST_F(PageEditing, HyperlinkNeedsOnlySupportAndTakesTheAddress)
 {
     ASSERT_TRUE(DesignMode(true));
     Select("t", 6, 11);
-    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_HYPERLINK, "http://example.com/", 1, 0, done); }));
+    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_HYPERLINK, "http://example.com/", 1, done); }));
     EXPECT_NE(Source().find("<a href=\"http://example.com/\">world</a>"), std::string::npos) << Source();
 }
 
@@ -212,7 +212,7 @@ TEST(PageEditBridgeWithoutBrowser, EveryOperationFails)
     view.reset();
     EXPECT_FALSE(bridge.EnsureDocument());
     int answers = 0;
-    bridge.ExecCommand(IDM_BOLD, 3, 0, [&](bool ok) { EXPECT_FALSE(ok); ++answers; });
+    bridge.ExecCommand(IDM_BOLD, 3, [&](bool ok) { EXPECT_FALSE(ok); ++answers; });
     bridge.PasteHtml("<b>x</b>", [&](bool ok) { EXPECT_FALSE(ok); ++answers; });
     bridge.Copy([&](bool ok) { EXPECT_FALSE(ok); ++answers; });
     bridge.GetDocumentSource([&](bool ok, const std::string&) { EXPECT_FALSE(ok); ++answers; });
@@ -229,6 +229,6 @@ TEST_F(PageEditing, PasteIsTheBrowsersOwnPasteOverTheSelection)
     int flags = 0;
     bridge_.QueryStatus(IDM_PASTE, [&](int f) { flags = f; });
     EXPECT_EQ(flags, kCommandSupported | kCommandEnabled);
-    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_PASTE, 3, 0, done); }));
+    EXPECT_TRUE(Await([&](auto done) { bridge_.ExecCommand(IDM_PASTE, 3, done); }));
     EXPECT_TRUE(WaitUntil([&] { return Source().find("hello planet</p>") != std::string::npos; }, 3000)) << Source();
 }

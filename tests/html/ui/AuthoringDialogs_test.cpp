@@ -1,7 +1,7 @@
 // The font, table, link, image and user-tag dialogs on their own: what the
 // user sets reaches the value each gives back.
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
 #include "controls/ColourTable.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"

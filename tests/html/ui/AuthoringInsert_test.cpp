@@ -1,13 +1,14 @@
 // The font, table, link, image, paste-as-HTML and user-tag commands on a real
 // page: each puts its exact text around (or over) the selection of the
 // QScintilla editor, and the user tags keep their names across a restart.
-#include "app/CommandIds.h"
-#include "app/Paths.h"
-#include "app/SettingsRecord.h"
-#include "editor/TextCodec.h"
+#include "base/CommandIds.h"
+#include "base/Paths.h"
+#include "base/SettingsRecord.h"
+#include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "controls/ui/IconButton.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/AddressDialogs.h"
 #include "html/ui/FontDialog.h"
 #include "html/ui/TableDialog.h"
@@ -38,7 +39,7 @@ protected:
         WriteFileBytes(dir.File("page.html"), Sjis(utf8));
         Start({dir.File("page.html")});
         CTagloom2View* view = Frame().ActiveView();
-        EdCtl_SetSelectionOffsets(view->Page.EditorId, from, to);
+        EdCtl_SetSelectionOffsets(view->Editing()->Page.EditorId, from, to);
         return view;
     }
     // The next dialog is filled by `fill` and accepted (or cancelled).
@@ -54,7 +55,7 @@ protected:
             return dialog.result();
         };
     }
-    std::string Text() { return EdCtl_GetText(Frame().ActiveView()->Page.EditorId); }
+    std::string Text() { return EdCtl_GetText(Frame().ActiveView()->Editing()->Page.EditorId); }
     bool Enabled(int id)
     {
         Frame().UpdateCommands();
@@ -132,7 +133,7 @@ TEST_F(AuthoringInsert, TheLowerCaseOptionKeepsTheAddressesCase)
     EXPECT_EQ(Text(), start + "</a>\r\n");
     // The caret lands between the tags.
     int from = 0, to = 0;
-    EdCtl_GetSelectionOffsets(Frame().ActiveView()->Page.EditorId, &from, &to);
+    EdCtl_GetSelectionOffsets(Frame().ActiveView()->Editing()->Page.EditorId, &from, &to);
     EXPECT_EQ(from, 1 + static_cast<int>(start.size()));
 }
 
@@ -179,7 +180,7 @@ TEST_F(AuthoringInsert, UserTagSlotElevenIsNamedInTheMenuInsertsCrLfAndSurvivesA
     Frame().DispatchCommand(ID_USERTAG_11);
     EXPECT_EQ(Text(), Sjis("<p><div class=\"Sig\">\r\n山田abc</div></p>\r\n"));
 
-    Frame().ActiveView()->Modified = false;
+    Frame().ActiveView()->Editing()->Modified = false;
     Shutdown();
     EXPECT_NE(ReadFileBytes(IniPath()).find(Sjis("USERTAG_11=1#KUGIRI#署名#KUGIRI#<div class=\"Sig\">////kaigyou////山田#KUGIRI#</div>#KUGIRI#")),
               std::string::npos);
@@ -193,7 +194,7 @@ TEST_F(AuthoringInsert, ThePreviewTabDisablesTheCommandsAndRunsNone)
 {
     CTagloom2View* view = OpenWithSelection("<p>abc</p>\r\n", 4, 7);
     app->Settings().UserTags[0] = UserTag{1, "x", "<x>", ""};
-    view->SetViewMode(1);
+    view->Editing()->SetViewMode(1);
     QTest::qWait(50);
     for (int id : {ID_TAG_FONT, ID_TAG_TABLE, ID_TAG_LINK, ID_TAG_IMAGE, ID_EDIT_PASTE_AS_HTML, ID_USERTAG_1}) {
         EXPECT_FALSE(Enabled(id)) << id;

@@ -1,8 +1,9 @@
 // "カラーコード(&C)" on a real page: the dialog's code goes in at the caret of
 // the QScintilla editor, and the command follows the tab and page kind.
-#include "app/CommandIds.h"
+#include "base/CommandIds.h"
 #include "editor/ui/EdCtl.h"
-#include "editor/ui/Tagloom2View.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 #include "html/ui/ColourCodeDialog.h"
 #include "support/ui/AppFixture.h"
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(ColourCodeInsert, OkInsertsTheCodeAtTheCaretAndCancelInsertsNothing)
 {
     CTagloom2View* view = OpenPage("<p>ab</p>\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 5, 5); // between "a" and "b"
     ASSERT_TRUE(Enabled());
 
@@ -71,14 +72,14 @@ TEST_F(ColourCodeInsert, OkInsertsTheCodeAtTheCaretAndCancelInsertsNothing)
     text = EdCtl_GetText(id);
     EXPECT_EQ(text, "<p>a#33cc99#ff0000b</p>\r\n");
     EXPECT_EQ(opened, 3);
-    EXPECT_TRUE(view->Modified);
+    EXPECT_TRUE(view->Editing()->Modified);
 }
 
 TEST_F(ColourCodeInsert, ASelectionIsReplacedAndTheLowerCaseOptionChangesNothing)
 {
     WriteIni("[TAG]\nIS_SMALL=1\n");
     CTagloom2View* view = OpenPage("color=\"red\"\r\n");
-    const int id = view->Page.EditorId;
+    const int id = view->Editing()->Page.EditorId;
     EdCtl_SetSelectionOffsets(id, 8, 11); // "red"
     Answer(QStringLiteral("AbCdEf"), true);
     Frame().DispatchCommand(ID_TAG_COLOR_CODE);
@@ -90,15 +91,15 @@ TEST_F(ColourCodeInsert, ASelectionIsReplacedAndTheLowerCaseOptionChangesNothing
 TEST_F(ColourCodeInsert, ThePreviewTabDisablesItAndRunningItThereOpensNothing)
 {
     CTagloom2View* view = OpenPage("<p></p>\r\n");
-    view->SetViewMode(1);
+    view->Editing()->SetViewMode(1);
     QTest::qWait(50);
-    ASSERT_EQ(view->ViewMode, 1);
+    ASSERT_EQ(view->Editing()->ViewMode, 1);
     EXPECT_FALSE(Enabled());
     Answer(QStringLiteral("010203"), true);
     Frame().DispatchCommand(ID_TAG_COLOR_CODE);
     EXPECT_EQ(opened, 0);
     std::string text;
-    text = EdCtl_GetText(view->Page.EditorId);
+    text = EdCtl_GetText(view->Editing()->Page.EditorId);
     EXPECT_EQ(text, "<p></p>\r\n");
 }
 

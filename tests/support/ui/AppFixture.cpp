@@ -1,7 +1,8 @@
 #include "support/ui/AppFixture.h"
 
-#include "editor/TextCodec.h"
-#include "editor/ui/Tagloom2View.h"
+#include "base/TextCodec.h"
+#include "page/ui/EditingContent.h"
+#include "page/ui/Tagloom2View.h"
 
 #include <QApplication>
 
@@ -33,7 +34,7 @@ void AppFixture::TearDown()
 {
     // Close without questions: answer No to anything still modified.
     if (app && app->MainFrame()) {
-        for (CTagloom2View* view : app->MainFrame()->Views()) view->Modified = false;
+        for (CTagloom2View* view : app->MainFrame()->Views()) view->Editing()->Modified = false;
     }
     Shutdown();
 }

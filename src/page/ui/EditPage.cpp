@@ -1,0 +1,274 @@
+#include "page/ui/EditPage.h"
+
+#include "base/Paths.h"
+#include "base/Prompt.h"
+#include "base/SafeFile.h"
+#include "base/SettingsRecord.h"
+#include "editor/BinaryCheck.h"
+#include "editor/CharsetDeclaration.h"
+#include "editor/OffsetIndex.h"
+#include "editor/PageText.h"
+#include "editor/SiteConvert.h"
+#include "editor/ui/EdCtl.h"
+#include "preview/PreviewFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kOpenFile = 2;
+// A file without any write permission bit, or one this user may not write.
+// The bits are looked at too because root may write anything.
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+} // namespace
+
+void EditPage::NamePreview(const std::string& path)
+{
+    pagetext::PreviewName name =
+        pagetext::NamePreviewFile(path, Settings.LAST_RWDIR, Settings.PREVIEW_NAME, EditorId);
+    // The browsers and a <base> need the folder as it is, not as seen from
+    // wherever the program was started.
+    if (name.folder.empty() || name.folder.front() != '/')
+        name.folder = QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(
+                                            QByteArray::fromStdString(name.folder)))))
+                          .toStdString()
+                      + "/";
+    name.path = preview::PreviewFileName(name.folder, Settings.PREVIEW_NAME, EditorId);
+    Folder = name.folder;
+    Settings.LAST_RWDIR = name.folder;
+    PreviewAway = false;
+    previewMade_ = false;
+    TempPath = name.path;
+    const int first = EditorId < 0 ? 0 : EditorId;
+    std::string claimed;
+    if (preview::ClaimPreviewFile(name.folder, Settings.PREVIEW_NAME, first, claimed) != 0) {
+        // The page's folder takes no new file: the preview goes to the user's
+        // own folder and points back at the page's folder for its links.
+        const std::string away = FallbackPreviewFolder();
+        if (away.empty() || preview::ClaimPreviewFile(away, Settings.PREVIEW_NAME, first, claimed) != 0) return;
+        PreviewAway = true;
+    }
+    TempPath = claimed;
+    previewMade_ = true;
+}
+
+std::string EditPage::FallbackPreviewFolder()
+{
+    for (const auto location : {QStandardPaths::RuntimeLocation, QStandardPaths::GenericCacheLocation}) {
+        const QString base = QStandardPaths::writableLocation(location);
+        if (base.isEmpty()) continue;
+        const std::string folder = QFile::encodeName(QDir::cleanPath(base)).toStdString() + "/tagloom2-preview/";
+        if (paths::MakeFolderChain(folder)) {
+            ::chmod(folder.c_str(), 0700); // pages may be private
+            return folder;
+        }
+    }
+    return {};
+}
+
+bool EditPage::Initialise(int kind, int editorId, int openMode, const std::string& path)
+{
+    Kind = kind;
+    EditorId = editorId;
+    OpenMode = openMode;
+    // A new page, and a page that is pure ASCII or has no line end, takes
+    // the settings' code and line end.
+    Format = PageFormat{Settings.CHARA_CODE, Settings.BR_MODE};
+    std::string text;
+    if (openMode == kOpenFile) {
+        if (!Load(path, text)) return false;
+        FilePath = path;
+        Settings.AddRecentFile(path);
+    }
+    NamePreview(path);
+    WritePreview(text); // the editor holds exactly this text now
+    return true;
+}
+
+bool EditPage::Load(const std::string& path, std::string& text)
+{
+    const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};
+    std::string bytes, error;
+    const FileStamp stamp = FileStamp::Of(path);
+    if (!pagetext::ReadFile(path, bytes, error)) {
+        prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
+        return false;
+    }
+    const bool binary = binarycheck::LooksBinary(bytes);
+    if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
+    DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
+    text = page.utf8;
+    Format = page.format;
+    EdCtl_SetUnicodeText(EditorId, text);
+    // A save keeps the bytes of every line the user leaves alone, a binary
+    // file's included.
+    Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
+    stamp_ = stamp;
+    return true;
+}
+
+bool EditPage::Reload()
+{
+    std::string text;
+    if (FilePath.empty() || !Load(FilePath, text)) return false;
+    WritePreview(text);
+    return true;
+}
+
+bool EditPage::ChangedOnDisk() const
+{
+    return !FilePath.empty() && FileStamp::Of(FilePath).ChangedSince(stamp_);
+}
+
+void EditPage::KeepDiskChange()
+{
+    stamp_ = FileStamp::Of(FilePath);
+}
+
+void EditPage::SetSaveCode(int code)
+{
+    Format.charaCode = code;
+    Settings.CHARA_CODE = code;
+}
+
+void EditPage::SetLineBreak(int lineBreak)
+{
+    Format.lineBreak = lineBreak;
+    Settings.BR_MODE = lineBreak;
+}
+
+void EditPage::ReloadDetected()
+{
+    // The editor shows a page misread in another code as code page 932
+    // characters; their bytes are the page's bytes again.
+    // Text that is code page 932 already is replaced by itself, as the
+    // command always replaces the whole text.
+    const std::string bytes = EdCtl_GetText(EditorId);
+    const KanjiSource source = CKanjiConverter::DetectSourceCode(bytes);
+    EdCtl_SelectAll(EditorId);
+    if (source == KanjiSource::Ascii || source == KanjiSource::Cp932) {
+        EdCtl_ReplaceSelectionUnicode(EditorId, EdCtl_GetUnicodeText(EditorId));
+        return;
+    }
+    const DecodedPage page = DecodePage(bytes, Format, Settings.NkfState);
+    EdCtl_ReplaceSelectionUnicode(EditorId, page.utf8);
+    Origin = PageOrigin();
+    Format.charaCode = page.format.charaCode;
+    Format.bom = false;
+    Format.jisKanaShift = page.format.jisKanaShift;
+}
+
+bool EditPage::WritePreview()
+{
+    return WritePreview(EdCtl_GetUnicodeText(EditorId));
+}
+
+bool EditPage::WritePreview(const std::string& utf8Text)
+{
+    const std::string error =
+        preview::WritePreviewFile(TempPath, PreviewAway ? preview::WithBaseHref(utf8Text, Folder) : utf8Text);
+    if (error.empty()) {
+        previewFailureShown_ = false;
+        return true;
+    }
+    // One message per run of failures: typing must not raise a box per key.
+    if (!previewFailureShown_) prompt_.Message(error, PromptIcon::Warning);
+    previewFailureShown_ = true;
+    return false;
+}
+
+bool EditPage::ConfirmDeclaration(std::string& utf8)
+{
+    const int code = EffectiveSaveCode(Format.charaCode, Settings.NkfState);
+    const std::vector<charsetdecl::Declaration> wrong = charsetdecl::Mismatched(utf8, code);
+    if (wrong.empty()) return true;
+    const std::string name = charsetdecl::NameOfCode(code);
+    const std::string question = "このページは文字コードを「" + wrong.front().name + "」と宣言していますが、「" + name
+                                 + "」で保存します。\n宣言を「" + name + "」に書き換えますか？";
+    switch (prompt_.YesNoCancel(question)) {
+    case PromptAnswer::Cancel: return false;
+    case PromptAnswer::No: return true;
+    case PromptAnswer::Yes: break;
+    }
+    // Rewritten in the editor too, one replacement each, from the last one
+    // up so that the earlier positions stay valid; the caret keeps its place.
+    int selStart = 0, selEnd = 0;
+    EdCtl_GetSelectionOffsets(EditorId, &selStart, &selEnd);
+    for (auto it = wrong.rbegin(); it != wrong.rend(); ++it) {
+        const int at = static_cast<int>(OffsetIndex::Cp932Length(std::string_view(utf8).substr(0, it->pos))) + 1;
+        const int delta = static_cast<int>(name.size()) - static_cast<int>(it->length);
+        EdCtl_SetSelectionOffsets(EditorId, at, at + static_cast<int>(it->length));
+        EdCtl_ReplaceSelection(EditorId, name);
+        utf8.replace(it->pos, it->length, name);
+        if (selStart > at) selStart += delta;
+        if (selEnd > at) selEnd += delta;
+    }
+    EdCtl_SetSelectionOffsets(EditorId, selStart, selEnd);
+    return true;
+}
+
+bool EditPage::ConfirmUnheld(const std::string& utf8)
+{
+    const std::vector<siteconvert::Unheld> unheld = siteconvert::FindUnheld(utf8, Format, Settings.NkfState);
+    if (unheld.empty()) return true;
+    // The first few, each with its place; a page full of them says how many.
+    constexpr std::size_t kListed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < unheld.size() && i < kListed; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unheld[i].c));
+        list += std::to_string(unheld[i].line) + ":" + std::to_string(unheld[i].column) + "  " + code + "\n";
+    }
+    if (unheld.size() > kListed) list += "ほか " + std::to_string(unheld.size() - kListed) + " 個\n";
+    const std::string name = charsetdecl::NameOfCode(EffectiveSaveCode(Format.charaCode, Settings.NkfState));
+    return prompt_.YesNo("「" + name + "」にない文字があります。\n" + list
+                         + "これらを &#N; の形で書いて保存しますか？\n（いいえ: 保存しません）");
+}
+
+bool EditPage::WriteFile(const std::string& path)
+{
+    if (IsReadOnlyFile(path) && !prompt_.YesNoDefaultNo(path + "\n読み取り専用のファイルです。上書きしますか？"))
+        return false;
+    std::string text = EdCtl_GetUnicodeText(EditorId);
+    if (!ConfirmDeclaration(text)) return false;
+    std::string bytes = EncodePage(text, Format, Settings.NkfState, Origin);
+    if (siteconvert::WroteReferences(text, bytes) && !ConfirmUnheld(text)) return false;
+    // The file keeps its own mode, read-only included.
+    const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
+    if (error.empty()) {
+        stamp_ = FileStamp::Of(path);
+        Origin = PageOrigin{std::move(bytes), std::move(text), Format};
+        return true;
+    }
+    prompt_.Message(path + "\nを保存できませんでした。\n" + error, PromptIcon::Error);
+    return false;
+}
+
+void EditPage::DeletePreview()
+{
+    if (previewMade_ && !TempPath.empty()) std::remove(TempPath.c_str());
+    previewMade_ = false;
+}
+
+void EditPage::MoveTo(const std::string& path)
+{
+    // Saved over its own preview file: that file is the page now.
+    struct stat saved, preview;
+    if (::stat(path.c_str(), &saved) == 0 && ::stat(TempPath.c_str(), &preview) == 0 && saved.st_dev == preview.st_dev
+        && saved.st_ino == preview.st_ino)
+        previewMade_ = false;
+    DeletePreview();
+    NamePreview(path);
+    FilePath = path;
+    Settings.AddRecentFile(path);
+}
