@@ -7,6 +7,7 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/SiteConvertDialog.h"
+#include "editor/BinaryCheck.h"
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
 #include "support/ui/AppFixture.h"
@@ -25,6 +26,9 @@ protected:
     CTagloom2View* Open(const std::string& name, const std::string& bytes)
     {
         WriteFileBytes(dir.File(name), bytes);
+        // These pages are short, so a few stray bytes make them look binary:
+        // the user is asked first and opens them.
+        if (binarycheck::LooksBinary(bytes)) prompt.answers.push_back(PromptAnswer::Yes);
         Start({dir.File(name)});
         return Frame().ActiveView();
     }
