@@ -517,6 +517,7 @@ private:
         PublishOptions p;
         p.binary = [this](const std::string& name) { return Binary(name); };
         p.progress = progress_;
+        p.done = [](const std::string& line) { std::cout << line << std::endl; };
         const PublishResult result = Publisher(session_, record, p).Run(localRoot, remoteRoot, plan);
         std::cout << "published: " << result.uploaded << " uploaded, " << result.deleted << " deleted, "
                   << result.failed << " failed" << std::endl;

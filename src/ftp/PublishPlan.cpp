@@ -48,7 +48,9 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
             continue;
         }
         if (!S_ISREG(st.st_mode)) continue;
-        files.push_back({path, static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtime)});
+        // Nanoseconds: two saves within one second still differ.
+        const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        files.push_back({path, static_cast<std::int64_t>(st.st_size), mtime});
     }
     return true;
 }

@@ -18,7 +18,7 @@ class RemoteSession;
 struct LocalFile {
     std::string path; // relative, "/" between components
     std::int64_t size = 0;
-    std::int64_t mtime = 0;
+    std::int64_t mtime = 0; // nanoseconds since 1970
 };
 
 enum class PublishAction { New, Changed, Deleted };

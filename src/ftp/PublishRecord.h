@@ -16,7 +16,7 @@ std::string Sha256Hex(std::string_view bytes);
 
 struct PublishedFile {
     std::int64_t size = 0;
-    std::int64_t mtime = 0; // local, seconds
+    std::int64_t mtime = 0; // local, nanoseconds since 1970
     std::string sha256;     // 64 lowercase hex digits
     std::int64_t remoteSize = -1; // -1: the server did not tell
     std::int64_t remoteTime = -1;
