@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <vector>
@@ -75,12 +76,13 @@ std::string Line(const std::string& path, const PublishedFile& f)
            + std::to_string(f.remoteSize) + "\t" + std::to_string(f.remoteTime) + "\t" + path + "\n";
 }
 
-// False when the file exists but cannot be read; a missing file is empty.
-bool ReadAll(const std::string& path, std::string& out)
+// Hands the file's bytes to `sink` block by block. False when it cannot
+// be read; `missing` tells a file that is not there.
+bool ReadBlocks(const std::string& path, const std::function<void(const char*, std::size_t)>& sink, bool& missing)
 {
-    out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) return false;
     char buffer[65536];
     bool ok = true;
     for (;;) {
@@ -91,10 +93,18 @@ bool ReadAll(const std::string& path, std::string& out)
             ok = false;
             break;
         }
-        out.append(buffer, static_cast<std::size_t>(n));
+        sink(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return ok;
+}
+
+// False when the file exists but cannot be read; a missing file is empty.
+bool ReadAll(const std::string& path, std::string& out)
+{
+    out.clear();
+    bool missing = false;
+    return ReadBlocks(path, [&](const char* bytes, std::size_t size) { out.append(bytes, size); }, missing) || missing;
 }
 
 // Applies every complete line; a last line without its newline was cut
@@ -121,23 +131,11 @@ std::string Sha256Hex(std::string_view bytes)
 
 std::string FileSha256(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    bool missing = false;
+    const bool ok = ReadBlocks(
+        path, [&](const char* bytes, std::size_t size) { EVP_DigestUpdate(context, bytes, size); }, missing);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned size = 0;
     EVP_DigestFinal_ex(context, digest, &size);

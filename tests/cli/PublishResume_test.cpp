@@ -13,21 +13,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string FirstLine(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -52,7 +43,12 @@ public:
         std::system(("bash " TAGLOOM2_FTP_TOOLS "/stop.sh " + State() + " >/dev/null 2>&1").c_str());
     }
     bool Started() const { return started_; }
-    std::string Value(const std::string& name) const { return FirstLine(State() + "/" + name); }
+    // A line the start script left in its state folder.
+    std::string Value(const std::string& name) const
+    {
+        const std::string text = ReadFileBytes(State() + "/" + name);
+        return text.substr(0, text.find('\n'));
+    }
     // The process stays but answers nothing, as a hung server does.
     void Pause() const { ::kill(std::atoi(Value("pid").c_str()), SIGSTOP); }
     void Continue() const
