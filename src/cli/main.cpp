@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <future>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -477,15 +478,17 @@ private:
         const PublishExcludes excludes(PreviewName(), patterns);
         std::vector<LocalFile> files;
         std::vector<std::string> notes;
-        if (!ScanLocal(localRoot, excludes, files, notes)) {
+        // The local folder is read while the server answers for the remote one.
+        std::future<bool> scanned = std::async(std::launch::async, [&] { return ScanLocal(localRoot, excludes, files, notes); });
+        std::string remoteRoot;
+        bool exists = true;
+        const bool entered = EnterRemoteFolder(session_, args[1], dryRun, {}, remoteRoot, exists);
+        if (!scanned.get()) {
             CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + localRoot);
             return false;
         }
+        if (!entered) return false;
         for (const std::string& note : notes) Note(note);
-
-        std::string remoteRoot;
-        bool exists = true;
-        if (!EnterRemoteFolder(session_, args[1], dryRun, {}, remoteRoot, exists)) return false;
         PublishRecord record;
         if (const std::string error = record.Load(PublishRecord::PathFor(PublishTarget(remoteRoot))); !error.empty()) {
             CliListener::Print(FtpLogKind::Error, error);

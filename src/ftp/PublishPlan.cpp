@@ -27,9 +27,11 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
     for (const std::string& name : names) {
         const std::string path = rel.empty() ? name : rel + "/" + name;
         const std::string full = paths::Join(folder, name);
+        // One lstat a file; a second stat only for a link, to see what it leads to.
         struct stat link;
-        struct stat st;
-        if (::lstat(full.c_str(), &link) != 0 || ::stat(full.c_str(), &st) != 0) continue;
+        if (::lstat(full.c_str(), &link) != 0) continue;
+        struct stat st = link;
+        if (S_ISLNK(link.st_mode) && ::stat(full.c_str(), &st) != 0) continue;
         const bool isFolder = S_ISDIR(st.st_mode);
         if (excludes.Excludes(path, isFolder)) continue;
         if (name.find_first_of("\r\n") != std::string::npos) {

@@ -4,6 +4,7 @@
 #include "app/SafeFile.h"
 #include "app/SettingFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -108,15 +109,18 @@ bool ReadAll(const std::string& path, std::string& out)
 }
 
 // Applies every complete line; a last line without its newline was cut
-// off by a kill and is left out.
-void Replay(std::string_view text, std::map<std::string, PublishedFile>& files)
+// off by a kill and is left out. Returns how many lines there were.
+std::size_t Replay(std::string_view text, std::map<std::string, PublishedFile>& files)
 {
+    std::size_t lines = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos) break;
         Apply(text.substr(0, end), files);
         text.remove_prefix(end + 1);
+        ++lines;
     }
+    return lines;
 }
 
 } // namespace
@@ -172,7 +176,7 @@ std::string PublishRecord::Load(const std::string& path)
         Replay(std::string_view(text).substr(std::strlen(kHeader)), files_);
     }
     if (!ReadAll(path + ".journal", text)) return "cannot read " + path + ".journal";
-    Replay(text, files_);
+    journalLines_ = Replay(text, files_);
     return {};
 }
 
@@ -186,6 +190,7 @@ std::string PublishRecord::Compact()
     // Everything is in the base file now; the journal starts again.
     if (journal_ >= 0) ::close(journal_);
     journal_ = -1;
+    journalLines_ = 0;
     if (::truncate((path_ + ".journal").c_str(), 0) != 0 && errno != ENOENT) return std::strerror(errno);
     return {};
 }
@@ -201,7 +206,14 @@ std::string PublishRecord::Append(const std::string& line)
     // last line, which Load leaves out.
     if (::write(journal_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return path_ + ".journal: " + std::strerror(errno);
+    ++journalLines_;
     return {};
+}
+
+std::string PublishRecord::Settle()
+{
+    if (journalLines_ <= std::max<std::size_t>(64, files_.size() / 4)) return {};
+    return Compact();
 }
 
 std::string PublishRecord::Put(const std::string& relPath, const PublishedFile& file)

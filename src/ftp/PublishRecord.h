@@ -41,6 +41,10 @@ public:
     // Rewrites the base file atomically with everything and empties the
     // journal. "" or an error text.
     std::string Compact();
+    // Compacts once the journal has grown past a quarter of the record (and
+    // 64 lines), so that a publish of a few files writes a few lines, not
+    // the whole record.
+    std::string Settle();
     // Updates one file and appends it to the journal at once.
     std::string Put(const std::string& relPath, const PublishedFile& file);
     std::string Remove(const std::string& relPath);
@@ -54,4 +58,5 @@ private:
     std::string path_;
     std::map<std::string, PublishedFile> files_;
     int journal_ = -1;
+    std::size_t journalLines_ = 0;
 };

@@ -90,7 +90,7 @@ PublishResult Publisher::Run(const std::string& localRoot, const std::string& re
             break;
         }
     }
-    const std::string error = record_.Compact();
+    const std::string error = record_.Settle();
     if (!error.empty()) session_.Report(FtpLogKind::Error, error);
     return result;
 }

@@ -175,6 +175,25 @@ TEST(PublishRecordTest, JournalReplaysOverTheBaseAndATornLastLineIsIgnored)
     EXPECT_NE(third.Load(path), "");
 }
 
+TEST(PublishRecordTest, SettleRewritesTheRecordOnlyOnceTheJournalHasGrown)
+{
+    TempFolder folder;
+    const std::string path = folder.File("r.txt");
+    PublishRecord record;
+    ASSERT_EQ(record.Load(path), "");
+    const PublishedFile file{1, 2, kShaA, 1, 3};
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(record.Put("p" + std::to_string(i), file), "");
+    ASSERT_EQ(record.Settle(), "");
+    EXPECT_EQ(ReadFileBytes(path + ".journal"), "");
+    ASSERT_EQ(record.Put("p0", PublishedFile{5, 6, kShaB, 5, 7}), "");
+    ASSERT_EQ(record.Settle(), "");
+    EXPECT_EQ(ReadFileBytes(path + ".journal"), "F\t5\t6\t" + kShaB + "\t5\t7\tp0\n");
+    PublishRecord again;
+    ASSERT_EQ(again.Load(path), "");
+    EXPECT_EQ(again.Files().size(), 70u);
+    EXPECT_EQ(again.Find("p0")->sha256, kShaB);
+}
+
 TEST(PublishRecordTest, EachTargetHasItsOwnFileInTheDataHome)
 {
     TempFolder home;
