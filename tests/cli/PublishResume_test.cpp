@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <thread>
 
 using ::testing::HasSubstr;
@@ -83,21 +83,18 @@ TEST(PublishResume, ACutOffPublishResumesWithWhatIsLeft)
 
     CliResult first;
     std::thread run([&] { first = publish(); });
-    // Stop the server once two files are complete there.
+    // Stop the server once the publish has recorded a file as done: the
+    // next one is then on its way (each takes a second or more).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto complete = [&] {
-        int n = 0;
-        for (int i = 0; i < kFiles; ++i) {
-            struct stat st;
-            if (::stat((home + "www/page" + std::to_string(i) + ".html").c_str(), &st) == 0
-                && static_cast<std::size_t>(st.st_size) == kSize)
-                ++n;
-        }
-        return n;
+    auto recorded = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path() + "tagloom2/publish", error))
+            if (entry.path().extension() == ".journal") return Count(ReadFileBytes(entry.path()), "\n");
+        return 0;
     };
-    while (complete() < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int seen = complete();
+    while (recorded() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int seen = recorded();
     server.Pause();
     run.join();
     server.Continue();
