@@ -2,6 +2,8 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -50,6 +52,31 @@ inline std::string RepeatRows(std::initializer_list<std::string> rows, std::size
             page += row;
         }
     return page + tail;
+}
+
+// Seconds a shell command takes; a failing command ends the benchmark.
+inline double TimeCommand(const std::string& command)
+{
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A site of 1,000 small pages in 30 folders (names with blanks), made afresh.
+inline void MakeFtpSite(const std::string& site)
+{
+    std::system(("rm -rf '" + site + "' && mkdir -p '" + site + "'").c_str());
+    for (int folder = 0; folder < 30; ++folder) {
+        const std::string dir = site + "/section " + std::to_string(folder);
+        std::system(("mkdir -p '" + dir + "'").c_str());
+        for (int file = folder; file < 1000; file += 30) {
+            std::ofstream out(dir + "/page" + std::to_string(file) + ".html");
+            for (int line = 0; line < 20 + file % 40; ++line) out << "<p>page " << file << " line " << line << "</p>\n";
+        }
+    }
 }
 
 } // namespace bench

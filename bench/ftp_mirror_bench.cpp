@@ -16,29 +16,6 @@
 
 namespace {
 
-double Time(const std::string& command)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void MakeSite(const std::string& site)
-{
-    std::system(("rm -rf " + site + " && mkdir -p " + site).c_str());
-    for (int folder = 0; folder < 30; ++folder) {
-        const std::string dir = site + "/section " + std::to_string(folder);
-        std::system(("mkdir -p '" + dir + "'").c_str());
-        for (int file = folder; file < 1000; file += 30) {
-            std::ofstream out(dir + "/page" + std::to_string(file) + ".html");
-            for (int line = 0; line < 20 + file % 40; ++line) out << "<p>page " << file << " line " << line << "</p>\n";
-        }
-    }
-}
-
 struct Runs {
     double first = 1e9;
     double second = 1e9;
@@ -51,11 +28,11 @@ Runs Measure(const std::string& site, const std::string& local, const std::strin
     Runs best;
     for (int run = 0; run < 3; ++run) {
         std::system(("rm -rf '" + local + "'").c_str());
-        MakeSite(site);
-        best.first = std::min(best.first, Time(mirror));
+        bench::MakeFtpSite(site);
+        best.first = std::min(best.first, bench::TimeCommand(mirror));
         // One file changes (size and time), as after an edit.
         std::system(("sleep 1; echo '<p>edited</p>' >> '" + site + "/section 7/page7.html'").c_str());
-        best.second = std::min(best.second, Time(mirror));
+        best.second = std::min(best.second, bench::TimeCommand(mirror));
     }
     return best;
 }

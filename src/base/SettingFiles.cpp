@@ -34,6 +34,13 @@ std::string ConfigHome()
     return HomeFolder() + ".config/";
 }
 
+std::string DataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return paths::WithTrailingSeparator(xdg);
+    return HomeFolder() + ".local/share/";
+}
+
 Location Locate(const std::string& programFolder, const std::string& baseName)
 {
     Location where;

@@ -31,6 +31,9 @@ std::string HomeFolder();
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
 // path, otherwise ~/.config/; ends in "/".
 std::string ConfigHome();
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path,
+// otherwise ~/.local/share/; ends in "/".
+std::string DataHome();
 
 Location Locate(const std::string& programFolder, const std::string& baseName);
 

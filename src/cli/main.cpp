@@ -2,6 +2,7 @@
 // command per run; the protocol log goes to standard error in the FTP page's
 // log form, results to standard output. Exit status 0 success, 1 failure,
 // 2 usage. Secrets come from environment variables and are never printed.
+#include "base/IniFile.h"
 #include "base/Paths.h"
 #include "base/SettingFiles.h"
 #include "ftp/DataAddress.h"
@@ -11,16 +12,20 @@
 #include "ftp/FtpTexts.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/ListingParser.h"
+#include "ftp/PublishPlan.h"
+#include "ftp/Publisher.h"
 #include "ftp/SftpParallel.h"
 #include "ftp/SftpSession.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <future>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -31,6 +36,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitServerChanged = 3; // publish: files changed on the server were skipped
 
 constexpr const char* kUsage =
     "usage: tagloom2-ftp [--active] [--user NAME] [--password-env VAR] [--type binary|ascii|auto]\n"
@@ -52,7 +58,8 @@ constexpr const char* kUsage =
     "  rm FILE\n"
     "  rmdir [-r] DIR\n"
     "  chmod MODE NAME\n"
-    "  mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR\n";
+    "  mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR\n"
+    "  publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR\n";
 
 struct UsageError {
     std::string text;
@@ -223,6 +230,9 @@ public:
         progress_ = [](std::uint64_t) {};
     }
 
+    // Set by publish when files changed on the server were left out.
+    bool skippedServerChanges = false;
+
     bool Run()
     {
         const std::string& c = o_.command;
@@ -241,6 +251,7 @@ public:
             return session_.RemoveDir(o_.args.back(), recursive);
         }
         if (c == "mirror") return Mirror();
+        if (c == "publish") return Publish();
         if (c == "chmod") return session_.Chmod(o_.args[1], static_cast<unsigned>(std::stoul(o_.args[0], nullptr, 8)));
         return false;
     }
@@ -430,6 +441,111 @@ private:
         return FtpMirror(session_, m).Run(args[0], args[1]);
     }
 
+    // The record names the server, the login and the remote folder, so each
+    // account and target keeps its own.
+    std::string PublishTarget(const std::string& remoteRoot) const
+    {
+        const std::string scheme = o_.sftp ? "sftp" : o_.tls ? "ftps" : "ftp";
+        return scheme + "://" + o_.user + "@" + o_.host + ":" + std::to_string(o_.port) + remoteRoot;
+    }
+
+    bool Publish()
+    {
+        std::vector<std::string> args = o_.args;
+        bool dryRun = false, deleteRemoved = false, force = false;
+        std::string excludeFile;
+        while (!args.empty() && args[0].rfind("--", 0) == 0) {
+            if (args[0] == "--dry-run") dryRun = true;
+            else if (args[0] == "--delete") deleteRemoved = true;
+            else if (args[0] == "--force") force = true;
+            else if (args[0] == "--exclude-from" && args.size() > 1) {
+                excludeFile = args[1];
+                args.erase(args.begin());
+            } else throw UsageError{"unknown publish option: " + args[0]};
+            args.erase(args.begin());
+        }
+        if (args.size() != 2) throw UsageError{"publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR"};
+        const std::string localRoot = args[0];
+        std::string patterns;
+        if (!excludeFile.empty()) {
+            std::optional<std::string> text = ReadWholeFile(excludeFile);
+            if (!text) {
+                CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + excludeFile);
+                return false;
+            }
+            patterns = std::move(*text);
+        }
+        const PublishExcludes excludes(PreviewName(), patterns);
+        std::vector<LocalFile> files;
+        std::vector<std::string> notes;
+        // The local folder is read while the server answers for the remote one.
+        std::future<bool> scanned = std::async(std::launch::async, [&] { return ScanLocal(localRoot, excludes, files, notes); });
+        std::string remoteRoot;
+        bool exists = true;
+        const bool entered = EnterRemoteFolder(session_, args[1], dryRun, {}, remoteRoot, exists);
+        if (!scanned.get()) {
+            CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + localRoot);
+            return false;
+        }
+        if (!entered) return false;
+        for (const std::string& note : notes) Note(note);
+        PublishRecord record;
+        if (const std::string error = record.Load(PublishRecord::PathFor(PublishTarget(remoteRoot))); !error.empty()) {
+            CliListener::Print(FtpLogKind::Error, error);
+            return false;
+        }
+        PublishPlan plan = BuildPublishPlan(
+            files, record, [&](const std::string& path) { return FileSha256(paths::Join(localRoot, path)); },
+            [&](const std::string& path) { return excludes.Excludes(path, false); }, deleteRemoved);
+        for (const std::string& note : plan.notes) Note(note);
+        if (exists && !CheckServer(session_, remoteRoot, record, plan, force)) return false;
+
+        const std::string base = remoteRoot == "/" ? "/" : remoteRoot + "/";
+        for (const PublishItem& item : plan.items) {
+            std::string verb = item.action == PublishAction::New ? "new" : item.action == PublishAction::Changed ? "changed" : "delete";
+            if (item.action == PublishAction::Deleted && !item.ticked) verb = "kept";
+            std::string line = verb + " " + base + item.path;
+            if (item.action == PublishAction::Deleted && !item.ticked && !item.serverChanged) line += " (deleted locally)";
+            if (item.serverChanged) line = (item.ticked ? line : "skipped " + base + item.path) + " (changed on the server)";
+            std::cout << line << '\n';
+        }
+        const int serverChanged = plan.ServerChanged();
+        std::cout << "plan: " << plan.Count(PublishAction::New) << " new, " << plan.Count(PublishAction::Changed)
+                  << " changed, " << plan.Count(PublishAction::Deleted) << " deleted locally, " << serverChanged
+                  << " changed on the server" << std::endl;
+        skippedServerChanges = serverChanged > 0 && !force;
+        if (skippedServerChanges) Note("files changed on the server since the last publish were skipped; --force uploads them");
+        if (dryRun) return true;
+
+        PublishOptions p;
+        p.binary = [this](const std::string& name) { return Binary(name); };
+        p.progress = progress_;
+        p.done = [](const std::string& line) { std::cout << line << std::endl; };
+        const PublishResult result = Publisher(session_, record, p).Run(localRoot, remoteRoot, plan);
+        std::cout << "published: " << result.uploaded << " uploaded, " << result.deleted << " deleted, "
+                  << result.failed << " failed" << std::endl;
+        return result.failed == 0 && !result.stopped;
+    }
+
+    static std::optional<std::string> ReadWholeFile(const std::string& path)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return std::nullopt;
+        std::string text;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+        std::fclose(file);
+        return text;
+    }
+
+    // The prefix of the preview files the program writes beside pages.
+    static std::string PreviewName()
+    {
+        const settingfiles::Location where = settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName);
+        const std::optional<IniFile> ini = IniFile::Load(where.iniPath);
+        return ini ? ini->GetString("FILE", "PREVIEW_NAME", "Tagview") : std::string("Tagview");
+    }
+
     // The extra SFTP connections of a folder command; none for FTP or
     // when one connection was asked for.
     std::unique_ptr<SftpParallel> Pool()
@@ -457,6 +573,7 @@ void CheckArity(const Options& o)
     static constexpr Arity kArity[] = {
         {"pwd", 0, 0}, {"ls", 0, 1}, {"get", 2, 2}, {"put", 1, 3}, {"getdir", 2, 2}, {"putdir", 2, 2},
         {"mkdir", 1, 1}, {"rename", 2, 2}, {"rm", 1, 1}, {"rmdir", 1, 2}, {"chmod", 2, 2}, {"mirror", 2, 4},
+        {"publish", 2, 7},
     };
     for (const Arity& a : kArity) {
         if (o.command != a.name) continue;
@@ -485,15 +602,19 @@ std::string SecretFromEnvironment(const std::string& variable)
 int RunCommand(RemoteSession& session, CliListener& listener, const Options& options)
 {
     bool ok = false;
+    bool skipped = false;
     try {
-        ok = Client(session, listener, options).Run();
+        Client client(session, listener, options);
+        ok = client.Run();
+        skipped = client.skippedServerChanges;
     } catch (const UsageError& e) {
         session.Logout();
         std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
         return kExitUsage;
     }
     session.Logout();
-    return ok ? kExitOk : kExitFailed;
+    if (!ok) return kExitFailed;
+    return skipped ? kExitServerChanged : kExitOk;
 }
 
 } // namespace

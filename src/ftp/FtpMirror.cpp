@@ -66,40 +66,40 @@ bool FtpMirror::Run(const std::string& localDir, const std::string& remoteDir)
     }
     std::string absolute;
     bool exists = true;
-    if (!EnterRemoteRoot(remoteDir, absolute, exists)) return false;
+    if (!EnterRemoteFolder(session_, remoteDir, o_.dryRun, o_.action, absolute, exists)) return false;
     const bool ok = Folder(localDir, absolute, exists, 0);
     return o_.finish ? o_.finish() && ok : ok;
 }
 
-// Goes to the remote folder, creating it and its missing parents; gives its
-// absolute name (the server's own, from PWD).
-bool FtpMirror::EnterRemoteRoot(const std::string& remoteDir, std::string& absolute, bool& exists)
+bool EnterRemoteFolder(RemoteSession& session, const std::string& remoteDir, bool dryRun,
+                       const std::function<void(const std::string& line)>& tell, std::string& absolute,
+                       bool& exists)
 {
     std::string start;
-    if (!session_.GetCurrentDir(start)) return false;
-    if (session_.ChangeDir(remoteDir)) return session_.GetCurrentDir(absolute);
-    if (!session_.IsConnected()) return false;
+    if (!session.GetCurrentDir(start)) return false;
+    if (session.ChangeDir(remoteDir)) return session.GetCurrentDir(absolute);
+    if (!session.IsConnected()) return false;
     // Walk down from the root or the login folder, making what is missing.
     std::string path = remoteDir;
     std::string current = start;
     if (!path.empty() && path[0] == '/') {
         current = "/";
-        if (!session_.ChangeDir("/")) return false;
+        if (!session.ChangeDir("/")) return false;
     }
     bool made = false;
     for (const std::string& piece : paths::SplitTrimmed(path, '/')) {
         if (piece.empty()) continue;
         current = JoinRemote(current, piece);
-        if (!made && session_.ChangeDir(piece)) continue;
-        if (!session_.IsConnected()) return false;
+        if (!made && session.ChangeDir(piece)) continue;
+        if (!session.IsConnected()) return false;
         made = true;
-        Say("mkdir", current);
-        if (o_.dryRun) continue;
-        if (!session_.MakeDir(piece) || !session_.ChangeDir(piece)) return false;
+        if (tell) tell("mkdir " + current);
+        if (dryRun) continue;
+        if (!session.MakeDir(piece) || !session.ChangeDir(piece)) return false;
     }
     absolute = current;
     exists = !made;
-    return o_.dryRun ? true : session_.GetCurrentDir(absolute);
+    return dryRun ? true : session.GetCurrentDir(absolute);
 }
 
 bool FtpMirror::NeedsUpload(const std::string& name, const struct stat& local, const FtpDirEntry* remote)

@@ -30,6 +30,14 @@ struct MirrorOptions {
     std::function<bool()> finish;
 };
 
+// Goes to the remote folder, creating it and its missing parents (each told
+// to `made` as "mkdir <path>"; a dry run only tells them), and gives its
+// absolute name, the server's own from PWD; `exists` is false when it had
+// to be made.
+bool EnterRemoteFolder(RemoteSession& session, const std::string& remoteDir, bool dryRun,
+                       const std::function<void(const std::string& line)>& made, std::string& absolute,
+                       bool& exists);
+
 class FtpMirror {
 public:
     FtpMirror(RemoteSession& session, MirrorOptions options) : session_(session), o_(std::move(options)) {}
@@ -38,7 +46,6 @@ public:
 
 private:
     bool Folder(const std::string& local, const std::string& remote, bool exists, int depth);
-    bool EnterRemoteRoot(const std::string& remoteDir, std::string& absolute, bool& exists);
     bool NeedsUpload(const std::string& name, const struct stat& local, const FtpDirEntry* remote);
     void Say(const std::string& verb, const std::string& path);
 

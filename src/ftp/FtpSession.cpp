@@ -514,3 +514,31 @@ bool FtpSession::SetModificationTime(const std::string& name, std::int64_t time)
     if (!features_.mfmt) return Fail(FtpFailure::Refused);
     return Command("MFMT " + FormatFtpTimeVal(time) + " " + name) == 213 || Fail(FtpFailure::Refused);
 }
+
+bool FtpSession::StatFile(const std::string& name, RemoteFileStat& out)
+{
+    out = RemoteFileStat{};
+    Begin();
+    if (!RequireConnected()) return false;
+    // SIZE counts bytes only in image type; a refusal (550) means no such
+    // file, or none the server will size.
+    if (features_.size) {
+        if (!EnsureType('I')) return false;
+        if (Command("SIZE " + name) == 213 && control_.ReplyText().size() > 4) {
+            const std::string& text = control_.ReplyText();
+            const std::string digits = text.substr(4, text.find_first_not_of("0123456789", 4) - 4);
+            if (!digits.empty() && digits.size() < 19) out.size = std::stoll(digits);
+        }
+        if (!connected_) return false;
+    }
+    if (features_.mdtm) {
+        std::int64_t time = 0;
+        if (Command("MDTM " + name) == 213 && control_.ReplyText().size() > 4
+            && ParseFtpTimeVal(std::string_view(control_.ReplyText()).substr(4), time))
+            out.time = time;
+        if (!connected_) return false;
+    }
+    out.exists = out.size >= 0 || out.time >= 0;
+    failure_ = FtpFailure::None;
+    return true;
+}

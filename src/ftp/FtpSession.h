@@ -137,6 +137,7 @@ public:
     std::optional<std::int64_t> ModificationTime(const std::string& name) override;
     // MFMT where the server offers it; false otherwise.
     bool SetModificationTime(const std::string& name, std::int64_t time) override;
+    bool StatFile(const std::string& name, RemoteFileStat& out) override;
 
     bool OpenDataConnection();
     void CloseDataConnection();

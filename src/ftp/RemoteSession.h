@@ -30,6 +30,14 @@ struct FtpFeatures {
     bool eprt = false;
 };
 
+// A remote file's size and time as one stat of it tells them (SIZE and
+// MDTM over FTP): -1 where the server does not tell one.
+struct RemoteFileStat {
+    bool exists = false;
+    std::int64_t size = -1;
+    std::int64_t time = -1; // UTC seconds
+};
+
 class RemoteSession {
 public:
     virtual ~RemoteSession() = default;
@@ -57,6 +65,9 @@ public:
     virtual bool Chmod(const std::string& name, unsigned mode) = 0;
     virtual std::optional<std::int64_t> ModificationTime(const std::string& name) = 0;
     virtual bool SetModificationTime(const std::string& name, std::int64_t time) = 0;
+    // One file's size and time, without listing its folder. False only when
+    // the session failed; a missing file gives true with exists false.
+    virtual bool StatFile(const std::string& name, RemoteFileStat& out) = 0;
 
     // Lists the current folder (every entry, hidden ones included). True
     // when it held at least one entry; LastListWasEmpty tells an empty

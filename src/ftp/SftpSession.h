@@ -87,6 +87,7 @@ public:
     bool Chmod(const std::string& name, unsigned mode) override;
     std::optional<std::int64_t> ModificationTime(const std::string& name) override;
     bool SetModificationTime(const std::string& name, std::int64_t time) override;
+    bool StatFile(const std::string& name, RemoteFileStat& out) override;
 
     // The argument, when given, names the folder to list instead of the
     // current one; an option ("-a") is ignored.

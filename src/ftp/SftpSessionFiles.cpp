@@ -287,6 +287,20 @@ bool SftpSession::Chmod(const std::string& name, unsigned mode)
     return SetAttributes(target, a, "chmod " + target);
 }
 
+bool SftpSession::StatFile(const std::string& name, RemoteFileStat& out)
+{
+    out = RemoteFileStat{};
+    Begin();
+    if (!RequireConnected()) return false;
+    sftp::Attributes a;
+    Status status;
+    if (!Stat(Absolute(name), true, a, &status)) return connected_; // refused: no such file
+    out.exists = true;
+    if (a.Has(sftp::kAttrSize)) out.size = static_cast<std::int64_t>(a.size);
+    if (a.Has(sftp::kAttrTimes)) out.time = static_cast<std::int64_t>(a.mtime);
+    return true;
+}
+
 std::optional<std::int64_t> SftpSession::ModificationTime(const std::string& name)
 {
     Begin();

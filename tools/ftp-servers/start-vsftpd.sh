@@ -3,7 +3,7 @@
 # anonymous login only (no local users are needed on the machine), writable
 # folder "pub" under a root that the anonymous user cannot write (vsftpd
 # refuses a writable chroot). Needs root and the "ftp" user of the package.
-# Usage: start-vsftpd.sh STATE_DIR
+# Usage: [VSFTPD_LOG_PROTOCOL=1] start-vsftpd.sh STATE_DIR
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/tls-cert.sh"
@@ -52,6 +52,11 @@ isolate=NO
 isolate_network=NO
 use_localtime=YES
 CONF
+# VSFTPD_LOG_PROTOCOL=1: every command and reply goes to vsftpd.log too (a
+# benchmark checks there what a client sent).
+if [ -n "${VSFTPD_LOG_PROTOCOL:-}" ]; then
+  echo "log_ftp_protocol=YES" >> "$state/vsftpd.conf"
+fi
 if [ -n "${VSFTPD_TLS:-}" ]; then
   make_certificate "$state"
   cat >> "$state/vsftpd.conf" <<CONF

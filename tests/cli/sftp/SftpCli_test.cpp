@@ -147,6 +147,45 @@ TEST_F(SftpCli, MirrorDryRunChangesNothingAndDeleteMakesBothSidesEqual)
     EXPECT_EQ(r.out, "");
 }
 
+// publish over SFTP: the first run sends all, an edited page goes alone
+// without a listing, a page changed on the server is skipped until forced,
+// and --delete removes what was deleted locally.
+TEST_F(SftpCli, PublishMovesOnlyWhatChangedAndGuardsServerEdits)
+{
+    Shell("mkdir -p '" + local.File("site/css") + "' && echo a > '" + local.File("site/index.html") + "' && echo b > '"
+          + local.File("site/css/s.css") + "' && echo c > '" + local.File("site/about.html") + "' && echo p > '"
+          + local.File("site/Tagview0000.html") + "'");
+    const std::string target = remote + "/www";
+    CliResult r = Run({"publish", local.File("site"), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("published: 3 uploaded, 0 deleted, 0 failed\n"));
+    EXPECT_EQ(Shell("cd '" + target + "' && find . -type f | sort"), "./about.html\n./css/s.css\n./index.html\n");
+
+    Shell("echo 'a, edited' > '" + local.File("site/index.html") + "'");
+    r = Run({"publish", local.File("site"), target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("published: 1 uploaded"));
+    EXPECT_EQ(Shell("cat '" + target + "/index.html'"), "a, edited\n");
+    EXPECT_THAT(r.err, HasSubstr("<- put " + target + "/index.html"));
+    EXPECT_THAT(r.err, Not(HasSubstr("<- ls ")));
+
+    Shell("echo 'changed there' > '" + target + "/about.html' && echo 'c, edited' > '" + local.File("site/about.html")
+          + "'");
+    r = Run({"publish", local.File("site"), target});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("skipped " + target + "/about.html (changed on the server)\n"));
+    EXPECT_EQ(Shell("cat '" + target + "/about.html'"), "changed there\n");
+    r = Run({"publish", "--force", local.File("site"), target});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Shell("cat '" + target + "/about.html'"), "c, edited\n");
+
+    Shell("rm '" + local.File("site/css/s.css") + "'");
+    r = Run({"publish", "--delete", local.File("site"), target});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("delete " + target + "/css/s.css\n"));
+    EXPECT_EQ(Shell("cd '" + target + "' && find . -type f | sort"), "./about.html\n./index.html\n");
+}
+
 TEST_F(SftpCli, OptionsOfTheOtherProtocolAreUsageErrors)
 {
     EXPECT_EQ(RunCli({"--identity", "k", "127.0.0.1", "ls"}).status, 2);
