@@ -258,7 +258,7 @@ const NavCase kNavCases[] = {
 
 class Navigation : public testing::TestWithParam<NavCase> {};
 
-TEST_P(Navigation, ArrowMovesToTheDesignatedItem)
+TEST_P(Navigation, ArrowMovesToTheItemTheTableNamesForThatKey)
 {
     const NavCase& c = GetParam();
     EXPECT_EQ(Navigate(c.current, c.key, c.shape), c.expected);

@@ -305,8 +305,7 @@ bool EditingContent::Save()
 {
     if (Page.FilePath.empty()) return SaveAs();
     if (!Page.WriteFile(Page.FilePath)) return false;
-    EdCtl_GetWindow(Page.EditorId)->setModified(false);
-    Modified = false;
+    MarkUnmodified();
     SetTitle(QString::fromStdString(Page.FilePath));
     return true;
 }
@@ -323,13 +322,12 @@ bool EditingContent::SaveAs()
     const auto path = prompt_.ChooseSaveFile(options);
     if (!path) return false;
     if (!Page.WriteFile(*path)) return false;
-    EdCtl_GetWindow(Page.EditorId)->setModified(false);
     Page.MoveTo(*path);
     Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
     // The page-editing browser follows the page to its new place.
     if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
-    Modified = false;
+    MarkUnmodified();
     SetTitle(QString::fromStdString(Page.FilePath));
     return true;
 }
@@ -355,8 +353,7 @@ void EditingContent::CheckFileOnDisk()
                                  : prompt_.YesNo(changed + "再読み込みしますか？");
     if (reload && Page.Reload()) {
         pageEdited_ = false;
-        EdCtl_GetWindow(Page.EditorId)->setModified(false);
-        Modified = false;
+        MarkUnmodified();
         emit captionChanged(Caption());
         Panes->ShowPreview(Page.TempPath, true);
         if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
@@ -379,6 +376,14 @@ std::optional<std::string> EditingContent::PageForTool()
 {
     RefreshPreview(true);
     return Page.TempPath;
+}
+
+// The editor's save point is the text as saved or read now, so undoing back
+// to it clears the mark again.
+void EditingContent::MarkUnmodified()
+{
+    EdCtl_GetWindow(Page.EditorId)->setModified(false);
+    Modified = false;
 }
 
 void EditingContent::SetTitle(const QString& title)

@@ -105,6 +105,7 @@ private:
     void RunBrowserCommand(int idm);
     void ShowPageFindBar();
     void SetTitle(const QString& title);
+    void MarkUnmodified();
 
     SettingsRecord& settings_;
     Prompt& prompt_;
