@@ -5,7 +5,6 @@
 #include "base/CommandIds.h"
 #include "base/MenuResources.h"
 #include "base/SettingsRecord.h"
-#include "app/ui/CustomizeDialog.h"
 #include "app/ui/GeneralOptionsDialog.h"
 #include "app/ui/Looks.h"
 #include "base/ui/OfflineState.h"
@@ -280,6 +279,10 @@ bool CMainFrame::OnCommand(int id)
         OpenHelpLink(id);
         return true;
     }
+    if (id == ID_VIEW_TOOLBAR || UserToolbarSet::SlotOf(id) >= 0) {
+        ToggleToolbar(id);
+        return true;
+    }
     if (id >= ID_TOOL_1 && id <= ID_TOOL_5) {
         // The tool gets the active page's text as it is now; the FTP page has none to give.
         CTagloom2View* view = ActiveView();
@@ -332,7 +335,6 @@ bool CMainFrame::OnCommand(int id)
         ExecDialog(dialog);
         return true;
     }
-    case ID_VIEW_TOOLBAR: toolBar_->setVisible(!toolBar_->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
     case ID_WINDOW_CASCADE: Cascade(); return true;
     case ID_WINDOW_TILE_HORZ: mdi_->tileSubWindows(); return true;
@@ -363,6 +365,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         return radio(s.*group->value == entry);
     }
     if (id >= ID_HELP_MAIL && id <= ID_HELP_TUTORIAL_K) return true;
+    if (id == ID_VIEW_TOOLBAR || UserToolbarSet::SlotOf(id) >= 0) return ToolbarCommandState(id, st);
     switch (id) {
     case ID_FTP_CHECK_OVERWRITE: return radio(s.ISCHKOVER == 1);
     case ID_FTP_DOT_VIEW:
@@ -375,7 +378,6 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& st)
         return radio(s.REALTIME == 1);
     case ID_NEWWIN_ALT_R: return radio(s.REALTIME == 0);
     case ID_VIEW_OFFLINE: return radio(OfflineState::Instance().IsOffline());
-    case ID_VIEW_TOOLBAR: return radio(toolBar_ && toolBar_->isVisible());
     case ID_VIEW_STATUS_BAR: return radio(statusBar()->isVisible());
     case ID_VIEW_CUSTOMIZE:
     case ID_USERTAG_EDIT:
@@ -475,15 +477,6 @@ void CMainFrame::ToggleOffline()
 {
     OfflineState& state = OfflineState::Instance();
     state.SetOffline(!state.IsOffline());
-}
-
-void CMainFrame::ShowCustomizeDialog()
-{
-    QList<QAction*> actions;
-    for (auto& [id, a] : actions_)
-        if (!a->text().isEmpty()) actions << a;
-    CustomizeDialog dialog({toolBar_}, actions, this);
-    dialog.exec();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

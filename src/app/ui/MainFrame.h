@@ -1,20 +1,24 @@
 // The main window: an MDI area of page windows with the menu bar (menu 128
-// while no page is open, 129 while one is), the standard toolbar, a status
-// bar, and the program-wide settings commands. Commands go to the active
-// view first, then here, then to the application object. The frame saves
+// while no page is open, 129 while one is), the standard toolbar and the
+// user toolbars of the run, a status bar, and the program-wide settings
+// commands. Commands go to the active view first, then here, then to the
+// application object. The frame saves
 // the settings record when it is destroyed: the only time the INI file is
 // written. Interface thread only.
 #pragma once
+#include "app/UserToolbars.h"
 #include "base/ui/CommandTarget.h"
 
 #include <QDialog>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 
 class CTagloom2App;
 class CTagloom2View;
 class SettingsRecord;
+struct ToolbarChoice;
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
@@ -83,11 +87,20 @@ private:
     void ArrangeIcons();
     void ToggleOffline();
     void ShowCustomizeDialog();
+    QToolBar* AddFrameToolBar(const QString& title, const QString& objectName);
+    QMenu* ToolbarMenu();
+    ToolbarChoice Toolbars() const;
+    void ApplyToolbars(const ToolbarChoice& choice);
+    void ToggleToolbar(int id);
+    bool ToolbarCommandState(int id, CommandState& st) const;
 
     CTagloom2App* app_;
     SettingsRecord* settings_;
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    UserToolbarSet userToolbars_;
+    std::array<QToolBar*, kUserToolbarCount> userBars_{};
+    QMenu* toolbarMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<QString, QMenu*> contextMenus_;
     QList<QAction*> menuBarItems_[2]; // menu 128, menu 129

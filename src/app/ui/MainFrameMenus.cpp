@@ -1,10 +1,8 @@
-// The main window's menus and toolbar, built from the menu tables: one action
-// per command, the two menu bars (built once each and swapped as the first
-// page opens and the last one closes), the context menus and the toolbar.
+// The main window's menus, built from the menu tables: one action per
+// command, the two menu bars (built once each and swapped as the first page
+// opens and the last one closes) and the context menus.
 #include "app/ui/MainFrame.h"
 
-#include "app/ui/CustomizeDialog.h"
-#include "app/ui/ToolbarIcons.h"
 #include "base/CommandIds.h"
 #include "base/MenuResources.h"
 
@@ -64,6 +62,11 @@ void CMainFrame::BuildActions()
     walk(FtpRemoteContextMenu155());
     for (int id : Toolbar128())
         if (id != 0) add(id, QString::fromStdString(StringsFor(id).tooltip));
+    for (int slot = 0; slot < kUserToolbarCount; ++slot) {
+        const int id = UserToolbarSet::CommandOf(slot);
+        add(id, QString::fromStdString(StringsFor(id).tooltip));
+        actions_[id]->setVisible(false); // until "&Customize..." makes the toolbar
+    }
     for (const Accelerator& a : Accelerators128()) {
         add(a.id, QString::fromStdString(StringsFor(a.id).tooltip));
         QList<QKeySequence> keys = actions_[a.id]->shortcuts();
@@ -87,6 +90,10 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
             // shared action when the menu bar is built again.
             if (a->property(kResourceText).toString() == QString::fromStdString(e.text)) {
                 menu->addAction(a);
+                // The user toolbars follow the standard one wherever it is offered.
+                if (e.id == ID_VIEW_TOOLBAR)
+                    for (int slot = 0; slot < kUserToolbarCount; ++slot)
+                        menu->addAction(Action(UserToolbarSet::CommandOf(slot)));
             } else {
                 QAction* alias = menu->addAction(QString::fromStdString(e.text));
                 alias->setData(e.id);
@@ -179,33 +186,4 @@ void CMainFrame::ShowContextMenu(const QString& name, const QPoint& globalPos)
     if (QMenu* menu = ContextMenu(name)) menu->popup(globalPos);
 }
 
-void CMainFrame::BuildToolBar()
-{
-    toolBar_ = addToolBar(QString::fromUtf8(kToolbarName));
-    toolBar_->setObjectName(QString::fromUtf8(kToolbarName));
-    toolBar_->setMovable(true);
-    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-    toolBar_->setIconSize(QSize(16, 16));
-    for (int id : Toolbar128()) {
-        if (id == 0) {
-            toolBar_->addSeparator();
-            continue;
-        }
-        if (QAction* a = Action(id)) {
-            a->setIcon(toolbaricons::ForCommand(id));
-            toolBar_->addAction(a);
-        }
-    }
-    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolBar_, &QToolBar::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu;
-        QAction* shown = menu.addAction(QString::fromUtf8(kToolbarName));
-        shown->setCheckable(true);
-        shown->setChecked(toolBar_->isVisible());
-        connect(shown, &QAction::toggled, toolBar_, &QToolBar::setVisible);
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("&Customize..."), this, [this] { ShowCustomizeDialog(); });
-        menu.exec(toolBar_->mapToGlobal(pos));
-    });
-}
 

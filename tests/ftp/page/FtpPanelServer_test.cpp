@@ -4,6 +4,7 @@
 // disconnect and a close in the middle of a batch, and the last folders
 // after a restart.
 #include "base/CommandIds.h"
+#include "base/MenuResources.h"
 #include "base/SettingsRecord.h"
 #include "controls/ui/IconButton.h"
 #include "ftp/TransferBatch.h"
@@ -178,13 +179,18 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
         EXPECT_THAT(log, Contains("<- PASS *****"));
     }
 
-    // Connected, idle: the session commands and the file operations are on.
-    CommandState state;
-    for (int id : {ID_FTP_REFRESH, ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD, ID_FTP_DISCONNECT,
-                   ID_FTP_LOCAL_MKDIR, ID_FTP_LOCAL_PROPERTIES, ID_FTP_REMOTE_RENAME, ID_FTP_REMOTE_CHMOD}) {
-        state = {};
-        ASSERT_TRUE(panel->OnUpdateCommand(id, state));
-        EXPECT_TRUE(state.enabled) << id;
+    // Connected and idle with a file chosen on each side: the session commands
+    // and every entry of both lists' right-click menus are on.
+    Select(panel->Local(), {"a.html"});
+    Select(panel->Remote(), {"r1.txt"});
+    std::vector<int> ids = {ID_FTP_REFRESH, ID_FTP_DISCONNECT};
+    for (const auto* menu : {&menus::FtpLocalContextMenu154(), &menus::FtpRemoteContextMenu155()})
+        for (const menus::MenuEntry& entry : *menu)
+            if (entry.id != 0) ids.push_back(entry.id);
+    for (int id : ids) {
+        CommandState state;
+        ASSERT_TRUE(panel->OnUpdateCommand(id, state)) << id;
+        EXPECT_TRUE(state.enabled) << id << " " << menus::MenuTextFor(id);
     }
 
     // Header click and DOT: a hidden file appears only with DOT on.

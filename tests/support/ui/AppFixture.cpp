@@ -34,7 +34,8 @@ void AppFixture::TearDown()
 {
     // Close without questions: answer No to anything still modified.
     if (app && app->MainFrame()) {
-        for (CTagloom2View* view : app->MainFrame()->Views()) view->Editing()->Modified = false;
+        for (CTagloom2View* view : app->MainFrame()->Views())
+            if (EditingContent* page = view->Editing()) page->Modified = false; // the FTP page has no text
     }
     Shutdown();
 }
