@@ -19,18 +19,16 @@
 
 namespace {
 
-// A command's name as the lists show it: the menu text without its access
-// key and shortcut.
+QString Utf8(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
 QString CommandName(const QAction* action)
 {
     QString text = action->text();
     text.remove(QLatin1Char('&'));
     return text.section(QLatin1Char('\t'), 0, 0);
 }
-
-QString Utf8(const std::string& s) { return QString::fromStdString(s); }
-
-} // namespace
 
 CustomizeDialog::CustomizeDialog(const ToolbarChoice& toolbars, const QList<QAction*>& actions, QWidget* parent)
     : QDialog(parent), choice_(toolbars), actions_(actions)

@@ -21,6 +21,10 @@ struct ToolbarChoice {
     std::array<bool, kUserToolbarCount> userShown{}; // for the used slots
 };
 
+// A command's name as the dialog's lists and the user toolbars show it: the
+// menu text without its access key and shortcut.
+QString CommandName(const QAction* action);
+
 class CustomizeDialog : public QDialog {
     Q_OBJECT
 public:

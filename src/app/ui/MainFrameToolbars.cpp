@@ -93,10 +93,11 @@ void CMainFrame::ApplyToolbars(const ToolbarChoice& choice)
             QAction* a = Action(id);
             if (!a) continue;
             if (a->icon().isNull()) a->setIcon(toolbaricons::ForCommand(id));
+            // A command without a picture shows its name: the menu text
+            // without the access key and the shortcut.
+            if (a->icon().isNull()) a->setIconText(CommandName(a));
             bar->addAction(a);
         }
-        // A toolbar of commands without a picture shows their names.
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         bar->setVisible(choice.userShown[static_cast<std::size_t>(slot)]);
     }
     ScheduleCommandUpdate();

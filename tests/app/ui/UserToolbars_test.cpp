@@ -7,12 +7,14 @@
 #include "base/CommandIds.h"
 
 #include "support/ui/AppFixture.h"
+#include "support/ui/Shots.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -71,6 +73,8 @@ TEST_F(UserToolbars, MadeInCustomizeShownInTheMenusToggledAndRemoved)
             customize->AddSelectedCommand();
         }
         EXPECT_EQ(customize->ButtonList()->count(), 2);
+        customize->findChild<QTabWidget*>()->setCurrentIndex(1);
+        SaveShot(customize, QStringLiteral("customize-user-toolbar"));
         return static_cast<int>(QDialog::Accepted);
     };
     Frame().DispatchCommand(ID_VIEW_CUSTOMIZE);
@@ -81,6 +85,7 @@ TEST_F(UserToolbars, MadeInCustomizeShownInTheMenusToggledAndRemoved)
     EXPECT_EQ(bar->actions()[0], Frame().Action(ID_FILE_SAVE));
     EXPECT_EQ(bar->actions()[1], Frame().Action(ID_TAG_TABLE));
     EXPECT_FALSE(bar->isHidden());
+    SaveShot(&Frame(), QStringLiteral("frame-user-toolbar"));
 
     // Both toolbar menus offer it, checked while it shows; its "&" stays a character.
     QMenu* popup = ViewToolbarPopup(Frame());
