@@ -38,16 +38,19 @@ endfunction()
 # whole time-out while another session was busy.
 # One test executable per server from the same sources:
 #   tagloom2_add_ftp_server_tests(<prefix> <sources...>)
-# gives <prefix>_<server> for every server, label ftp-server.
+# gives <prefix>_<server> for every server, label ftp-server. The sources are
+# compiled once (<prefix>_objects); only the file that names the server and
+# its state folder is compiled per server.
 function(tagloom2_add_ftp_server_tests prefix)
+  add_library(${prefix}_objects OBJECT ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/ftp/ScriptedFtpServer.cpp)
+  target_link_libraries(${prefix}_objects PUBLIC tagloom2_test_support GTest::gtest)
+  target_compile_definitions(${prefix}_objects PRIVATE TAGLOOM2_FTP_TOOLS="${TAGLOOM2_FTP_TOOLS}")
   foreach(server IN LISTS TAGLOOM2_FTP_SERVERS)
     set(target ${prefix}_${server})
     tagloom2_ftp_state_dir(${server} state)
-    add_executable(${target} ${ARGN}
-      ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp
-      ${CMAKE_SOURCE_DIR}/tests/support/ftp/ScriptedFtpServer.cpp)
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE tagloom2_test_support GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${prefix}_objects tagloom2_test_support GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
       TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}")
     add_dependencies(${target} setting_files)
@@ -68,15 +71,18 @@ endfunction()
 # tagloom2_add_ftp_page_server_tests(<prefix> <sources...>) gives
 # <prefix>_<server> for pyftpdlib, vsftpd and their -tls forms, label ftp-server.
 function(tagloom2_add_ftp_page_server_tests prefix)
+  add_library(${prefix}_objects OBJECT ${ARGN})
+  set_target_properties(${prefix}_objects PROPERTIES AUTOMOC ON)
+  target_link_libraries(${prefix}_objects PUBLIC tagloom2_test_support_ui)
+  target_compile_definitions(${prefix}_objects PRIVATE TAGLOOM2_FTP_TOOLS="${TAGLOOM2_FTP_TOOLS}")
   foreach(server IN ITEMS pyftpdlib vsftpd pyftpdlib-tls vsftpd-tls)
     set(target ${prefix}_${server})
     tagloom2_ftp_state_dir(${server} state)
-    add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE tagloom2_test_support_ui)
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/support/ftp/FtpServerState.cpp)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${prefix}_objects tagloom2_test_support_ui)
     target_compile_definitions(${target} PRIVATE
-      TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}"
-      TAGLOOM2_FTP_TOOLS="${TAGLOOM2_FTP_TOOLS}")
+      TAGLOOM2_FTP_STATE="${state}" TAGLOOM2_FTP_SERVER="${server}")
     add_dependencies(${target} setting_files)
     # Tests that start and stop a pyftpdlib of their own need no fixture
     # server: they run once, with the pyftpdlib executable.
