@@ -119,7 +119,6 @@ bool CMainFrame::Create()
     });
 
     BuildActions();
-    BuildMenuBar(false);
     BuildToolBar();
     BuildStatusBar();
     setAcceptDrops(true);

@@ -42,6 +42,7 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
 
     mainFrame_->show();
     OnFileNew();
+    mainFrame_->EnsureMenuBar();
     if (dropped > 0)
         prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
                              " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",
