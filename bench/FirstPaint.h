@@ -19,6 +19,15 @@ inline QElapsedTimer& SinceMain()
     return timer;
 }
 
+// Prints what was painted and the milliseconds since main(), and ends the
+// process at once.
+[[noreturn]] inline void ReportAndExit(const char* what)
+{
+    std::fprintf(stderr, "%s after %.1f ms\n", what, SinceMain().nsecsElapsed() / 1e6);
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
 class FirstPaint : public QObject {
 public:
     using QObject::QObject;
@@ -39,9 +48,7 @@ public:
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::User) return QObject::event(event);
-        std::fprintf(stderr, "first editor paint after %.1f ms\n", SinceMain().nsecsElapsed() / 1e6);
-        std::fflush(stderr);
-        ::_exit(0);
+        ReportAndExit("first editor paint");
     }
 
 private:

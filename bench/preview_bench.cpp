@@ -6,12 +6,13 @@
 #include "BenchSupport.h"
 #include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
-#include "ftp/ui/QtFileOpPrompt.h"
+#include "app/ui/ProgramPrompt.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
+#include "base/ui/ProgramModule.h"
 #include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
 #include "preview/ui/PagePanes.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
-    browsermodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     const std::string pagePath = folder + "page.html";
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QtFileOpPrompt prompt;
+    ProgramPrompt prompt;
     CTagloom2App app(folder + "tagloom2", 1, &prompt);
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);

@@ -7,7 +7,7 @@
 // Each also prints its own in-process milliseconds to standard error.
 #include "FirstPaint.h"
 #include "app/ui/ProgramMain.h"
-#include "preview/ui/BrowserModule.h"
+#include "base/ui/ProgramModule.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@ int main(int argc, char** argv)
     }
     char* programArgs[] = {argv[0], argv[1], nullptr};
     return RunTagloom2(2, programArgs, [] {
-        // The browser module lies in the build folder, not beside this program.
-        browsermodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+        // The modules lie in the build folder, not beside this program.
+        programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
         bench::WatchFirstPaint();
     });
 }

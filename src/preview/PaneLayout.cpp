@@ -1,55 +1,12 @@
 #include "preview/PaneLayout.h"
 
-#include <algorithm>
-
 namespace preview {
-
-namespace {
-
-// Qt widgets cannot take a negative size; a view narrower than its splitter
-// position leaves the far pane empty instead.
-PaneRect Rect(int x, int y, int w, int h)
-{
-    return PaneRect{x, y, std::max(0, w), std::max(0, h)};
-}
-
-// The FTP page's fixed rows: path fields with their two buttons on top, the
-// progress bar at the bottom.
-constexpr int kFtpRowHeight = 22;
-constexpr int kFtpButtonWidth = 22;
-constexpr int kFtpListTop = kFtpRowHeight + 2;
-constexpr int kFtpProgressHeight = 16;
-
-void PlaceFtp(PanePlacement& out, int w, int h, int vp, int hp)
-{
-    const int listHeight = hp - kHalfGap - kFtpListTop;
-    out.ftpLocalUp = Rect(0, 0, kFtpButtonWidth, kFtpRowHeight);
-    out.ftpLocalBrowse = Rect(kFtpButtonWidth, 0, kFtpButtonWidth, kFtpRowHeight);
-    out.ftpLocalPath = Rect(2 * kFtpButtonWidth, 0, vp - kHalfGap - 2 * kFtpButtonWidth, kFtpRowHeight);
-    out.ftpLocalList = Rect(0, kFtpListTop, vp - kHalfGap, listHeight);
-
-    out.ftpVSplitter = Rect(vp - kHalfGap, 0, kSplitterThickness, hp - kHalfGap);
-
-    const int right = vp + kHalfGap;
-    out.ftpRemoteUp = Rect(right, 0, kFtpButtonWidth, kFtpRowHeight);
-    out.ftpRemoteGo = Rect(right + kFtpButtonWidth, 0, kFtpButtonWidth, kFtpRowHeight);
-    out.ftpRemotePath = Rect(right + 2 * kFtpButtonWidth, 0, w - right - 2 * kFtpButtonWidth, kFtpRowHeight);
-    out.ftpRemoteList = Rect(right, kFtpListTop, w - right, listHeight);
-
-    out.ftpHSplitter = Rect(0, hp - kHalfGap, w, kSplitterThickness);
-    out.ftpLog = Rect(0, hp + kHalfGap, w, h - kFtpProgressHeight - 2 - (hp + kHalfGap));
-    out.ftpProgress = Rect(0, h - kFtpProgressHeight, w, kFtpProgressHeight);
-}
-
-} // namespace
 
 bool AddSplitterMove(SplitterMoves& moves, int controlId, int delta)
 {
     switch (controlId) {
     case kCtlVSplitter: moves.vertical += delta; return true;
     case kCtlHSplitter: moves.horizontal += delta; return true;
-    case kCtlFtpVSplitter: moves.ftpVertical += delta; return true;
-    case kCtlFtpHSplitter: moves.ftpHorizontal += delta; return true;
     default: return false;
     }
 }
@@ -59,11 +16,8 @@ void InitSplitPositions(SplitPositions& positions, LayoutKind kind, int w, int h
     switch (kind) {
     case kLayoutVSplit: positions.vSplitPos = w / 2; break;
     case kLayoutHSplit: positions.hSplitPos = h / 2; break;
-    case kLayoutFtp:
-        positions.ftpVSplitPos = w / 2;
-        positions.ftpHSplitPos = h * 2 / 3;
-        break;
-    case kLayoutTab: break;
+    case kLayoutTab:
+    case kLayoutFtp: break;
     }
 }
 
@@ -72,8 +26,8 @@ PanePlacement PlacePanes(LayoutKind kind, int w, int h, const SplitterMoves& mov
     PanePlacement out;
     switch (kind) {
     case kLayoutTab: {
-        out.tabControl = Rect(0, 0, w - 4, h - 4);
-        const PaneRect inner = Rect(4, 27, w - 10, h - 33);
+        out.tabControl = ClampedRect(0, 0, w - 4, h - 4);
+        const PaneRect inner = ClampedRect(4, 27, w - 10, h - 33);
         out.editor = inner;
         out.browser = inner;
         out.editBrowser = inner;
@@ -82,24 +36,20 @@ PanePlacement PlacePanes(LayoutKind kind, int w, int h, const SplitterMoves& mov
     case kLayoutVSplit: {
         positions.vSplitPos += moves.vertical;
         const int p = positions.vSplitPos;
-        out.editor = Rect(0, 0, p - kHalfGap, h);
-        out.vSplitter = Rect(p - kHalfGap, 0, kSplitterThickness, h);
-        out.browser = Rect(p + kHalfGap, 0, w - p - kHalfGap, h);
+        out.editor = ClampedRect(0, 0, p - kHalfGap, h);
+        out.vSplitter = ClampedRect(p - kHalfGap, 0, kSplitterThickness, h);
+        out.browser = ClampedRect(p + kHalfGap, 0, w - p - kHalfGap, h);
         break;
     }
     case kLayoutHSplit: {
         positions.hSplitPos += moves.horizontal;
         const int p = positions.hSplitPos;
-        out.editor = Rect(0, 0, w, p - kHalfGap);
-        out.hSplitter = Rect(0, p - kHalfGap, w, kSplitterThickness);
-        out.browser = Rect(0, p + kHalfGap, w, h - p - kHalfGap);
+        out.editor = ClampedRect(0, 0, w, p - kHalfGap);
+        out.hSplitter = ClampedRect(0, p - kHalfGap, w, kSplitterThickness);
+        out.browser = ClampedRect(0, p + kHalfGap, w, h - p - kHalfGap);
         break;
     }
-    case kLayoutFtp:
-        positions.ftpVSplitPos += moves.ftpVertical;
-        positions.ftpHSplitPos += moves.ftpHorizontal;
-        PlaceFtp(out, w, h, positions.ftpVSplitPos, positions.ftpHSplitPos);
-        break;
+    case kLayoutFtp: break; // the FTP page places its own controls
     }
     return out;
 }

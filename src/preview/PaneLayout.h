@@ -1,10 +1,11 @@
 // Where the panes of a page go: editor, browsers, tab control and splitter
-// bars for the tab mode and the two split modes, and the controls of the FTP
-// page. Pure functions of the view's size, the splitter positions and the tab
+// bars for the tab mode and the two split modes (the FTP page places its own
+// controls, ftp/FtpPageLayout.h). Pure functions of the view's size, the splitter positions and the tab
 // state; the page view applies the rectangles to its widgets. No Qt, any
 // thread.
 #pragma once
 #include "base/PageModes.h"
+#include "base/PaneRect.h"
 
 namespace preview {
 
@@ -12,51 +13,28 @@ using ::LayoutKind;
 using ::ViewModeTab;
 using ::kLayoutTab, ::kLayoutVSplit, ::kLayoutHSplit, ::kLayoutFtp;
 using ::kViewSource, ::kViewPreview, ::kViewPageEdit;
+using ::PaneRect, ::kHalfGap, ::kSplitterThickness;
 
-constexpr int kHalfGap = 3;
-constexpr int kSplitterThickness = 6;
 constexpr int kSplitMinimum = 50;      // both sides of a two-pane bar
-constexpr int kFtpSplitMinimum = 10;   // both sides of the FTP page's bars
 
 // Control ids of the view's panes; a splitter reports its move with its id.
-constexpr int kCtlFtpLocalPath = 1043;
-constexpr int kCtlFtpRemotePath = 1044;
-constexpr int kCtlFtpLog = 1045;
-constexpr int kCtlFtpLocalList = 1046;
-constexpr int kCtlFtpRemoteList = 1047;
-constexpr int kCtlFtpLocalUp = 1048;
-constexpr int kCtlFtpLocalBrowse = 1049;
-constexpr int kCtlFtpRemoteUp = 1050;
-constexpr int kCtlFtpRemoteGo = 1051;
-constexpr int kCtlFtpVSplitter = 1052;
-constexpr int kCtlFtpHSplitter = 1053;
-constexpr int kCtlFtpProgress = 1054;
 constexpr int kCtlIeBrowser = 1056;
 constexpr int kCtlVSplitter = 1057;
 constexpr int kCtlHSplitter = 1058;
 constexpr int kCtlEditBrowser = 1082;
 constexpr int kCtlGeckoBrowser = 40000;
 
-struct PaneRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PaneRect&) const = default;
-};
-
 // Splitter positions in pixels from the view's left (vertical bars) or top
 // (horizontal bars). They live as long as the page and are not saved.
 struct SplitPositions {
     int vSplitPos = 0;
     int hSplitPos = 0;
-    int ftpVSplitPos = 0;
-    int ftpHSplitPos = 0;
 };
 
 // Signed movements reported by the bars since the last placement.
 struct SplitterMoves {
     int vertical = 0;       // 1057
     int horizontal = 0;     // 1058
-    int ftpVertical = 0;    // 1052
-    int ftpHorizontal = 0;  // 1053
 };
 
 // Adds `delta` to the movement that belongs to the bar `controlId`; false for
@@ -64,18 +42,13 @@ struct SplitterMoves {
 bool AddSplitterMove(SplitterMoves& moves, int controlId, int delta);
 
 // The positions a freshly built layout starts with: half the view's width
-// (vertical split) or height (horizontal split); the FTP page divides its
-// lists in the middle and gives the log list the lower third. The positions
-// of other kinds are left as they were.
+// (vertical split) or height (horizontal split). The positions of other
+// kinds are left as they were.
 void InitSplitPositions(SplitPositions& positions, LayoutKind kind, int w, int h);
 
 struct PanePlacement {
     // Editing page. `browser` is the current engine's preview browser.
     PaneRect tabControl, editor, browser, editBrowser, vSplitter, hSplitter;
-    // FTP page.
-    PaneRect ftpLocalUp, ftpLocalBrowse, ftpLocalPath, ftpLocalList;
-    PaneRect ftpRemoteUp, ftpRemoteGo, ftpRemotePath, ftpRemoteList;
-    PaneRect ftpVSplitter, ftpHSplitter, ftpLog, ftpProgress;
 };
 
 // `PlacePanes`: w and h are the view's width and height. The movements of the

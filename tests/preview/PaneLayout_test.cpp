@@ -81,30 +81,14 @@ TEST(PaneLayout, ViewNarrowerThanTheSplitPositionGivesEmptyNotNegativePanes)
     EXPECT_EQ(p.browser.w, 0);
 }
 
-TEST(PaneLayout, FtpPageDividesListsAndLogAtItsSplitters)
+TEST(PaneLayout, FtpPageGetsNoneOfTheEditingPanes)
 {
     SplitPositions pos;
     InitSplitPositions(pos, kLayoutFtp, 800, 600);
-    SplitterMoves moves;
-    AddSplitterMove(moves, kCtlFtpVSplitter, -100);
-    AddSplitterMove(moves, kCtlFtpHSplitter, 50);
-    const PanePlacement p = Place(kLayoutFtp, 800, 600, pos, moves);
-    EXPECT_EQ(pos.ftpVSplitPos, 300);
-    EXPECT_EQ(pos.ftpHSplitPos, 450);
-
-    EXPECT_EQ(p.ftpVSplitter, R(297, 0, 6, 447));
-    EXPECT_EQ(p.ftpHSplitter, R(0, 447, 800, 6));
-    // Neighbours meet the bars without overlap or gap.
-    EXPECT_EQ(p.ftpLocalList.x + p.ftpLocalList.w, p.ftpVSplitter.x);
-    EXPECT_EQ(p.ftpLocalPath.x + p.ftpLocalPath.w, p.ftpVSplitter.x);
-    EXPECT_EQ(p.ftpRemoteList.x, p.ftpVSplitter.x + 6);
-    EXPECT_EQ(p.ftpRemoteUp.x, p.ftpVSplitter.x + 6);
-    EXPECT_EQ(p.ftpRemotePath.x + p.ftpRemotePath.w, 800);
-    EXPECT_EQ(p.ftpLocalList.y + p.ftpLocalList.h, p.ftpHSplitter.y);
-    EXPECT_EQ(p.ftpLog.y, p.ftpHSplitter.y + 6);
-    EXPECT_LE(p.ftpLog.y + p.ftpLog.h, p.ftpProgress.y);
-    EXPECT_EQ(p.ftpProgress.y + p.ftpProgress.h, 600);
+    const PanePlacement p = Place(kLayoutFtp, 800, 600, pos);
     EXPECT_EQ(p.editor, PaneRect{});
+    EXPECT_EQ(p.browser, PaneRect{});
+    EXPECT_EQ(p.tabControl, PaneRect{});
 }
 
 TEST(PaneLayout, VisiblePanesFollowKindTabAndEngine)

@@ -118,7 +118,6 @@ bool CMainFrame::Create()
     });
 
     BuildActions();
-    BuildMenuBar(false);
     BuildToolBar();
     BuildStatusBar();
     setAcceptDrops(true);

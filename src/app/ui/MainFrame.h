@@ -9,6 +9,7 @@
 #include "app/UserToolbars.h"
 #include "base/ui/CommandTarget.h"
 
+#include <optional>
 #include <QDialog>
 #include <QMainWindow>
 #include <array>
@@ -63,6 +64,10 @@ public:
 
     // The checked entry of the look menu.
     int LookCommand() const;
+    // Fills the menu bar for what the window shows now (menu 129 with a page,
+    // 128 without), unless it already shows one. Called once start-up has
+    // opened its first page, so that a start with a page builds only 129.
+    void EnsureMenuBar();
 
 signals:
     void commandsUpdated();
@@ -104,7 +109,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<QString, QMenu*> contextMenus_;
     QList<QAction*> menuBarItems_[2]; // menu 128, menu 129
-    bool menuShowsPage_ = false;
+    std::optional<bool> menuShowsPage_; // which bar the menu bar shows; none before the first
     QString caption_;
     bool updatePending_ = false;
     QLabel* caretIndicator_ = nullptr;

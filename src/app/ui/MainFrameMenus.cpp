@@ -149,6 +149,11 @@ void CMainFrame::AddWindowList(QMenu* menu)
     });
 }
 
+void CMainFrame::EnsureMenuBar()
+{
+    if (!menuShowsPage_) BuildMenuBar(mdi_ && !mdi_->subWindowList().isEmpty());
+}
+
 void CMainFrame::BuildMenuBar(bool pageOpen)
 {
     menuShowsPage_ = pageOpen;

@@ -2,7 +2,7 @@
 
 #include "base/Paths.h"
 #include "app/ui/MainFrame.h"
-#include "ftp/ui/QtFileOpPrompt.h"
+#include "app/ui/ProgramPrompt.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Tagloom2App.h"
 #include "editor/KanjiConverter.h"
@@ -79,7 +79,7 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     // The settings are read before anything else, as the first thing the
     // application object does; the single-instance check comes after.
     const std::string programPath = paths::ExecutablePath();
-    QtFileOpPrompt prompt;
+    ProgramPrompt prompt;
     CTagloom2App app(programPath, ProbeNkfState(), &prompt);
 
     SingleInstance instance(QString::fromStdString(paths::BaseNameWithoutExtension(programPath)));

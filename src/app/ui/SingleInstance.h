@@ -2,11 +2,13 @@
 // program's base name in the user's runtime folder. A stale lock left by a
 // crashed run is taken over.
 //
-// The first instance also listens on a local socket beside the lock. A second
-// start that was given file names hands them over on it (HandOver) and ends;
-// the first opens them. The runtime folder is the user's own (0700) and the
-// socket is made user-only as well; a connection from another user id is
-// dropped all the same. Interface thread only.
+// The first instance also listens on a local (AF_UNIX) socket beside the
+// lock. A second start that was given file names hands them over on it
+// (HandOver) and ends; the first opens them. The runtime folder is the user's
+// own (0700) and the socket is made user-only as well; a connection from
+// another user id is dropped all the same. Plain POSIX sockets watched by
+// QSocketNotifier, so that start-up loads no network library. Interface
+// thread only.
 #pragma once
 #include <QLockFile>
 #include <QObject>
@@ -16,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -38,8 +40,13 @@ public:
     bool HandOver(const std::vector<std::string>& absoluteNames, int timeoutMs) const;
 
 private:
+    void Accept();
+
     QString baseName_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    FilesHandler onFiles_;
+    int listenFd_ = -1;
+    std::string socketPath_;
+    QSocketNotifier* listener_ = nullptr;
     bool first_ = false;
 };

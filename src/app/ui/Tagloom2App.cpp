@@ -9,7 +9,7 @@
 #include "editor/FileStamp.h"
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
-#include "ftp/ui/FtpPanel.h"
+#include "ftp/ui/FtpPageModule.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +42,7 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
 
     mainFrame_->show();
     OnFileNew();
+    mainFrame_->EnsureMenuBar();
     if (dropped > 0)
         prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
                              " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",
@@ -155,7 +156,7 @@ void CTagloom2App::OnFtpConnect()
         FtpPageFrame = mainFrame_->MdiArea()->activeSubWindow();
     }
     CTagloom2View* view = FtpPageFrame ? qobject_cast<CTagloom2View*>(FtpPageFrame->widget()) : nullptr;
-    if (FtpPanel* ftp = view ? view->Ftp() : nullptr) ftp->RunConnectDialog();
+    if (FtpPageControl* ftp = view ? view->Ftp() : nullptr) ftp->RunConnectDialog();
 }
 
 void CTagloom2App::OpenHandedOverFiles(const std::vector<std::string>& paths)

@@ -67,7 +67,7 @@ QIcon NewSheet()
 }
 
 // An open folder.
-QIcon Folder()
+QIcon OpenFolder()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(QColor(120, 90, 20), 2));
@@ -193,7 +193,7 @@ QIcon ForCommand(int id)
 {
     switch (id) {
     case ID_FILE_NEW: return Themed("document-new", NewSheet);
-    case ID_FILE_OPEN: return Themed("document-open", Folder);
+    case ID_FILE_OPEN: return Themed("document-open", OpenFolder);
     case ID_FILE_SAVE: return Themed("document-save", Disk);
     case ID_EDIT_CUT: return Themed("edit-cut", Scissors);
     case ID_EDIT_COPY: return Themed("edit-copy", Copy);

@@ -1,6 +1,5 @@
 #include "base/ui/OfflineState.h"
 
-#include <QNetworkInformation>
 
 OfflineState& OfflineState::Instance()
 {
@@ -8,17 +7,14 @@ OfflineState& OfflineState::Instance()
     return *state;
 }
 
-void OfflineState::FollowSystem()
+void OfflineState::FollowSystem(const std::function<bool()>& systemOffline)
 {
     if (asked_) return;
     asked_ = true;
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) return;
-    if (QNetworkInformation* info = QNetworkInformation::instance()) {
-        const bool offline = info->reachability() == QNetworkInformation::Reachability::Disconnected;
-        if (offline == offline_) return;
-        offline_ = offline;
-        emit changed(offline_);
-    }
+    const bool offline = systemOffline();
+    if (offline == offline_) return;
+    offline_ = offline;
+    emit changed(offline_);
 }
 
 void OfflineState::SetOffline(bool offline)

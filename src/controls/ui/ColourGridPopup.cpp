@@ -1,6 +1,6 @@
 #include "controls/ui/ColourGridPopup.h"
 
-#include "controls/ui/ColourPicker.h"
+#include "base/ui/ColourValue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,7 +46,7 @@ std::optional<Size> Measure(const QFontMetrics& fm, const QString& text)
 
 } // namespace
 
-CColourGridPopup::CColourGridPopup(QPoint screenPos, unsigned initialColour, CColourPicker* picker,
+CColourGridPopup::CColourGridPopup(QPoint screenPos, unsigned initialColour, QWidget* picker,
                                    const QString& defaultText, const QString& customText)
     : QWidget(picker, Qt::Popup | Qt::FramelessWindowHint),
       picker_(picker),
@@ -61,7 +61,7 @@ CColourGridPopup::CColourGridPopup(QPoint screenPos, unsigned initialColour, CCo
     setAutoFillBackground(true);
     setFont(QApplication::font("QMessageBox"));
 
-    const int margin = CColourPicker::Metrics().edgeX;
+    const int margin = PickerMetrics{}.edgeX; // the 3-D edge, as the picker has it
     const QFontMetrics fm(font());
     layout_ = LayoutGrid(screenPos.x(), screenPos.y(), margin, Measure(fm, defaultText_),
                          Measure(fm, customText_));

@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class CColourPicker;
 
 class CColourGridPopup : public QWidget {
     Q_OBJECT
@@ -24,7 +23,7 @@ public:
 
     // `screenPos` is the popup's wanted top-left corner (the picker's bottom
     // left); the popup moves itself to stay inside that screen's available area.
-    CColourGridPopup(QPoint screenPos, unsigned initialColour, CColourPicker* picker,
+    CColourGridPopup(QPoint screenPos, unsigned initialColour, QWidget* picker,
                      const QString& defaultText, const QString& customText);
     ~CColourGridPopup() override;
 
@@ -67,7 +66,7 @@ private:
     void PaintTextBox(class QPainter& p, int item) const;
     void PaintItemEdge(class QPainter& p, const QRect& r, int item) const;
 
-    CColourPicker* picker_;
+    QWidget* picker_;
     QString defaultText_;
     QString customText_;
     unsigned initial_;

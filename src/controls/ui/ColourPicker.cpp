@@ -12,14 +12,6 @@
 
 using namespace colourpicker;
 
-QColor ColourToQColor(unsigned colour)
-{
-    if (!IsPlainRgb(colour))
-        return QColor();
-    return QColor(static_cast<int>(RedOf(colour)), static_cast<int>(GreenOf(colour)),
-                  static_cast<int>(BlueOf(colour)));
-}
-
 unsigned QColorToColour(const QColor& colour)
 {
     if (!colour.isValid())

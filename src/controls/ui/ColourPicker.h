@@ -8,6 +8,7 @@
 // controls/ControlMessages.h. Colours are COLORREF values (0x00BBGGRR);
 // CLR_DEFAULT is the "標準色" choice.
 #pragma once
+#include "base/ui/ColourValue.h"
 #include "controls/ColourTable.h"
 
 #include <QColor>
@@ -18,9 +19,8 @@
 
 class CColourGridPopup;
 
-// COLORREF <-> QColor. CLR_DEFAULT and any other value with a high byte gives
-// an invalid QColor, and an invalid QColor gives CLR_DEFAULT.
-QColor ColourToQColor(unsigned colour);
+// QColor -> COLORREF: an invalid QColor gives CLR_DEFAULT (the other way is
+// ColourToQColor, base/ui/ColourValue.h).
 unsigned QColorToColour(const QColor& colour);
 
 class CColourPicker : public QPushButton {

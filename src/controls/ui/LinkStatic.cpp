@@ -2,8 +2,7 @@
 
 #include "base/ui/QtPrompt.h"
 #include "controls/LinkState.h"
-#include "controls/ui/ColourGridPopup.h"
-#include "controls/ui/ColourPicker.h"
+#include "base/ui/ColourValue.h"
 
 #include <QApplication>
 #include <QDesktopServices>

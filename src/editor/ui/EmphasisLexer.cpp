@@ -1,19 +1,10 @@
 #include "editor/ui/EmphasisLexer.h"
 
 #include "base/TextCodec.h"
+#include "base/ui/ColourValue.h"
 #include "editor/ui/EditorControl.h"
 
 #include <QMetaObject>
-
-namespace {
-
-QColor FromColourValue(unsigned colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
-} // namespace
 
 EmphasisLexer* EmphasisLexer::Install(EditorControl& editor)
 {
@@ -46,12 +37,12 @@ QString EmphasisLexer::description(int) const
 
 QColor EmphasisLexer::defaultColor(int) const
 {
-    return FromColourValue(editor_.ElementColour(EditorControl::kText));
+    return ColourToQColor(editor_.ElementColour(EditorControl::kText));
 }
 
 QColor EmphasisLexer::defaultPaper(int) const
 {
-    return FromColourValue(editor_.ElementColour(EditorControl::kBackground));
+    return ColourToQColor(editor_.ElementColour(EditorControl::kBackground));
 }
 
 QFont EmphasisLexer::defaultFont(int) const

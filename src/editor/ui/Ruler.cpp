@@ -1,15 +1,9 @@
 #include "editor/ui/Ruler.h"
 
+#include "base/ui/ColourValue.h"
 #include "editor/ui/EditorControl.h"
 
 #include <QPainter>
-
-namespace {
-QColor FromColorRef(unsigned c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-} // namespace
 
 Ruler::Ruler(EditorControl* editor) : QWidget(editor), editor_(editor)
 {
@@ -26,7 +20,7 @@ int Ruler::PreferredHeight() const
 void Ruler::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), FromColorRef(editor_->ElementColour(EditorControl::kRulerBack)));
+    p.fillRect(rect(), ColourToQColor(editor_->ElementColour(EditorControl::kRulerBack)));
     int left = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT));
     for (int m = 0; m < 5; ++m)
         left += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m));
@@ -36,12 +30,12 @@ void Ruler::paintEvent(QPaintEvent*)
     p.setClipRect(QRect(left, 0, width() - left, height()));
 
     const int caretX = left + editor_->CaretColumnCp932() * columnWidth - xOffset;
-    p.fillRect(QRect(caretX, 0, columnWidth, height()), FromColorRef(editor_->ElementColour(EditorControl::kRulerCaret)));
+    p.fillRect(QRect(caretX, 0, columnWidth, height()), ColourToQColor(editor_->ElementColour(EditorControl::kRulerCaret)));
 
     QFont small = font();
     small.setPointSizeF(std::max(6.0, editor_->EditorFont().pointSizeF() * 0.7));
     p.setFont(small);
-    p.setPen(FromColorRef(editor_->ElementColour(EditorControl::kRulerScale)));
+    p.setPen(ColourToQColor(editor_->ElementColour(EditorControl::kRulerScale)));
     const int bottom = height() - 1;
     p.drawLine(left, bottom, width(), bottom);
     for (int column = std::max(0, xOffset / columnWidth);; ++column) {

@@ -1,5 +1,6 @@
 #include "ftp/ui/FtpLogList.h"
 
+#include "base/ui/ColourValue.h"
 #include "ftp/FileRows.h"
 #include "ftp/FtpLog.h"
 
@@ -17,9 +18,7 @@ void FtpLogList::Append(FtpLogKind kind, const std::string& text)
     const std::optional<FtpLogLine> line = FormatFtpLogLine(kind, text);
     if (!line) return;
     auto* item = new QListWidgetItem(QString::fromStdString(ShownName(line->text)));
-    const std::uint32_t c = line->colour; // 0x00BBGGRR
-    item->setForeground(QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                               static_cast<int>((c >> 16) & 0xFF)));
+    item->setForeground(ColourToQColor(line->colour));
     addItem(item);
     while (count() > kMaxLines) delete takeItem(0);
     scrollToBottom();

@@ -18,7 +18,7 @@
 #include <QUrl>
 
 namespace {
-void SetRect(QWidget* widget, const preview::PaneRect& r) { widget->setGeometry(r.x, r.y, r.w, r.h); }
+void SetRect(QWidget* widget, const PaneRect& r) { widget->setGeometry(r.x, r.y, r.w, r.h); }
 
 } // namespace
 
@@ -36,14 +36,14 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
     Progress->SetRange(0, 0);
     vSplitter_ = new CSplitBarV(this);
-    vSplitter_->AttachToControl(this, preview::kCtlFtpVSplitter);
-    vSplitter_->SetMinimums(preview::kFtpSplitMinimum, preview::kFtpSplitMinimum);
+    vSplitter_->AttachToControl(this, ftplayout::kCtlVSplitter);
+    vSplitter_->SetMinimums(ftplayout::kSplitMinimum, ftplayout::kSplitMinimum);
     hSplitter_ = new CSplitBarH(this);
-    hSplitter_->AttachToControl(this, preview::kCtlFtpHSplitter);
-    hSplitter_->SetMinimums(preview::kFtpSplitMinimum, preview::kFtpSplitMinimum);
+    hSplitter_->AttachToControl(this, ftplayout::kCtlHSplitter);
+    hSplitter_->SetMinimums(ftplayout::kSplitMinimum, ftplayout::kSplitMinimum);
     for (SplitBarBase* bar : {static_cast<SplitBarBase*>(vSplitter_), static_cast<SplitBarBase*>(hSplitter_)})
         connect(bar, &SplitBarBase::moved, this, [this, bar](int delta) {
-            preview::AddSplitterMove(moves_, bar->ControlId(), delta);
+            ftplayout::AddSplitterMove(moves_, bar->ControlId(), delta);
             Place();
         });
 
@@ -182,23 +182,23 @@ void FtpPanel::Place()
     // The bars start where the page is first shown; earlier sizes are provisional.
     bool first = false;
     if (!positionsSet_ && w > 0 && h > 0) {
-        preview::InitSplitPositions(positions_, preview::kLayoutFtp, w, h);
+        positions_ = ftplayout::InitialPositions(w, h);
         positionsSet_ = first = isVisible();
     }
-    const preview::PanePlacement p = preview::PlacePanes(preview::kLayoutFtp, w, h, moves_, positions_);
+    const ftplayout::Placement p = ftplayout::Place(w, h, moves_, positions_);
     moves_ = {};
-    SetRect(local_->Up, p.ftpLocalUp);
-    SetRect(local_->Second, p.ftpLocalBrowse);
-    SetRect(local_->Path, p.ftpLocalPath);
-    SetRect(local_->List(), p.ftpLocalList);
-    SetRect(remote_->Up, p.ftpRemoteUp);
-    SetRect(remote_->Second, p.ftpRemoteGo);
-    SetRect(remote_->Path, p.ftpRemotePath);
-    SetRect(remote_->List(), p.ftpRemoteList);
-    SetRect(vSplitter_, p.ftpVSplitter);
-    SetRect(hSplitter_, p.ftpHSplitter);
-    SetRect(Log, p.ftpLog);
-    SetRect(Progress, p.ftpProgress);
+    SetRect(local_->Up, p.localUp);
+    SetRect(local_->Second, p.localBrowse);
+    SetRect(local_->Path, p.localPath);
+    SetRect(local_->List(), p.localList);
+    SetRect(remote_->Up, p.remoteUp);
+    SetRect(remote_->Second, p.remoteGo);
+    SetRect(remote_->Path, p.remotePath);
+    SetRect(remote_->List(), p.remoteList);
+    SetRect(vSplitter_, p.vSplitter);
+    SetRect(hSplitter_, p.hSplitter);
+    SetRect(Log, p.log);
+    SetRect(Progress, p.progress);
     if (first) {
         local_->FitColumns();
         remote_->FitColumns();

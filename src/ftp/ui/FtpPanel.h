@@ -5,10 +5,10 @@
 // worker, one at a time. The last folders of the current account follow
 // every navigation at once. Interface thread only.
 #pragma once
-#include "base/ui/CommandTarget.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpLogList.h"
-#include "preview/PaneLayout.h"
+#include "ftp/ui/FtpPageModule.h"
+#include "ftp/FtpPageLayout.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -31,7 +31,7 @@ class SettingsRecord;
 class ThreadPrompt;
 struct FtpAccount;
 
-class FtpPanel : public QWidget, public CommandTarget {
+class FtpPanel : public QWidget, public FtpPageControl {
     Q_OBJECT
 public:
     FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* parent = nullptr);
@@ -41,8 +41,9 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
+    QWidget* Widget() override { return this; }
     // "接続先設定", then the connect step when it closes with "接続".
-    void RunConnectDialog();
+    void RunConnectDialog() override;
     // The connect step with the current account (SEL_POS): logs out of an
     // open connection first. False when it could not start (busy, no account).
     bool ConnectCurrent();
@@ -124,8 +125,8 @@ private:
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;
     CSplitBarH* hSplitter_;
-    preview::SplitPositions positions_;
-    preview::SplitterMoves moves_;
+    ftplayout::SplitPositions positions_;
+    ftplayout::SplitterMoves moves_;
     bool positionsSet_ = false;
     bool connected_ = false;
     std::string home_;

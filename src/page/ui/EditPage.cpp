@@ -35,7 +35,7 @@ bool IsReadOnlyFile(const std::string& path)
 void EditPage::NamePreview(const std::string& path)
 {
     pagetext::PreviewName name =
-        pagetext::NamePreviewFile(path, Settings.LAST_RWDIR, Settings.PREVIEW_NAME, EditorId);
+        pagetext::NamePreviewFile(path, settings_.LAST_RWDIR, settings_.PREVIEW_NAME, EditorId);
     // The browsers and a <base> need the folder as it is, not as seen from
     // wherever the program was started.
     if (name.folder.empty() || name.folder.front() != '/')
@@ -43,19 +43,19 @@ void EditPage::NamePreview(const std::string& path)
                                             QByteArray::fromStdString(name.folder)))))
                           .toStdString()
                       + "/";
-    name.path = preview::PreviewFileName(name.folder, Settings.PREVIEW_NAME, EditorId);
+    name.path = preview::PreviewFileName(name.folder, settings_.PREVIEW_NAME, EditorId);
     Folder = name.folder;
-    Settings.LAST_RWDIR = name.folder;
+    settings_.LAST_RWDIR = name.folder;
     PreviewAway = false;
     previewMade_ = false;
     TempPath = name.path;
     const int first = EditorId < 0 ? 0 : EditorId;
     std::string claimed;
-    if (preview::ClaimPreviewFile(name.folder, Settings.PREVIEW_NAME, first, claimed) != 0) {
+    if (preview::ClaimPreviewFile(name.folder, settings_.PREVIEW_NAME, first, claimed) != 0) {
         // The page's folder takes no new file: the preview goes to the user's
         // own folder and points back at the page's folder for its links.
         const std::string away = FallbackPreviewFolder();
-        if (away.empty() || preview::ClaimPreviewFile(away, Settings.PREVIEW_NAME, first, claimed) != 0) return;
+        if (away.empty() || preview::ClaimPreviewFile(away, settings_.PREVIEW_NAME, first, claimed) != 0) return;
         PreviewAway = true;
     }
     TempPath = claimed;
@@ -83,12 +83,12 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     OpenMode = openMode;
     // A new page, and a page that is pure ASCII or has no line end, takes
     // the settings' code and line end.
-    Format = PageFormat{Settings.CHARA_CODE, Settings.BR_MODE};
+    Format = PageFormat{settings_.CHARA_CODE, settings_.BR_MODE};
     std::string text;
     if (openMode == kOpenFile) {
         if (!Load(path, text)) return false;
         FilePath = path;
-        Settings.AddRecentFile(path);
+        settings_.AddRecentFile(path);
     }
     NamePreview(path);
     WritePreview(text); // the editor holds exactly this text now
@@ -97,7 +97,7 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
 
 bool EditPage::Load(const std::string& path, std::string& text)
 {
-    const PageFormat defaults{Settings.CHARA_CODE, Settings.BR_MODE};
+    const PageFormat defaults{settings_.CHARA_CODE, settings_.BR_MODE};
     std::string bytes, error;
     const FileStamp stamp = FileStamp::Of(path);
     if (!pagetext::ReadFile(path, bytes, error)) {
@@ -106,7 +106,7 @@ bool EditPage::Load(const std::string& path, std::string& text)
     }
     const bool binary = binarycheck::LooksBinary(bytes);
     if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
-    DecodedPage page = DecodePage(bytes, defaults, Settings.NkfState);
+    DecodedPage page = DecodePage(bytes, defaults, settings_.NkfState);
     text = page.utf8;
     Format = page.format;
     EdCtl_SetUnicodeText(EditorId, text);
@@ -138,13 +138,13 @@ void EditPage::KeepDiskChange()
 void EditPage::SetSaveCode(int code)
 {
     Format.charaCode = code;
-    Settings.CHARA_CODE = code;
+    settings_.CHARA_CODE = code;
 }
 
 void EditPage::SetLineBreak(int lineBreak)
 {
     Format.lineBreak = lineBreak;
-    Settings.BR_MODE = lineBreak;
+    settings_.BR_MODE = lineBreak;
 }
 
 void EditPage::ReloadDetected()
@@ -160,7 +160,7 @@ void EditPage::ReloadDetected()
         EdCtl_ReplaceSelectionUnicode(EditorId, EdCtl_GetUnicodeText(EditorId));
         return;
     }
-    const DecodedPage page = DecodePage(bytes, Format, Settings.NkfState);
+    const DecodedPage page = DecodePage(bytes, Format, settings_.NkfState);
     EdCtl_ReplaceSelectionUnicode(EditorId, page.utf8);
     Origin = PageOrigin();
     Format.charaCode = page.format.charaCode;
@@ -189,7 +189,7 @@ bool EditPage::WritePreview(const std::string& utf8Text)
 
 bool EditPage::ConfirmDeclaration(std::string& utf8)
 {
-    const int code = EffectiveSaveCode(Format.charaCode, Settings.NkfState);
+    const int code = EffectiveSaveCode(Format.charaCode, settings_.NkfState);
     const std::vector<charsetdecl::Declaration> wrong = charsetdecl::Mismatched(utf8, code);
     if (wrong.empty()) return true;
     const std::string name = charsetdecl::NameOfCode(code);
@@ -219,7 +219,7 @@ bool EditPage::ConfirmDeclaration(std::string& utf8)
 
 bool EditPage::ConfirmUnheld(const std::string& utf8)
 {
-    const std::vector<siteconvert::Unheld> unheld = siteconvert::FindUnheld(utf8, Format, Settings.NkfState);
+    const std::vector<siteconvert::Unheld> unheld = siteconvert::FindUnheld(utf8, Format, settings_.NkfState);
     if (unheld.empty()) return true;
     // The first few, each with its place; a page full of them says how many.
     constexpr std::size_t kListed = 10;
@@ -230,7 +230,7 @@ bool EditPage::ConfirmUnheld(const std::string& utf8)
         list += std::to_string(unheld[i].line) + ":" + std::to_string(unheld[i].column) + "  " + code + "\n";
     }
     if (unheld.size() > kListed) list += "ほか " + std::to_string(unheld.size() - kListed) + " 個\n";
-    const std::string name = charsetdecl::NameOfCode(EffectiveSaveCode(Format.charaCode, Settings.NkfState));
+    const std::string name = charsetdecl::NameOfCode(EffectiveSaveCode(Format.charaCode, settings_.NkfState));
     return prompt_.YesNo("「" + name + "」にない文字があります。\n" + list
                          + "これらを &#N; の形で書いて保存しますか？\n（いいえ: 保存しません）");
 }
@@ -241,7 +241,7 @@ bool EditPage::WriteFile(const std::string& path)
         return false;
     std::string text = EdCtl_GetUnicodeText(EditorId);
     if (!ConfirmDeclaration(text)) return false;
-    std::string bytes = EncodePage(text, Format, Settings.NkfState, Origin);
+    std::string bytes = EncodePage(text, Format, settings_.NkfState, Origin);
     if (siteconvert::WroteReferences(text, bytes) && !ConfirmUnheld(text)) return false;
     // The file keeps its own mode, read-only included.
     const std::string error = safefile::WriteAtomically(path, bytes, std::nullopt);
@@ -270,5 +270,5 @@ void EditPage::MoveTo(const std::string& path)
     DeletePreview();
     NamePreview(path);
     FilePath = path;
-    Settings.AddRecentFile(path);
+    settings_.AddRecentFile(path);
 }

@@ -12,7 +12,7 @@ class Prompt;
 
 class EditPage {
 public:
-    EditPage(SettingsRecord& settings, Prompt& prompt) : Settings(settings), prompt_(prompt) {}
+    EditPage(SettingsRecord& settings, Prompt& prompt) : settings_(settings), prompt_(prompt) {}
 
     // Names the preview file for `path`, loads the file when `openMode` is
     // OpenFile and writes the preview. A file that looks binary opens only
@@ -62,7 +62,6 @@ public:
     // read-only folder or medium): the user's runtime folder, else the cache.
     static std::string FallbackPreviewFolder();
 
-    SettingsRecord& Settings;
     int Kind = 0;
     int EditorId = -1;
     int OpenMode = 0;
@@ -87,6 +86,7 @@ private:
     // whether to write them as "&#N;"; false cancels the save.
     bool ConfirmUnheld(const std::string& utf8);
 
+    SettingsRecord& settings_;
     Prompt& prompt_;
     bool previewFailureShown_ = false;
     bool previewMade_ = false; // TempPath is a file this page created

@@ -2,29 +2,41 @@
 
 #include "base/CommandIds.h"
 #include "ftp/FileOpPrompt.h"
-#include "ftp/ui/FtpPanel.h"
+#include "page/ui/FtpModule.h"
 #include "preview/PaneLayout.h"
+
+#include <QLabel>
 
 FtpContent::FtpContent(SettingsRecord& settings, FileOpPrompt& prompt, DialogRunner execDialog, bool useGecko,
                        QWidget* parent)
-    : PageContent(parent), prompt_(prompt), panel_(new FtpPanel(settings, prompt, this)), useGecko_(useGecko)
+    : PageContent(parent), prompt_(prompt), useGecko_(useGecko)
 {
-    panel_->setGeometry(rect());
-    panel_->ExecDialog = std::move(execDialog);
-    connect(panel_, &FtpPanel::StateChanged, this, &FtpContent::stateChanged);
-    connect(panel_, &FtpPanel::OpenPagesRequested, this, &FtpContent::pagesRequested);
-    connect(panel_, &FtpPanel::ContextMenuRequested, this, &FtpContent::contextMenuRequested);
+    QString error;
+    if (const FtpModuleEntry* module = ftpmodule::Load(&error)) {
+        FtpPageHooks hooks;
+        hooks.execDialog = std::move(execDialog);
+        hooks.stateChanged = [this] { emit stateChanged(); };
+        hooks.contextMenuRequested = [this](const QString& name, const QPoint& at) { emit contextMenuRequested(name, at); };
+        hooks.pagesRequested = [this](const QStringList& paths) { emit pagesRequested(paths); };
+        page_ = module->createPage(settings, prompt, std::move(hooks), this);
+        pageWidget_ = page_->Widget();
+    } else {
+        auto* label = new QLabel(QStringLiteral("FTP ページを読み込めません。\n%1").arg(error), this);
+        label->setAlignment(Qt::AlignCenter);
+        pageWidget_ = label;
+    }
+    pageWidget_->setGeometry(rect());
 }
 
 void FtpContent::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    panel_->setGeometry(rect());
+    pageWidget_->setGeometry(rect());
 }
 
 bool FtpContent::OnCommand(int id)
 {
-    if (panel_->OnCommand(id)) return true;
+    if (page_ && page_->OnCommand(id)) return true;
     if (id == ID_FILE_RELOAD_SJIS) {
         prompt_.Message("アクティブウィンドウがFTPです", PromptIcon::Warning);
         return true;
@@ -34,7 +46,7 @@ bool FtpContent::OnCommand(int id)
 
 bool FtpContent::OnUpdateCommand(int id, CommandState& state)
 {
-    if (panel_->OnUpdateCommand(id, state)) return true;
+    if (page_ && page_->OnUpdateCommand(id, state)) return true;
     // The engine and refresh entries keep their marks here, greyed out.
     const preview::EngineMenuState menu = preview::EngineMenu(preview::kLayoutFtp, preview::kViewSource, useGecko_, true);
     switch (id) {

@@ -87,8 +87,8 @@ std::optional<std::string> CTagloom2View::PageForTool()
 
 EditingContent* CTagloom2View::Editing() const { return qobject_cast<EditingContent*>(content_); }
 
-FtpPanel* CTagloom2View::Ftp() const
+FtpPageControl* CTagloom2View::Ftp() const
 {
     auto* ftp = qobject_cast<FtpContent*>(content_);
-    return ftp ? ftp->Panel() : nullptr;
+    return ftp ? ftp->Page() : nullptr;
 }

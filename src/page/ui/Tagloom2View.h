@@ -14,7 +14,7 @@
 
 class EditingContent;
 class FileOpPrompt;
-class FtpPanel;
+class FtpPageControl;
 class PageContent;
 class QDialog;
 class SettingsRecord;
@@ -43,9 +43,10 @@ public:
     std::optional<std::string> PageForTool();
 
     // The content itself, for the application object's FTP connect and for
-    // tests; null when the page shows the other kind.
+    // tests; null when the page shows the other kind (or the FTP page could
+    // not be loaded).
     EditingContent* Editing() const;
-    FtpPanel* Ftp() const;
+    FtpPageControl* Ftp() const;
 
 signals:
     void captionChanged(const QString& caption);

@@ -1,11 +1,10 @@
 #include "preview/ui/BrowserModule.h"
 
+#include "base/ui/ProgramModule.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QStringList>
 #include <QtGui/qtguiglobal.h>
-#include <cstdio>
+#include <utility>
 
 #if QT_CONFIG(opengl)
 #include <QOpenGLContext>
@@ -15,12 +14,6 @@ void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace browsermodule {
 namespace {
-
-QString& Folder()
-{
-    static QString folder;
-    return folder;
-}
 
 #if QT_CONFIG(opengl)
 QOpenGLContext* shareContext = nullptr;
@@ -43,7 +36,8 @@ void DeleteShareContext()
 void MakeShareContext()
 {
 #if QT_CONFIG(opengl)
-    if (QOpenGLContext::globalShareContext()) return;
+    static bool tried = false; // once, like the module itself
+    if (std::exchange(tried, true) || QOpenGLContext::globalShareContext()) return;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
@@ -57,71 +51,18 @@ void MakeShareContext()
 #endif
 }
 
-// The places the module may be: the folder set for tests, the program's own
-// folder (the build folder, a portable copy), the installed library folder.
-QStringList Candidates()
+bool Valid(const BrowserModuleEntry& entry)
 {
-    const QString name = QStringLiteral(TAGLOOM2_BROWSER_MODULE);
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QStringList list;
-    if (!Folder().isEmpty()) list << Folder() + u'/' + name;
-    list << programFolder + u'/' + name;
-    list << programFolder + QStringLiteral("/" TAGLOOM2_BROWSER_MODULE_RELDIR "/") + name;
-    return list;
-}
-
-struct Loaded {
-    const BrowserModuleEntry* entry = nullptr;
-    QString error;
-};
-
-Loaded LoadOnce()
-{
-    Loaded result;
-    QString file;
-    for (const QString& candidate : Candidates())
-        if (QFileInfo::exists(candidate)) {
-            file = candidate;
-            break;
-        }
-    if (file.isEmpty()) {
-        result.error = QStringLiteral("%1 が見つかりません。").arg(QStringLiteral(TAGLOOM2_BROWSER_MODULE));
-        return result;
-    }
-    MakeShareContext();
-    // Never unloaded: the engine's objects live until the program ends.
-    auto* library = new QLibrary(file);
-    using EntryFunction = const BrowserModuleEntry* (*)();
-    auto function = reinterpret_cast<EntryFunction>(library->resolve(TAGLOOM2_BROWSER_MODULE_ENTRY));
-    if (!function) {
-        result.error = library->errorString();
-        return result;
-    }
-    const BrowserModuleEntry* entry = function();
-    if (!entry || entry->abi != kBrowserModuleAbi || !entry->create) {
-        result.error = QStringLiteral("%1 は別の版のものです。").arg(file);
-        return result;
-    }
-    result.entry = entry;
-    return result;
+    return entry.abi == kBrowserModuleAbi && entry.create && entry.systemOffline;
 }
 
 } // namespace
 
-void SetFolder(const QString& folder)
-{
-    Folder() = folder;
-}
-
 const BrowserModuleEntry* Load(QString* error)
 {
-    static const Loaded loaded = [] {
-        Loaded l = LoadOnce();
-        if (!l.entry) std::fprintf(stderr, "tagloom2: the browser engine cannot be loaded: %s\n", qPrintable(l.error));
-        return l;
-    }();
-    if (error) *error = loaded.error;
-    return loaded.entry;
+    MakeShareContext();
+    return programmodule::Load<BrowserModuleEntry>(QStringLiteral(TAGLOOM2_BROWSER_MODULE),
+                                                   TAGLOOM2_BROWSER_MODULE_ENTRY, &Valid, "the browser engine", error);
 }
 
 } // namespace browsermodule

@@ -52,12 +52,16 @@ public:
 
 // What the module hands the program. `abi` is kBrowserModuleAbi of the
 // program the module was built with; a module from another build is refused.
-constexpr int kBrowserModuleAbi = 1;
+constexpr int kBrowserModuleAbi = 2;
 
 struct BrowserModuleEntry {
     int abi;
     // A new browser, a child of `parent`, with its engine started.
     PageBrowser* (*create)(QWidget* parent);
+    // True when the system says there is no network connection at all (an
+    // unknown state counts as connected). The module answers it because it
+    // links Qt Network for the engine anyway; the program does not.
+    bool (*systemOffline)();
 };
 
 // The module's one exported symbol.

@@ -3,6 +3,7 @@
 #include "base/ui/OfflineState.h"
 #include "controls/ui/SplitBar.h"
 #include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
 
 #include <QFile>
@@ -126,7 +127,10 @@ void PagePanes::LoadEngine()
     engineLoaded_ = true;
     view_->removeEventFilter(this);
     // Whether the system is offline is known before anything is fetched.
-    OfflineState::Instance().FollowSystem();
+    OfflineState::Instance().FollowSystem([] {
+        const BrowserModuleEntry* module = browsermodule::Load();
+        return module && module->systemOffline();
+    });
     IeBrowser->LoadEngine();
     if (EditBrowser) EditBrowser->LoadEngine();
     if (pendingPreview_) ShowPreview(*std::exchange(pendingPreview_, std::nullopt), false);

@@ -2,6 +2,8 @@
 // the module and makes its browsers through it.
 #include "preview/webengine/WebBrowser2.h"
 
+#include <QNetworkInformation>
+
 namespace {
 
 PageBrowser* CreateBrowser(QWidget* parent)
@@ -11,7 +13,14 @@ PageBrowser* CreateBrowser(QWidget* parent)
     return browser;
 }
 
-constexpr BrowserModuleEntry kEntry{kBrowserModuleAbi, &CreateBrowser};
+bool SystemOffline()
+{
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) return false;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    return info && info->reachability() == QNetworkInformation::Reachability::Disconnected;
+}
+
+constexpr BrowserModuleEntry kEntry{kBrowserModuleAbi, &CreateBrowser, &SystemOffline};
 
 } // namespace
 

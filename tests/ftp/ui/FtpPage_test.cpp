@@ -51,7 +51,9 @@ TEST_F(FtpPageApp, ConnectOpensOneFtpWindowWithItsAccountListAndMenus)
     EXPECT_TRUE(Frame().Action(ID_FTP_LIST_SMALL_ICONS)->isChecked());
 
     // A right click on the remote list pops menu 155 up, its entries in the page's state.
-    emit view->Ftp()->ContextMenuRequested(QString::fromUtf8(menus::kFtpRemoteContextMenuName), QPoint(50, 50));
+    auto* panel = qobject_cast<FtpPanel*>(view->Ftp()->Widget());
+    ASSERT_NE(panel, nullptr);
+    emit panel->ContextMenuRequested(QString::fromUtf8(menus::kFtpRemoteContextMenuName), QPoint(50, 50));
     QMenu* menu = Frame().ContextMenu(QString::fromUtf8(menus::kFtpRemoteContextMenuName));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());

@@ -2,7 +2,7 @@
 // The platform comes from QT_QPA_PLATFORM (offscreen for widget tests, xcb
 // under xvfb-run for browser tests). Listing the tests (CTest's discovery)
 // needs no display at all.
-#include "preview/ui/BrowserModule.h"
+#include "base/ui/ProgramModule.h"
 
 #include <QApplication>
 #include <chrono>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
-        browsermodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+        programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
         result = RUN_ALL_TESTS();
     }
     if (held) xcb_disconnect(held);
