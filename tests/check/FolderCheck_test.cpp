@@ -1,0 +1,40 @@
+#include "check/FolderCheck.h"
+
+#include "editor/KanjiConverter.h"
+#include "support/TempFolder.h"
+
+#include <tidy/tidyenum.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// Every page in the folder and below, each read in its own code: the
+// Shift_JIS page's and the EUC-JP page's faults at the editor's places,
+// the clean page with nothing to say, the text file left alone.
+TEST(FolderCheck, ChecksEveryPageInItsOwnCode)
+{
+    const std::string folder = std::string(TAGLOOM2_TEST_DATA) + "/check/folder";
+    const std::vector<htmlcheck::FileMessage> found = htmlcheck::CheckFolder(folder, kNkfFull);
+    std::vector<std::string> places;
+    for (const htmlcheck::FileMessage& m : found) {
+        EXPECT_EQ(m.path.find("notes.txt"), std::string::npos);
+        if (m.message.code == MISSING_ENDTAG_BEFORE) places.push_back(htmlcheck::Place(m));
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{folder + "/a.html:5:15", folder + "/sub/b.htm:5:21"}));
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const htmlcheck::FileMessage& m) {
+        return m.path.ends_with("clean.html") && m.message.level != htmlcheck::Level::Info;
+    }));
+}
+
+TEST(FolderCheck, MissingFolderAndCancel)
+{
+    TempFolder dir;
+    const std::vector<htmlcheck::FileMessage> missing = htmlcheck::CheckFolder(dir.File("nowhere"), kNkfFull);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].message.text, "フォルダが見つかりません");
+    EXPECT_EQ(missing[0].message.level, htmlcheck::Level::Error);
+
+    std::atomic<bool> cancel{true};
+    EXPECT_TRUE(htmlcheck::CheckFolder(std::string(TAGLOOM2_TEST_DATA) + "/check/folder", kNkfFull, &cancel).empty());
+}
