@@ -8,20 +8,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 // Every page in the folder and below, each read in its own code: the
 // Shift_JIS page's and the EUC-JP page's faults at the editor's places,
 // the clean page with nothing to say, the text file left alone.
 TEST(FolderCheck, ChecksEveryPageInItsOwnCode)
 {
-    const std::string folder = std::string(TAGLOOM2_TEST_DATA) + "/check/folder";
-    const std::vector<htmlcheck::FileMessage> found = htmlcheck::CheckFolder(folder, kNkfFull);
+    TempFolder dir;
+    const std::string data = std::string(TAGLOOM2_TEST_DATA) + "/check/";
+    std::filesystem::create_directory(dir.File("sub"));
+    WriteFileBytes(dir.File("a.html"), ReadFileBytes(data + "kana.sjis.html"));
+    WriteFileBytes(dir.File("sub/b.htm"), ReadFileBytes(data + "euc3.eucjp.html"));
+    WriteFileBytes(dir.File("clean.html"), "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>ok</p></body></html>\n");
+    WriteFileBytes(dir.File("notes.txt"), "not a page <b>\n");
+
+    const std::vector<htmlcheck::FileMessage> found = htmlcheck::CheckFolder(dir.Path(), kNkfFull);
     std::vector<std::string> places;
     for (const htmlcheck::FileMessage& m : found) {
         EXPECT_EQ(m.path.find("notes.txt"), std::string::npos);
         if (m.message.code == MISSING_ENDTAG_BEFORE) places.push_back(htmlcheck::Place(m));
     }
-    EXPECT_EQ(places, (std::vector<std::string>{folder + "/a.html:5:15", folder + "/sub/b.htm:5:21"}));
+    EXPECT_EQ(places, (std::vector<std::string>{dir.File("a.html:5:15"), dir.File("sub/b.htm:5:21")}));
     EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const htmlcheck::FileMessage& m) {
         return m.path.ends_with("clean.html") && m.message.level != htmlcheck::Level::Info;
     }));
@@ -36,5 +44,5 @@ TEST(FolderCheck, MissingFolderAndCancel)
     EXPECT_EQ(missing[0].message.level, htmlcheck::Level::Error);
 
     std::atomic<bool> cancel{true};
-    EXPECT_TRUE(htmlcheck::CheckFolder(std::string(TAGLOOM2_TEST_DATA) + "/check/folder", kNkfFull, &cancel).empty());
+    EXPECT_TRUE(htmlcheck::CheckFolder(std::string(TAGLOOM2_TEST_DATA) + "/check", kNkfFull, &cancel).empty());
 }

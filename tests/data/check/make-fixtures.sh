@@ -7,8 +7,3 @@ set -e
 cd "$(dirname "$0")"
 iconv -f UTF-8 -t CP932 kana.utf8.html > kana.sjis.html
 iconv -f UTF-8 -t EUC-JP-MS euc3.utf8.html > euc3.eucjp.html
-mkdir -p folder/sub
-cp kana.sjis.html folder/a.html
-cp euc3.eucjp.html folder/sub/b.htm
-printf '<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>ok</p></body></html>\n' > folder/clean.html
-printf 'not a page <b>\n' > folder/notes.txt
