@@ -1,3 +1,4 @@
+#include "check/CheckWorker.h"
 #include "check/FolderCheck.h"
 
 #include "editor/KanjiConverter.h"
@@ -8,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 // Every page in the folder and below, each read in its own code: the
 // Shift_JIS page's and the EUC-JP page's faults at the editor's places,
@@ -45,4 +50,42 @@ TEST(FolderCheck, MissingFolderAndCancel)
 
     std::atomic<bool> cancel{true};
     EXPECT_TRUE(htmlcheck::CheckFolder(std::string(TAGLOOM2_TEST_DATA) + "/check", kNkfFull, &cancel).empty());
+}
+
+// The worker runs the newest job; one replaced before it started never runs.
+TEST(CheckWorker, RunsTheNewestJob)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::vector<int> ran;
+    {
+        htmlcheck::CheckWorker worker;
+        std::atomic<bool> started{false};
+        worker.Post([&] {
+            started = true;
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return release; });
+            ran.push_back(1);
+        });
+        while (!started) std::this_thread::yield();
+        worker.Post([&] { ran.push_back(2); }); // replaced while job 1 runs
+        worker.Post([&] {
+            const std::lock_guard<std::mutex> lock(m);
+            ran.push_back(3);
+        });
+        {
+            const std::lock_guard<std::mutex> lock(m);
+            release = true;
+        }
+        cv.notify_one();
+        for (int i = 0; i < 2000; ++i) {
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                if (ran.size() == 2) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } // joins
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
 }
