@@ -71,6 +71,11 @@ std::string_view ElementName(std::string_view argument)
 
 bool Muted(const Raw& r, Doctype doctype)
 {
+    // Tidy reads the page as UTF-8 whatever its own code, and so takes the
+    // page's charset declaration for a wrong one: that is about the
+    // conversion, not the page.
+    if (r.code == ATTRIBUTE_VALUE_REPLACED && r.arguments.size() >= 2 && ascii::EqualNoCase(r.arguments[1], "charset"))
+        return true;
     // Tidy 5.6 predates many attributes HTML5 allows (loading, srcset on
     // source, inputmode, ...) and calls them proprietary: noise on a page
     // written to HTML5.
@@ -151,6 +156,9 @@ std::vector<Message> Check(std::string_view utf8, Doctype doctype)
     std::stable_sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
+    // Tidy repeats a note such as "<table> previously mentioned" for every
+    // element it finds misplaced in the table; the list shows it once.
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -27,9 +27,11 @@ struct Message {
 // html>", none or any other give Html5.
 Doctype DoctypeOfPage(std::string_view utf8);
 
-// The messages for `utf8` in the order of their place in the text. Tidy's
-// complaints about attributes HTML allows (the "proprietary attribute"
-// ones for srcset, loading, data-*, ...) are left out.
+// The messages for `utf8` in the order of their place in the text, each
+// once. Left out: tidy's complaints about attributes HTML allows (the
+// "proprietary attribute" ones for srcset, loading, data-*, ...) on an HTML5
+// check, and about the page's charset declaration (tidy reads every page as
+// UTF-8).
 std::vector<Message> Check(std::string_view utf8, Doctype doctype);
 
 // "情報", "警告", "エラー".

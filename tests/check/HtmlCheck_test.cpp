@@ -60,6 +60,8 @@ TEST(HtmlCheck, PlacesLandOnTheEditorsLineAndColumnInEveryCode)
         EXPECT_EQ(m->line, c.line) << c.file;
         EXPECT_EQ(m->column, c.column) << c.file;
         EXPECT_EQ(m->level, htmlcheck::Level::Warning) << c.file;
+        // The page's own charset declaration is no fault of the page.
+        EXPECT_EQ(Find(messages, ATTRIBUTE_VALUE_REPLACED), nullptr) << c.file;
     }
 }
 
@@ -121,7 +123,7 @@ TEST(HtmlCheck, RealTidyCountsCharactersAsTheMappingDoes)
 TEST(HtmlCheck, CommonMessagesAreJapaneseOthersStayTidys)
 {
     const std::string page = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n"
-                             "<table><tr><td>x</td></tr></tabel>\n<img src=\"a.png\">\n</body></html>\n";
+                             "<table><tr><td>x</td></tr></tabel>\n<img src=\"a.png\">\n<p>y</p>\n</body></html>\n";
     const std::vector<Message> messages = Check(page, Doctype::Html5);
     const Message* discard = Find(messages, DISCARDING_UNEXPECTED);
     ASSERT_NE(discard, nullptr);
@@ -136,6 +138,10 @@ TEST(HtmlCheck, CommonMessagesAreJapaneseOthersStayTidys)
     EXPECT_TRUE(std::is_sorted(messages.begin(), messages.end(), [](const Message& a, const Message& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     }));
+    // Tidy notes "<table> previously mentioned" once for each element it
+    // finds misplaced in the table; the list has it once.
+    EXPECT_EQ(std::adjacent_find(messages.begin(), messages.end()), messages.end());
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const Message& m) { return m.code == PREVIOUS_LOCATION; }), 1);
     // A code without a Japanese text keeps tidy's English.
     EXPECT_EQ(htmlcheck::JapaneseText(INVALID_UTF8, {"x"}), "");
     EXPECT_EQ(htmlcheck::JapaneseText(MISSING_ENDTAG_BEFORE, {"b", "</p>"}), "</p> の前に </b> がありません");

@@ -25,9 +25,6 @@ HtmlCompleter::HtmlCompleter(EditorControl* editor, std::function<bool()> lowerC
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0L);
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCANCELATSTART, 1);
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, static_cast<long>('\n'));
-    // Values keep the table's order (lang offers ja first); Scintilla sorts
-    // a copy of its own for the typed-letter search.
-    editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 10);
     editor_->installEventFilter(this);
     connect(editor_, &QsciScintillaBase::SCN_CHARADDED, this, &HtmlCompleter::OnCharAdded);
@@ -58,6 +55,11 @@ bool HtmlCompleter::ShowAtCaret()
     }
     shownKind_ = context.kind;
     navigated_ = false;
+    // Names come sorted; values keep the table's order (lang offers ja
+    // first), and Scintilla sorts a copy of its own for the typed letters.
+    editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, context.kind == Kind::AttributeValue
+                                                                     ? QsciScintillaBase::SC_ORDER_CUSTOM
+                                                                     : QsciScintillaBase::SC_ORDER_PRESORTED);
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(context.typed), list.c_str());
     return ListShown();
 }
