@@ -54,7 +54,7 @@ void CheckPause()
 {
     QWidget host;
     auto* editor = new EditorControl;
-    SourceChecks checks(editor, [] { return true; }, 1, &host);
+    SourceChecks& checks = *new SourceChecks(editor, [] { return true; }, 1, &host); // the editor's
     host.resize(1000, 700);
     checks.Widget()->resize(1000, 700);
     host.show();

@@ -10,8 +10,10 @@
 #include <QTimer>
 
 SourceChecks::SourceChecks(EditorControl* editor, std::function<bool()> lowerCase, int nkfState, QWidget* parent)
-    : QObject(parent), editor_(editor), nkfState_(nkfState)
+    : QObject(editor), editor_(editor), nkfState_(nkfState)
 {
+    // A child of the editor: whoever destroys the editor ends the checks
+    // with it (timer, worker and all), so nothing here outlives its text.
     splitter_ = new QSplitter(Qt::Vertical, parent);
     splitter_->setChildrenCollapsible(true);
     splitter_->addWidget(editor_);

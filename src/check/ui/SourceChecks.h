@@ -1,8 +1,9 @@
 // The checks of one editing page: its editor above the 検証 pane, the HTML
 // checks run on a worker about 500 ms after the typing pauses (the
 // interface never waits for them), their marks on the editor, the folder
-// check, and HTML completion in the editor. Owned by the editing page;
-// interface thread only. Reports a folder message the user chose with
+// check, and HTML completion in the editor. Owned by the editor (it goes
+// when the editor goes); the widget it returns belongs to `parent`.
+// Interface thread only. Reports a folder message the user chose with
 // placeRequested (the page itself handles its own places) and every shown
 // result with checksShown.
 #pragma once

@@ -23,7 +23,7 @@
 namespace {
 
 struct Page {
-    Page() : checks(editor = new EditorControl, [] { return true; }, kNkfFull, &host)
+    Page() : checks(*new SourceChecks(editor = new EditorControl, [] { return true; }, kNkfFull, &host))
     {
         host.resize(800, 600);
         checks.Widget()->resize(800, 600);
@@ -51,7 +51,7 @@ struct Page {
     }
     QWidget host;
     EditorControl* editor;
-    SourceChecks checks;
+    SourceChecks& checks; // the editor's
 };
 
 std::string Fixture(const std::string& name)
