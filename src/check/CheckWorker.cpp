@@ -1,5 +1,9 @@
 #include "check/CheckWorker.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace htmlcheck {
 
 CheckWorker::CheckWorker() : thread_([this] { Run(); }) {}
@@ -26,6 +30,10 @@ void CheckWorker::Post(std::function<void()> job)
 
 void CheckWorker::Run()
 {
+    // Checks are background work: a check of a large page must not take
+    // the processor from the interface or the preview's engine. On Linux
+    // the nice value of a thread is its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kNice);
     for (;;) {
         std::function<void()> job;
         {

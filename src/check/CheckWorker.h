@@ -1,6 +1,7 @@
 // One worker thread for the checks of one page: it runs the newest job
 // posted and drops a job that a newer one replaced before it started, so
-// that a burst of requests costs one check. Owned by the page's checks;
+// that a burst of requests costs one check. It runs at a lower priority
+// than the interface. Owned by the page's checks;
 // Post from one thread (the interface's). The destructor waits for the
 // running job and joins: a job must end soon on its own (a folder check
 // watches a cancel flag).
@@ -20,6 +21,8 @@ public:
     CheckWorker& operator=(const CheckWorker&) = delete;
 
     void Post(std::function<void()> job);
+
+    static constexpr int kNice = 10; // the worker's scheduling priority
 
 private:
     void Run();
