@@ -144,6 +144,7 @@
     /* ツール */                                                               \
     X(ID_TOOL_EDIT, 32925)                                                     \
     X(ID_TOOL_SITE_CONVERT, 33108)                                             \
+    X(ID_TOOL_CHECK_FOLDER, 33140)                                             \
     X(ID_TOOL_1, 32926)                                                        \
     X(ID_TOOL_2, 32927)                                                        \
     X(ID_TOOL_3, 32928)                                                        \

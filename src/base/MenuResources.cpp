@@ -206,7 +206,8 @@ std::vector<MenuEntry> FtpPopup()
 std::vector<MenuEntry> ToolPopup()
 {
     std::vector<MenuEntry> out = {Cmd(ID_TOOL_EDIT, "外部ツールの登録/編集(&E)"),
-                                  Cmd(ID_TOOL_SITE_CONVERT, "サイトの文字コード変換(&C)..."), Bar()};
+                                  Cmd(ID_TOOL_SITE_CONVERT, "サイトの文字コード変換(&C)..."),
+                                  Cmd(ID_TOOL_CHECK_FOLDER, "フォルダ内のページを検証(&V)..."), Bar()};
     // Placeholders: the frame shows the registered names (or these) at update.
     for (MenuEntry& tool : Numbered(ID_TOOL_1, kToolCount, "未登録", false)) out.push_back(std::move(tool));
     return out;
@@ -537,6 +538,7 @@ constexpr StringResource kStrings[] = {
     {ID_FTP_REMOTE_CHMOD, "選択中のﾘﾓｰﾄのｱｲﾃﾑのﾊﾟｰﾐｯｼｮﾝを変更\nﾊﾟｰﾐｯｼｮﾝの変更"},
     {ID_TOOL_EDIT, "外部ﾂｰﾙを登録/編集\n外部ﾂｰﾙの登録/編集"},
     {ID_TOOL_SITE_CONVERT, "フォルダ内のページの文字コードと改行コードを変換\nサイトの文字コード変換"},
+    {ID_TOOL_CHECK_FOLDER, "フォルダ内のページをすべて検証して検証ペインに一覧表示\nフォルダの検証"},
     {ID_NEWWIN_TAB, "新しいﾍﾟｰｼﾞをﾀﾌﾞﾓｰﾄﾞで開く\nﾀﾌﾞﾓｰﾄﾞ"},
     {ID_NEWWIN_VSPLIT, "新しいﾍﾟｰｼﾞを縦分割の2画面で開く\n縦分割"},
     {ID_NEWWIN_HSPLIT, "新しいﾍﾟｰｼﾞを横分割の2画面で開く\n横分割"},

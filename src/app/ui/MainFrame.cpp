@@ -13,6 +13,7 @@
 #include "app/ui/ToolLauncher.h"
 #include "app/ui/ToolsDialog.h"
 #include "editor/CharCodeRules.h"
+#include "editor/FileStamp.h"
 #include "editor/ui/SiteConvertDialog.h"
 #include "editor/ui/EditorSettingsDialog.h"
 #include "editor/PageCodec.h"
@@ -188,6 +189,14 @@ CTagloom2View* CMainFrame::CreatePage()
         std::vector<std::string> names;
         for (const QString& path : paths) names.push_back(path.toStdString());
         app_->OpenPages(names);
+    });
+    connect(view, &CTagloom2View::placeRequested, this, [this](const QString& path, int line, int column) {
+        app_->OpenPages({path.toStdString()});
+        // The page opened, or brought to the front when it was open already.
+        CTagloom2View* active = ActiveView();
+        EditingContent* page = active ? active->Editing() : nullptr;
+        if (page && FileStamp::Of(page->Page.FilePath).SameFileAs(FileStamp::Of(path.toStdString())))
+            page->GoToPlace(line, column);
     });
     // Whether the second engine is there is known once the page is up: the
     // look runs Firefox (see CTagloom2View::OnInitialUpdate).

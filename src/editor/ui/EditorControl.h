@@ -48,6 +48,8 @@ public:
 
     // Address kinds of SetAddressKinds (EdCtl_SetMetric kind 7).
     enum AddressKind { kMail = 1, kHttp = 2, kHttps = 4, kFtp = 8 };
+    // The indicator that marks them: a container indicator QScintilla leaves alone.
+    static constexpr int kAddressIndicator = 20;
 
     // One colouring rule, stored as EdCtl_AddEmphasis received it, for the
     // lexer that paints them. begin and end are code page 932 bytes; end is

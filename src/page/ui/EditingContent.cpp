@@ -8,6 +8,8 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"
+#include "check/ui/CheckMarks.h"
+#include "check/ui/SourceChecks.h"
 #include "html/EditedSource.h"
 #include "html/ui/PageEditBridge.h"
 #include "page/ui/PageRequest.h"
@@ -49,7 +51,10 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     }
     const int id = settings_.NewEditorId();
     EdCtl_Create(id, this, 0, 0, 0, 0);
-    editor_ = EdCtl_GetWindow(id);
+    // The editor takes its place above its 検証 pane.
+    Checks = new SourceChecks(EdCtl_GetWindow(id), [this] { return settings_.IS_SMALL != 0; }, settings_.NkfState, this);
+    connect(Checks, &SourceChecks::placeRequested, this, &PageContent::placeRequested);
+    editor_ = Checks->Widget();
     RealTime = settings_.REALTIME == 1;
     realTimeRefresh_ = new QTimer(this);
     realTimeRefresh_->setSingleShot(true);
@@ -90,7 +95,14 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     // Page initialisation wrote the preview file; the browser loads it now.
     Panes->ShowPreview(Page.TempPath, false);
     EdCtl_SetFocus(id);
+    Checks->CheckNow();
     return true;
+}
+
+void EditingContent::GoToPlace(int line, int column)
+{
+    if (ViewMode != preview::kViewSource) SetViewMode(preview::kViewSource);
+    checkmarks::GoTo(*EdCtl_GetWindow(Page.EditorId), line, column);
 }
 
 void EditingContent::BuildLayout(preview::LayoutKind layout)

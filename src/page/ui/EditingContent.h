@@ -22,6 +22,7 @@ class Prompt;
 class QDialog;
 class QLineEdit;
 class QTimer;
+class SourceChecks;
 class SettingsRecord;
 
 class EditingContent : public PageContent {
@@ -67,6 +68,10 @@ public:
     // it was read or saved (with edits: a warning, default keep). Runs when
     // the program becomes active again.
     void CheckFileOnDisk();
+    // The caret to the editor's `line`, `column` (from 1), in view.
+    void GoToPlace(int line, int column);
+    // The HTML checks, their pane and the completion of the page.
+    SourceChecks* Checks = nullptr;
 
     int ViewMode = preview::kViewSource;
     bool Modified = false;

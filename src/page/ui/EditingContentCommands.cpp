@@ -5,6 +5,7 @@
 #include "base/Prompt.h"
 #include "base/SettingsRecord.h"
 #include "editor/CharCodeRules.h"
+#include "check/ui/SourceChecks.h"
 #include "editor/ui/EditorSettingsApply.h"
 #include "preview/ui/PagePanes.h"
 
@@ -109,6 +110,12 @@ bool EditingContent::OnCommand(int id)
     case ID_FILE_RELOAD_SJIS:
         if (ReloadAsSjisEnabled(true, false, ViewMode, settings_.NkfState)) ReloadAsSjis();
         return true;
+    case ID_TOOL_CHECK_FOLDER:
+        if (ViewMode == preview::kViewSource) {
+            if (const auto folder = prompt_.ChooseFolder("検証するフォルダを選んでください", Page.Folder))
+                Checks->CheckFolder(*folder);
+        }
+        return true;
     default: return Inserter.RunCommand(id, ViewMode) || OnPreviewCommand(id);
     }
 }
@@ -156,6 +163,7 @@ bool EditingContent::OnUpdateCommand(int id, CommandState& state)
     case ID_FILE_RELOAD_SJIS:
         state.enabled = ReloadAsSjisEnabled(true, false, ViewMode, settings_.NkfState);
         return true;
+    case ID_TOOL_CHECK_FOLDER: state.enabled = ViewMode == preview::kViewSource; return true;
     default: return Inserter.UpdateCommand(id, ViewMode, state) || OnUpdatePreviewCommand(id, state);
     }
 }

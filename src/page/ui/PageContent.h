@@ -50,6 +50,9 @@ signals:
     void contextMenuRequested(const QString& name, const QPoint& globalPos);
     // Files to open as pages of their own, in this order.
     void pagesRequested(const QStringList& paths);
+    // A page to open (or bring to the front) with its caret at `line`,
+    // `column` (the editor's, from 1): a folder check's message.
+    void placeRequested(const QString& path, int line, int column);
     // The preview browser's engine has arrived.
     void engineLoaded();
 };

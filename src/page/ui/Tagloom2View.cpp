@@ -38,6 +38,7 @@ bool CTagloom2View::OnInitialUpdate(int openMode, const std::string& path)
     connect(content_, &PageContent::commandRequested, this, &CTagloom2View::commandRequested);
     connect(content_, &PageContent::contextMenuRequested, this, &CTagloom2View::contextMenuRequested);
     connect(content_, &PageContent::pagesRequested, this, &CTagloom2View::pagesRequested);
+    connect(content_, &PageContent::placeRequested, this, &CTagloom2View::placeRequested);
     connect(content_, &PageContent::engineLoaded, this, &CTagloom2View::engineLoaded);
     if (!editing) {
         emit captionChanged(Caption());

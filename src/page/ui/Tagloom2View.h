@@ -54,6 +54,7 @@ signals:
     void commandRequested(int id);
     void contextMenuRequested(const QString& name, const QPoint& globalPos);
     void pagesRequested(const QStringList& paths);
+    void placeRequested(const QString& path, int line, int column);
     void engineLoaded();
 
 protected:

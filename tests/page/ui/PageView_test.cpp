@@ -287,7 +287,8 @@ TEST_F(PageView, TheHundredthPageSurvivesTheEditorSettingsDialog)
         Frame().DispatchCommand(ID_EDITOR_SETTINGS);
         EXPECT_EQ(shownWhileOpen, text) << accept;
         ASSERT_NE(EdCtl_GetWindow(id), nullptr) << "the page's editor went with the dialog (" << accept << ")";
-        EXPECT_EQ(EdCtl_GetWindow(id)->parentWidget(), view->Editing());
+        // Still in the page (above its 検証 pane), not in the dialog.
+        EXPECT_TRUE(view->Editing()->isAncestorOf(EdCtl_GetWindow(id)));
         EXPECT_EQ(EdCtl_GetText(id), text) << accept;
     }
     Frame().DispatchCommand(ID_FILE_SAVE);
