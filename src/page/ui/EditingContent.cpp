@@ -87,8 +87,10 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     Inserter.SetDocFolder(Page.Folder);
     Inserter.SetPrompt(&prompt_);
     Inserter.SetDialogHost(this, execDialog_);
+    ConnectPreview();
     // Page initialisation wrote the preview file; the browser loads it now.
-    Panes->ShowPreview(Page.TempPath, false);
+    const std::string text = EdCtl_GetUnicodeText(id);
+    Panes->ShowPreview(Page.TempPath, false, &text);
     EdCtl_SetFocus(id);
     return true;
 }
@@ -222,7 +224,14 @@ void EditingContent::PutEditedSource(const std::string& edited)
 void EditingContent::RefreshPreview(bool refreshOnly)
 {
     if (!Panes) return;
-    if (Page.WritePreview()) Panes->ShowPreview(Page.TempPath, refreshOnly);
+    const std::string text = EdCtl_GetUnicodeText(Page.EditorId);
+    // Tools and the second engine read the file; the shown page need not
+    // wait for it.
+    if (refreshOnly && Panes->PatchPreview(text)) {
+        Page.WritePreview(text);
+        return;
+    }
+    if (Page.WritePreview(text)) Panes->ShowPreview(Page.TempPath, refreshOnly, &text);
 }
 
 void EditingContent::RunBrowserCommand(int idm)
@@ -307,6 +316,7 @@ bool EditingContent::Save()
     if (!Page.WriteFile(Page.FilePath)) return false;
     MarkUnmodified();
     SetTitle(QString::fromStdString(Page.FilePath));
+    NoticeSaved();
     return true;
 }
 
@@ -325,6 +335,7 @@ bool EditingContent::SaveAs()
     Page.MoveTo(*path);
     Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
+    NoticeSaved();
     // The page-editing browser follows the page to its new place.
     if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
     MarkUnmodified();
@@ -355,7 +366,8 @@ void EditingContent::CheckFileOnDisk()
         pageEdited_ = false;
         MarkUnmodified();
         emit captionChanged(Caption());
-        Panes->ShowPreview(Page.TempPath, true);
+        const std::string text = EdCtl_GetUnicodeText(Page.EditorId);
+        Panes->ShowPreview(Page.TempPath, true, &text);
         if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
         emit stateChanged();
     } else {

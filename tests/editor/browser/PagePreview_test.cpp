@@ -18,6 +18,7 @@
 #include "support/ui/Firefox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,7 +87,11 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
             const QRect editor = EdCtl_GetWindow(view->Editing()->Page.EditorId)->geometry();
             EXPECT_EQ(editor.width(), view->width() / 2 - 3);
             EXPECT_EQ(view->Editing()->Panes->IeBrowser->geometry().x(), view->width() / 2 + 3);
-            EXPECT_EQ(preview->geometry(), view->Editing()->Panes->IeBrowser->rect()); // the browser fills its pane
+            // The browser fills its pane below the width choice.
+            const QRect pane = view->Editing()->Panes->IeBrowser->rect();
+            const int bar = view->Editing()->Panes->IeBrowser->findChild<QComboBox*>()->parentWidget()->height();
+            EXPECT_LT(bar, 60);
+            EXPECT_EQ(preview->geometry(), QRect(0, bar, pane.width(), pane.height() - bar));
         }
         Shutdown();
     }
