@@ -15,8 +15,10 @@
 namespace preview {
 
 // The attribute that carries an element's source range, "start-end", in the
-// text handed to the preview's patch. It never reaches the preview file, and
-// the page-editing browser leaves it out of the source it hands back.
+// text handed to the preview's patch. The preview keeps the ranges beside
+// the shown document, so neither it nor the preview file carries the
+// attribute (and the page-editing browser leaves it out of the source it
+// hands back).
 constexpr const char* kSourceRangeAttribute = "data-tagloom2-src";
 
 struct SourceElement {

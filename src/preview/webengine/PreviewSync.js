@@ -9,8 +9,8 @@
 //   patch(seq, html)       html is the whole page text with every start tag
 //                          carrying data-tagloom2-src="start-end" (source
 //                          offsets). The first patch after a load pairs the
-//                          shown document with it and only adds the
-//                          attribute; later ones apply what changed between
+//                          shown document with it; later ones apply what
+//                          changed between
 //                          the previous text and this one to the live DOM:
 //                          text, attributes, nodes added or removed, and the
 //                          text of <style> elements in the head. What page
@@ -35,6 +35,11 @@
   var bridge = null;
   var previous = null;      // the document parsed from the last patch's text
   var liveOf = new Map();   // node of `previous` -> node of the shown document
+  // Shown element -> its element in `previous`, whose attribute holds its
+  // source range. The shown document never carries the attribute: an edit
+  // moves the ranges of everything after it, which would otherwise touch
+  // every later element on each key.
+  var parsedOf = new WeakMap();
   var highlightAt = -1;
   var box = null;
 
@@ -54,8 +59,7 @@
   function pair(live, parsed) {
     liveOf.set(parsed, live);
     if (parsed.nodeType !== 1) return;
-    var r = parsed.getAttribute(ATTR);
-    if (r !== null && live.getAttribute(ATTR) !== r) live.setAttribute(ATTR, r);
+    parsedOf.set(live, parsed);
     var l = live.firstChild;
     for (var p = parsed.firstChild; p; p = p.nextSibling) {
       // Nodes a page script added while the page loaded are passed over.
@@ -79,6 +83,11 @@
       throw new Unpatchable('script');
     var copy = document.importNode(parsed, true);
     mapCopy(parsed, copy);
+    if (copy.nodeType === 1) {
+      copy.removeAttribute(ATTR);
+      var marked = copy.querySelectorAll('[' + ATTR + ']');
+      for (var i = 0; i < marked.length; ++i) marked[i].removeAttribute(ATTR);
+    }
     return copy;
   }
 
@@ -90,14 +99,15 @@
   function attributesDiffer(before, after) {
     var a = after.attributes;
     if (a.length !== before.attributes.length) return true;
-    for (var i = 0; i < a.length; ++i) if (before.getAttribute(a[i].name) !== a[i].value) return true;
+    for (var i = 0; i < a.length; ++i)
+      if (a[i].name !== ATTR && before.getAttribute(a[i].name) !== a[i].value) return true;
     return false;
   }
 
   function syncAttributes(before, after, target) {
     var a = after.attributes, b = before.attributes, i;
     for (i = 0; i < a.length; ++i)
-      if (before.getAttribute(a[i].name) !== a[i].value) target.setAttribute(a[i].name, a[i].value);
+      if (a[i].name !== ATTR && before.getAttribute(a[i].name) !== a[i].value) target.setAttribute(a[i].name, a[i].value);
     for (i = b.length - 1; i >= 0; --i)
       if (!after.hasAttribute(b[i].name)) target.removeAttribute(b[i].name);
   }
@@ -187,19 +197,25 @@
         // Keep only the nodes of the new text.
         (function keep(n) {
           var l = liveOf.get(n);
-          if (l) next.set(n, l);
+          if (l) {
+            next.set(n, l);
+            if (n.nodeType === 1) parsedOf.set(l, n);
+          }
           for (var c = n.firstChild; c; c = c.nextSibling) keep(c);
         })(fresh.documentElement);
         liveOf = next;
       }
       previous = fresh;
-      if (highlightAt >= 0) highlight(highlightAt, false);
+      ranged = null;
     } catch (e) {
       console.warn('tagloom2: the preview reloads: ' + (e instanceof Unpatchable ? e.why : e));
       result = 'reload';
       previous = null;
     }
     bridge.patched(seq, result);
+    // The outline follows its element, after the answer: placing it lays
+    // the page out at once.
+    if (previous && highlightAt >= 0) highlight(highlightAt, false);
   }
 
   // ---- caret highlight ----
@@ -210,17 +226,21 @@
     return [parseInt(r.slice(0, dash), 10), parseInt(r.slice(dash + 1), 10)];
   }
 
+  var ranged = null; // the body's elements of `previous` in source order
+
+  // The innermost shown element whose source range holds the offset.
   function elementAt(offset) {
-    if (!document.body) return null;
-    var all = document.body.querySelectorAll('[' + ATTR + ']');
-    var lo = 0, hi = all.length - 1, found = -1;
+    if (!previous || !previous.body) return null;
+    if (!ranged) ranged = previous.body.querySelectorAll('[' + ATTR + ']');
+    var lo = 0, hi = ranged.length - 1, found = -1;
     while (lo <= hi) {
-      var mid = (lo + hi) >> 1, r = range(all[mid]);
+      var mid = (lo + hi) >> 1, r = range(ranged[mid]);
       if (r && r[0] <= offset) { found = mid; lo = mid + 1; } else hi = mid - 1;
     }
-    for (var el = found >= 0 ? all[found] : null; el && el !== document.body; el = el.parentElement) {
-      var er = range(el);
-      if (er && offset >= er[0] && offset < er[1] && el.getClientRects().length) return el;
+    for (var el = found >= 0 ? ranged[found] : null; el && el !== previous.body; el = el.parentElement) {
+      var er = range(el), shown = liveOf.get(el);
+      if (er && offset >= er[0] && offset < er[1] && shown && shown.isConnected && shown.getClientRects().length)
+        return shown;
     }
     return null;
   }
@@ -284,7 +304,7 @@
   document.addEventListener('click', function (e) {
     if (!bridge || document.designMode === 'on') return;
     for (var t = e.target; t && t.nodeType === 1; t = t.parentElement) {
-      var r = range(t);
+      var parsed = parsedOf.get(t), r = parsed ? range(parsed) : null;
       if (r) { bridge.clicked(r[0]); return; }
     }
   }, true);

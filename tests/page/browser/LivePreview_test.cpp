@@ -129,7 +129,9 @@ TEST_F(LivePreview, TypingPatchesThePageKeepingFormTextAndScriptStateAndScriptEd
         // So far the page's own state has held.
         {nullptr, nullptr, false,
          "document.getElementById('f').value === 'typed' && Number(document.getElementById('c').textContent) > 20"
-         " && document.body.getAttribute('data-start') === '0'"},
+         " && document.body.getAttribute('data-start') === '0'"
+         // The source ranges stay beside the page, out of its DOM.
+         " && !document.querySelector('[data-tagloom2-src]')"},
         // A change inside the script runs the page again.
         {"var n = ", "7", true, "document.body.getAttribute('data-start') === '70'"},
         {nullptr, nullptr, true, "document.getElementById('f').value === ''"},
