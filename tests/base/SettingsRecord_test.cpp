@@ -417,7 +417,7 @@ TEST_P(AwkwardValue, SurvivesEveryTextField)
     const std::string text = IniText();
     std::size_t lines = 0;
     for (std::size_t pos = 0; (pos = text.find("\r\n", pos)) != std::string::npos; pos += 2) ++lines;
-    EXPECT_EQ(lines, 6u + 79u); // six sections, 79 keys
+    EXPECT_EQ(lines, 6u + 81u); // six sections, 81 keys
 }
 
 INSTANTIATE_TEST_SUITE_P(
