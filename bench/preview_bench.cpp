@@ -73,10 +73,12 @@ public:
 // Milliseconds from `start` until the first frame painted once `done`
 // holds (the document is updated); without a paint within a second the
 // time `done` came to hold.
-double UntilPainted(PaintClock& paints, const std::function<bool()>& done, const QElapsedTimer& start)
+double UntilPainted(PaintClock& paints, const std::function<bool()>& done, const QElapsedTimer& start,
+                    std::vector<double>& updates)
 {
     if (!Wait(done, 30000)) return -1;
     const double updated = start.nsecsElapsed() / 1e6;
+    updates.push_back(updated);
     const qint64 since = paints.clock.nsecsElapsed();
     if (!Wait([&] { return paints.lastPaint >= since; }, 1000)) return updated;
     return updated + (paints.lastPaint - since) / 1e6;
@@ -84,7 +86,7 @@ double UntilPainted(PaintClock& paints, const std::function<bool()>& done, const
 
 struct Figures {
     std::size_t bytes = 0;
-    double bareMs = 0, oursMs = 0;
+    double bareMs = 0, oursMs = 0, bareLoadedMs = 0, oursPatchedMs = 0;
     int reloads = 0;
 };
 
@@ -102,7 +104,7 @@ Figures Measure(std::size_t size, bool withLatency)
     { std::ofstream(folder + "tagloom2.ini", std::ios::binary) << "[WINDOW]\r\nWIN_MODE=1\r\nGECKO=0\r\n"; }
 
     // Bare browser: reload of the same file, to its next painted frame.
-    std::vector<double> bare;
+    std::vector<double> bare, bareLoaded;
     {
         QWebEngineView view;
         view.resize(600, 700);
@@ -118,7 +120,7 @@ Figures Measure(std::size_t size, bool withLatency)
             QElapsedTimer t;
             t.start();
             view.reload();
-            bare.push_back(UntilPainted(paints, [&] { return loaded; }, t));
+            bare.push_back(UntilPainted(paints, [&] { return loaded; }, t, bareLoaded));
         }
     }
 
@@ -158,7 +160,7 @@ Figures Measure(std::size_t size, bool withLatency)
     // Keystroke to painted preview: one character into the marker paragraph,
     // until the patch has been applied and the next frame is painted (the
     // document is checked to hold the character afterwards).
-    std::vector<double> ours;
+    std::vector<double> ours, oursPatched;
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, page.find(">0<") + 2); // after the 0
     QString expected = QStringLiteral("0");
     for (int i = 0; i < kRounds; ++i) {
@@ -168,7 +170,7 @@ Figures Measure(std::size_t size, bool withLatency)
         t.start();
         const int before = patches;
         typeKey(c);
-        ours.push_back(UntilPainted(paints, [&] { return patches > before || reloads > 0; }, t));
+        ours.push_back(UntilPainted(paints, [&] { return patches > before || reloads > 0; }, t, oursPatched));
         if (marker() != expected) std::printf("round %d: the preview shows %s\n", i, qPrintable(marker()));
     }
 
@@ -208,6 +210,8 @@ Figures Measure(std::size_t size, bool withLatency)
     }
     f.bareMs = Median(bare);
     f.oursMs = Median(ours);
+    f.bareLoadedMs = Median(bareLoaded);
+    f.oursPatchedMs = Median(oursPatched);
     for (CTagloom2View* v : app.MainFrame()->Views()) v->Editing()->Modified = false;
     app.DestroyMainFrame();
     return f;
@@ -227,6 +231,8 @@ int main(int argc, char** argv)
         std::printf("page %7zu bytes: bare QWebEngineView reload %7.1f ms   keystroke to painted preview %7.1f ms   "
                     "ratio %.2f (target <= 0.5)\n",
                     f.bytes, f.bareMs, f.oursMs, f.oursMs / f.bareMs);
+        std::printf("page %7zu bytes: (before painting: reload finished %7.1f ms, patch applied %7.1f ms)\n", f.bytes,
+                    f.bareLoadedMs, f.oursPatchedMs);
         std::printf("page %7zu bytes: full reloads during 100 typed plain characters: %d (target 0)\n", f.bytes,
                     f.reloads);
     }

@@ -33,38 +33,36 @@
   'use strict';
   var ATTR = 'data-tagloom2-src';
   var bridge = null;
-  var previous = null;      // the document parsed from the last patch's text
-  var liveOf = new Map();   // node of `previous` -> node of the shown document
-  // Shown element -> its element in `previous`, whose attribute holds its
-  // source range. The shown document never carries the attribute: an edit
-  // moves the ranges of everything after it, which would otherwise touch
-  // every later element on each key.
-  var parsedOf = new WeakMap();
+  // The document parsed from the last patch's text. Each of its nodes holds
+  // its node of the shown document in the property `shown` (our world's
+  // own objects: the page never sees it), and each element its source
+  // range in the attribute. The shown document never carries the range: an
+  // edit moves the ranges of everything after it, which would otherwise
+  // touch every later element on each key.
+  var previous = null;
   var highlightAt = -1;
   var box = null;
 
   function Unpatchable(why) { this.why = why; }
 
-  function key(node) {
-    if (node.nodeType !== 1) return '#' + node.nodeType;
-    var k = node.tagName;
-    var id = node.getAttribute('id');
-    if (id !== null) k += '#' + id;
-    var type = node.getAttribute('type');
-    if (type !== null) k += '[' + type + ']';
-    return k;
+  // Whether one node may stand for the other: the same kind, and for
+  // elements the same tag, id and type.
+  function same(a, b) {
+    if (a.nodeType !== b.nodeType) return false;
+    if (a.nodeType !== 1) return true;
+    return a.tagName === b.tagName && a.getAttribute('id') === b.getAttribute('id') &&
+           a.getAttribute('type') === b.getAttribute('type');
   }
 
   // ---- pairing the freshly loaded document with its text ----
   function pair(live, parsed) {
-    liveOf.set(parsed, live);
+    parsed.shown = live;
     if (parsed.nodeType !== 1) return;
-    parsedOf.set(live, parsed);
     var l = live.firstChild;
     for (var p = parsed.firstChild; p; p = p.nextSibling) {
       // Nodes a page script added while the page loaded are passed over.
       var m = l;
-      while (m && key(m) !== key(p)) m = m.nextSibling;
+      while (m && !same(m, p)) m = m.nextSibling;
       if (!m) return;
       pair(m, p);
       l = m.nextSibling;
@@ -73,7 +71,7 @@
 
   // ---- applying the change between two parsed texts ----
   function live(node) {
-    var l = liveOf.get(node);
+    var l = node.shown;
     if (!l || !l.isConnected) throw new Unpatchable('unmapped');
     return l;
   }
@@ -92,7 +90,7 @@
   }
 
   function mapCopy(parsed, copy) {
-    liveOf.set(parsed, copy);
+    parsed.shown = copy;
     for (var p = parsed.firstChild, c = copy.firstChild; p && c; p = p.nextSibling, c = c.nextSibling) mapCopy(p, c);
   }
 
@@ -115,8 +113,7 @@
   // Only what changed needs the shown node: a node a page script has
   // replaced (a counter's text) stays as the script left it.
   function update(before, after) {
-    var target = liveOf.get(before);
-    if (target) liveOf.set(after, target);
+    after.shown = before.shown;
     if (after.nodeType !== 1) {
       if (before.nodeValue !== after.nodeValue) live(before).nodeValue = after.nodeValue;
       return;
@@ -130,8 +127,7 @@
   var WINDOW = 64;
 
   function findAhead(node, from) {
-    var k = key(node);
-    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (key(n) === k) return n;
+    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (same(n, node)) return n;
     return null;
   }
 
@@ -155,9 +151,9 @@
     while (a || b) {
       if (!a) { remove(b); b = b.nextSibling; continue; }
       if (!b) { insert(a); a = a.nextSibling; continue; }
-      if (key(a) === key(b)) {
+      if (same(a, b)) {
         update(b, a);
-        last = liveOf.get(a) || last;
+        last = a.shown || last;
         a = a.nextSibling; b = b.nextSibling;
         continue;
       }
@@ -176,8 +172,7 @@
     if (oldStyles.length !== newStyles.length) throw new Unpatchable('head');
     for (var i = 0; i < newStyles.length; ++i) {
       if (oldStyles[i].textContent !== newStyles[i].textContent) live(oldStyles[i]).textContent = newStyles[i].textContent;
-      var shown = liveOf.get(oldStyles[i]);
-      if (shown) liveOf.set(newStyles[i], shown);
+      newStyles[i].shown = oldStyles[i].shown;
     }
     syncAttributes(previous.documentElement, fresh.documentElement, document.documentElement);
     if (!previous.body || !fresh.body || !document.body) throw new Unpatchable('body');
@@ -188,23 +183,8 @@
     var result = 'patched';
     try {
       var fresh = new DOMParser().parseFromString(html, 'text/html');
-      if (!previous) {
-        liveOf = new Map();
-        pair(document.documentElement, fresh.documentElement);
-      } else {
-        var next = new Map();
-        apply(fresh);
-        // Keep only the nodes of the new text.
-        (function keep(n) {
-          var l = liveOf.get(n);
-          if (l) {
-            next.set(n, l);
-            if (n.nodeType === 1) parsedOf.set(l, n);
-          }
-          for (var c = n.firstChild; c; c = c.nextSibling) keep(c);
-        })(fresh.documentElement);
-        liveOf = next;
-      }
+      if (!previous) pair(document.documentElement, fresh.documentElement);
+      else apply(fresh);
       previous = fresh;
       ranged = null;
     } catch (e) {
@@ -238,7 +218,7 @@
       if (r && r[0] <= offset) { found = mid; lo = mid + 1; } else hi = mid - 1;
     }
     for (var el = found >= 0 ? ranged[found] : null; el && el !== previous.body; el = el.parentElement) {
-      var er = range(el), shown = liveOf.get(el);
+      var er = range(el), shown = el.shown;
       if (er && offset >= er[0] && offset < er[1] && shown && shown.isConnected && shown.getClientRects().length)
         return shown;
     }
@@ -303,10 +283,19 @@
 
   document.addEventListener('click', function (e) {
     if (!bridge || document.designMode === 'on') return;
-    for (var t = e.target; t && t.nodeType === 1; t = t.parentElement) {
-      var parsed = parsedOf.get(t), r = parsed ? range(parsed) : null;
+    if (!previous || !previous.body) return;
+    // The innermost mapped element around the target: among the elements
+    // of the text, the one shown as an ancestor that starts last.
+    var around = new Set();
+    for (var t = e.target; t && t.nodeType === 1; t = t.parentElement) around.add(t);
+    if (!ranged) ranged = previous.body.querySelectorAll('[' + ATTR + ']');
+    for (var i = ranged.length - 1; i >= 0; --i) {
+      if (!around.has(ranged[i].shown)) continue;
+      var r = range(ranged[i]);
       if (r) { bridge.clicked(r[0]); return; }
     }
+    var b = range(previous.body);
+    if (b && around.has(previous.body.shown)) bridge.clicked(b[0]);
   }, true);
   window.addEventListener('resize', function () { if (highlightAt >= 0) highlight(highlightAt, false); });
 
