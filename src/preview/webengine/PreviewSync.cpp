@@ -123,8 +123,12 @@ void CWebBrowser2::OnSyncReady(bool hasViewport, const QString& viewport)
     mapped_ = false;
     if (syncHandlers_.viewport) syncHandlers_.viewport(hasViewport ? std::optional<QString>(viewport) : std::nullopt);
     // The document is the file as read when the load began; the text may
-    // have moved on since, and follows as a patch.
-    if (loadedHtml_.isEmpty()) return;
+    // have moved on since, and follows as a patch. A page reached by a
+    // followed link has no source here.
+    if (loadedHtml_.isEmpty() || path_.isEmpty() || url() != QUrl::fromLocalFile(path_)) {
+        mapped_ = true;
+        return;
+    }
     SendPatch(loadedHtml_);
     patchWanted_ = sourceHtml_ != loadedHtml_;
 }
