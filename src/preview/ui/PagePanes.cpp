@@ -23,6 +23,9 @@ using namespace preview;
 
 namespace {
 constexpr int kGeckoWidthSettleMs = 250;
+// A patch parses the whole text in the page on every edit; beyond this a
+// page is reloaded as it always was, and has no caret outline or clicks.
+constexpr std::size_t kLivePatchLimit = 1024 * 1024;
 
 void SetRect(QWidget* w, const PaneRect& r)
 {
@@ -296,7 +299,9 @@ void PagePanes::HighlightSource(int offset)
 
 bool PagePanes::PatchPreview(const std::string& utf8Text)
 {
-    if (UseGecko || !engineLoaded_ || shownText_.empty() || !IeBrowser->Shows(lastPreviewPath_)) return false;
+    if (UseGecko || !engineLoaded_ || shownText_.empty() || utf8Text.size() > kLivePatchLimit
+        || !IeBrowser->Shows(lastPreviewPath_))
+        return false;
     if (NeedsReload(shownText_, utf8Text)) return false;
     shownText_ = utf8Text;
     IeBrowser->Patch(WithSourceRanges(utf8Text));
@@ -306,11 +311,12 @@ bool PagePanes::PatchPreview(const std::string& utf8Text)
 void PagePanes::ShowPreview(const std::string& previewPath, bool /*refreshOnly*/, const std::string* utf8Text)
 {
     lastPreviewPath_ = previewPath;
-    if (utf8Text) {
+    if (utf8Text && utf8Text->size() <= kLivePatchLimit) {
         shownText_ = *utf8Text;
         IeBrowser->SetSourceText(WithSourceRanges(*utf8Text));
     } else {
-        shownText_.clear(); // unknown: the next change reloads
+        shownText_.clear(); // unknown or too large: the next change reloads
+        IeBrowser->SetSourceText({});
     }
     if (!engineLoaded_) {
         pendingPreview_ = previewPath;

@@ -179,12 +179,34 @@
     update(previous.body, fresh.body);
   }
 
+  // The first element whose top edge is in the view, and where: an edit
+  // above it must not move what the reader sees.
+  function readerPlace() {
+    if (window.scrollY <= 0 || !document.body) return null;
+    var all = document.body.getElementsByTagName('*');
+    for (var i = 0; i < all.length; ++i) {
+      var r = all[i].getBoundingClientRect();
+      if (r.height > 0 && r.top >= 0) return {element: all[i], top: r.top};
+    }
+    return null;
+  }
+
+  function keepPlace(place) {
+    if (!place || !place.element.isConnected) return;
+    var moved = place.element.getBoundingClientRect().top - place.top;
+    if (moved) window.scrollBy(0, moved);
+  }
+
   function patch(seq, html) {
     var result = 'patched';
     try {
       var fresh = new DOMParser().parseFromString(html, 'text/html');
       if (!previous) pair(document.documentElement, fresh.documentElement);
-      else apply(fresh);
+      else {
+        var place = readerPlace();
+        apply(fresh);
+        keepPlace(place);
+      }
       previous = fresh;
       ranged = null;
     } catch (e) {
