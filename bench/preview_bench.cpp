@@ -1,7 +1,9 @@
-// Keystroke to refreshed preview on a 300 KB Shift_JIS page in vertical split
-// mode, against a plain reload of the same file in a bare QWebEngineView; and
-// the editor's input latency while real-time refresh runs, against the same
-// typing with refresh on Alt+R only. Run under Xvfb:
+// Keystroke to painted preview on a 50 KB and a 300 KB Shift_JIS page in
+// vertical split mode, against a plain reload of the same file in a bare
+// QWebEngineView measured in the same run; the number of full reloads while
+// 100 plain characters are typed; and the editor's input latency while
+// real-time refresh runs, against the same typing with refresh on Alt+R
+// only. Run under Xvfb:
 //   xvfb-run -a build/bench/preview_bench
 #include "BenchSupport.h"
 #include "base/CommandIds.h"
@@ -55,23 +57,55 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-} // namespace
 
-int main(int argc, char** argv)
+// When the browser's drawing widget last painted a frame.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(QWidget* widget) { widget->installEventFilter(this); clock.start(); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) lastPaint = clock.nsecsElapsed();
+        return false;
+    }
+    QElapsedTimer clock;
+    qint64 lastPaint = -1;
+};
+
+// Milliseconds from `start` until the first frame painted once `done`
+// holds (the document is updated); without a paint within a second the
+// time `done` came to hold.
+double UntilPainted(PaintClock& paints, const std::function<bool()>& done, const QElapsedTimer& start,
+                    std::vector<double>& updates)
 {
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication qapp(argc, argv);
-    programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    if (!Wait(done, 30000)) return -1;
+    const double updated = start.nsecsElapsed() / 1e6;
+    updates.push_back(updated);
+    const qint64 since = paints.clock.nsecsElapsed();
+    if (!Wait([&] { return paints.lastPaint >= since; }, 1000)) return updated;
+    return updated + (paints.lastPaint - since) / 1e6;
+}
+
+struct Figures {
+    std::size_t bytes = 0;
+    double bareMs = 0, oursMs = 0, bareLoadedMs = 0, oursPatchedMs = 0;
+    int reloads = 0;
+};
+
+constexpr int kRounds = 15;
+
+Figures Measure(std::size_t size, bool withLatency)
+{
+    Figures f;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     const std::string pagePath = folder + "page.html";
-    { std::ofstream(pagePath, std::ios::binary) << MakePage(300 * 1024); }
+    const std::string page = MakePage(size);
+    f.bytes = page.size();
+    { std::ofstream(pagePath, std::ios::binary) << page; }
     { std::ofstream(folder + "tagloom2.ini", std::ios::binary) << "[WINDOW]\r\nWIN_MODE=1\r\nGECKO=0\r\n"; }
-    constexpr int kRounds = 15;
 
-    // Bare browser: reload of the same file.
-    std::vector<double> bare;
+    // Bare browser: reload of the same file, to its next painted frame.
+    std::vector<double> bare, bareLoaded;
     {
         QWebEngineView view;
         view.resize(600, 700);
@@ -80,13 +114,14 @@ int main(int argc, char** argv)
         QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
         view.load(QUrl::fromLocalFile(QString::fromStdString(pagePath)));
         Wait([&] { return loaded; }, 30000);
+        Wait([] { return false; }, 300);
+        PaintClock paints(view.focusProxy());
         for (int i = 0; i < kRounds; ++i) {
             loaded = false;
             QElapsedTimer t;
             t.start();
             view.reload();
-            Wait([&] { return loaded; }, 30000);
-            bare.push_back(t.nsecsElapsed() / 1e6);
+            bare.push_back(UntilPainted(paints, [&] { return loaded; }, t, bareLoaded));
         }
     }
 
@@ -99,9 +134,10 @@ int main(int argc, char** argv)
     auto* preview = qobject_cast<CWebBrowser2*>(view->Editing()->Panes->IeBrowser->EngineWidget());
     if (!preview) {
         std::fprintf(stderr, "the browser module did not load\n");
-        return 1;
+        std::exit(1);
     }
     const int id = view->Editing()->Page.EditorId;
+    EditorControl* editor = EdCtl_GetWindow(id);
     auto marker = [&] {
         QVariant v;
         bool done = false;
@@ -110,56 +146,96 @@ int main(int argc, char** argv)
         Wait([&] { return done; }, 10000);
         return v.toString();
     };
-    Wait([&] { return marker() == QStringLiteral("0"); }, 30000);
+    Wait([&] { return marker() == QStringLiteral("0") && preview->SourceInSync(); }, 30000);
+    Wait([] { return false; }, 300);
+    PaintClock paints(preview->focusProxy());
+    int reloads = 0, patches = 0;
+    QObject::connect(preview, &CWebBrowser2::patched, [&] { ++patches; });
+    QObject::connect(preview, &CWebBrowser2::fullReloadStarted, [&] { ++reloads; });
 
-    // Keystroke to refreshed preview: type one character into the marker
-    // paragraph and wait until the preview shows it.
-    std::vector<double> ours;
-    EdCtl_SetSelectionOffsets(id, 26, 26); // inside <p id="m">0</p>, after the 0
+    auto typeKey = [&](char c) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+        QApplication::sendEvent(editor, &press);
+    };
+
+    // Keystroke to painted preview: one character into the marker paragraph,
+    // until the patch has been applied and the next frame is painted (the
+    // document is checked to hold the character afterwards).
+    std::vector<double> ours, oursPatched;
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, page.find(">0<") + 2); // after the 0
     QString expected = QStringLiteral("0");
     for (int i = 0; i < kRounds; ++i) {
         const char c = static_cast<char>('a' + i % 26);
         expected += QLatin1Char(c);
         QElapsedTimer t;
         t.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(EdCtl_GetWindow(id), &press);
-        if (!Wait([&] { return marker() == expected; }, 30000))
-            std::printf("preview never showed round %d: %s\n", i, marker().toUtf8().constData());
-        ours.push_back(t.nsecsElapsed() / 1e6);
+        const int before = patches;
+        typeKey(c);
+        ours.push_back(UntilPainted(paints, [&] { return patches > before || reloads > 0; }, t, oursPatched));
+        if (marker() != expected) std::printf("round %d: the preview shows %s\n", i, qPrintable(marker()));
     }
 
-    // Input latency: the time one key press takes to reach the editor's
-    // text, with real-time refresh running, and with refresh on Alt+R only.
-    auto typingLatency = [&](int count) {
-        std::vector<double> lat;
-        for (int i = 0; i < count; ++i) {
-            const int before = EdCtl_GetTextLength(id);
-            QElapsedTimer t;
-            t.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-            QApplication::sendEvent(EdCtl_GetWindow(id), &press);
-            const bool ok = EdCtl_GetTextLength(id) == before + 1;
-            lat.push_back(t.nsecsElapsed() / 1e6);
-            if (!ok) std::printf("key %d did not arrive\n", i);
-            Wait([] { return false; }, 30); // a typist's pace: about 30 keys a second
-        }
-        return lat;
-    };
-    const std::vector<double> realtime = typingLatency(60);
-    app.MainFrame()->DispatchCommand(ID_PAGE_ALT_R);
-    const std::vector<double> altR = typingLatency(60);
+    // 100 plain characters at a typist's pace: how many full reloads.
+    reloads = 0;
+    for (int i = 0; i < 100; ++i) {
+        typeKey(static_cast<char>('a' + i % 26));
+        Wait([] { return false; }, 30);
+    }
+    Wait([&] { return preview->SourceInSync(); }, 30000);
+    f.reloads = reloads;
 
-    const double bareMs = Median(bare), oursMs = Median(ours);
-    std::printf("page: %zu bytes, %d rounds, medians\n", MakePage(300 * 1024).size(), kRounds);
-    std::printf("bare QWebEngineView reload           %8.1f ms\n", bareMs);
-    std::printf("keystroke to refreshed preview        %8.1f ms   ratio %.2f (target <= 1.5)\n", oursMs,
-                oursMs / bareMs);
-    std::printf("key handling, real-time refresh on    median %6.2f ms   max %6.2f ms\n", Median(realtime),
-                *std::max_element(realtime.begin(), realtime.end()));
-    std::printf("key handling, refresh on Alt+R only   median %6.2f ms   max %6.2f ms\n", Median(altR),
-                *std::max_element(altR.begin(), altR.end()));
+    if (withLatency) {
+        // Input latency: the time one key press takes to reach the editor's
+        // text, with real-time refresh running, and with refresh on Alt+R only.
+        auto typingLatency = [&](int count) {
+            std::vector<double> lat;
+            for (int i = 0; i < count; ++i) {
+                const int before = EdCtl_GetTextLength(id);
+                QElapsedTimer t;
+                t.start();
+                typeKey('x');
+                const bool ok = EdCtl_GetTextLength(id) == before + 1;
+                lat.push_back(t.nsecsElapsed() / 1e6);
+                if (!ok) std::printf("key %d did not arrive\n", i);
+                Wait([] { return false; }, 30); // a typist's pace: about 30 keys a second
+            }
+            return lat;
+        };
+        const std::vector<double> realtime = typingLatency(60);
+        app.MainFrame()->DispatchCommand(ID_PAGE_ALT_R);
+        const std::vector<double> altR = typingLatency(60);
+        std::printf("key handling, real-time refresh on    median %6.2f ms   max %6.2f ms\n", Median(realtime),
+                    *std::max_element(realtime.begin(), realtime.end()));
+        std::printf("key handling, refresh on Alt+R only   median %6.2f ms   max %6.2f ms\n", Median(altR),
+                    *std::max_element(altR.begin(), altR.end()));
+    }
+    f.bareMs = Median(bare);
+    f.oursMs = Median(ours);
+    f.bareLoadedMs = Median(bareLoaded);
+    f.oursPatchedMs = Median(oursPatched);
     for (CTagloom2View* v : app.MainFrame()->Views()) v->Editing()->Modified = false;
     app.DestroyMainFrame();
+    return f;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    std::vector<Figures> all;
+    for (const std::size_t size : {50 * 1024, 300 * 1024}) all.push_back(Measure(size, size == 300 * 1024));
+    std::printf("%d rounds each, medians; times to the first frame painted after the update\n", kRounds);
+    for (const Figures& f : all) {
+        std::printf("page %7zu bytes: bare QWebEngineView reload %7.1f ms   keystroke to painted preview %7.1f ms   "
+                    "ratio %.2f (target <= 0.5)\n",
+                    f.bytes, f.bareMs, f.oursMs, f.oursMs / f.bareMs);
+        std::printf("page %7zu bytes: (before painting: reload finished %7.1f ms, patch applied %7.1f ms)\n", f.bytes,
+                    f.bareLoadedMs, f.oursPatchedMs);
+        std::printf("page %7zu bytes: full reloads during 100 typed plain characters: %d (target 0)\n", f.bytes,
+                    f.reloads);
+    }
     return 0;
 }

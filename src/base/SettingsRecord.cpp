@@ -354,6 +354,8 @@ void SettingsRecord::Transfer(Record& r, Io& io)
     io.Int("TAG", "AUTINDENT", r.AUTINDENT, 1);
     io.Int("WINDOW", "WINDOW_SIZE_X", r.WINDOW_SIZE_X, 1000);
     io.Int("WINDOW", "WINDOW_SIZE_Y", r.WINDOW_SIZE_Y, 750);
+    io.Int("WINDOW", "PREVIEW_WIDTH", r.PREVIEW_WIDTH, 0);
+    io.Int("WINDOW", "PREVIEW_CARET", r.PREVIEW_CARET, 1);
 }
 
 namespace {

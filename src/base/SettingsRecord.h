@@ -81,6 +81,8 @@ public:
     int TABICONS = 1;
     int WINDOW_SIZE_X = 1000;
     int WINDOW_SIZE_Y = 750;
+    int PREVIEW_WIDTH = 0; // the preview's page width choice, preview::PreviewWidthChoice
+    int PREVIEW_CARET = 1; // the split modes' preview outlines the caret's element
     // FILE
     std::string PREVIEW_NAME = "Tagview";
     std::string LAST_RWDIR; // the program folder until loaded

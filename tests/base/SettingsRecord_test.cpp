@@ -44,6 +44,8 @@ const IntKey kIntKeys[] = {
     {"AUTINDENT", &SettingsRecord::AUTINDENT, 1},
     {"WINDOW_SIZE_X", &SettingsRecord::WINDOW_SIZE_X, 1000},
     {"WINDOW_SIZE_Y", &SettingsRecord::WINDOW_SIZE_Y, 750},
+    {"PREVIEW_WIDTH", &SettingsRecord::PREVIEW_WIDTH, 0},
+    {"PREVIEW_CARET", &SettingsRecord::PREVIEW_CARET, 1},
 };
 
 class Settings : public testing::Test {
@@ -246,7 +248,8 @@ TEST_F(Settings, FreshFileHoldsEveryKeyInOrderAsTheWindowsProgramWritesIt)
         writes.push_back({"EDITOR", key});
     writes.insert(writes.end(), {{"WINDOW", "MENUSTYLE"}, {"WINDOW", "TABSTYLE"}, {"WINDOW", "TABCOLOR"},
                                  {"WINDOW", "TABICONS"}, {"TAG", "AUTINDENT"}, {"WINDOW", "WINDOW_SIZE_X"},
-                                 {"WINDOW", "WINDOW_SIZE_Y"}});
+                                 {"WINDOW", "WINDOW_SIZE_Y"}, {"WINDOW", "PREVIEW_WIDTH"},
+                                 {"WINDOW", "PREVIEW_CARET"}});
     std::vector<std::string> expected;
     for (const char* section : {"WINDOW", "FILE", "FTP", "TOOL", "TAG", "EDITOR"}) {
         expected.push_back(std::string("[") + section + "]");
@@ -414,7 +417,7 @@ TEST_P(AwkwardValue, SurvivesEveryTextField)
     const std::string text = IniText();
     std::size_t lines = 0;
     for (std::size_t pos = 0; (pos = text.find("\r\n", pos)) != std::string::npos; pos += 2) ++lines;
-    EXPECT_EQ(lines, 6u + 79u); // six sections, 79 keys
+    EXPECT_EQ(lines, 6u + 81u); // six sections, 81 keys
 }
 
 INSTANTIATE_TEST_SUITE_P(

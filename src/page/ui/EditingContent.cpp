@@ -92,8 +92,10 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     Inserter.SetDocFolder(Page.Folder);
     Inserter.SetPrompt(&prompt_);
     Inserter.SetDialogHost(this, execDialog_);
+    ConnectPreview();
     // Page initialisation wrote the preview file; the browser loads it now.
-    Panes->ShowPreview(Page.TempPath, false);
+    const std::string text = EdCtl_GetUnicodeText(id);
+    Panes->ShowPreview(Page.TempPath, false, &text);
     EdCtl_SetFocus(id);
     Checks->CheckNow();
     return true;
@@ -234,7 +236,14 @@ void EditingContent::PutEditedSource(const std::string& edited)
 void EditingContent::RefreshPreview(bool refreshOnly)
 {
     if (!Panes) return;
-    if (Page.WritePreview()) Panes->ShowPreview(Page.TempPath, refreshOnly);
+    const std::string text = EdCtl_GetUnicodeText(Page.EditorId);
+    // Tools and the second engine read the file; the shown page need not
+    // wait for it.
+    if (refreshOnly && Panes->PatchPreview(text)) {
+        Page.WritePreview(text);
+        return;
+    }
+    if (Page.WritePreview(text)) Panes->ShowPreview(Page.TempPath, refreshOnly, &text);
 }
 
 void EditingContent::RunBrowserCommand(int idm)
@@ -319,6 +328,7 @@ bool EditingContent::Save()
     if (!Page.WriteFile(Page.FilePath)) return false;
     MarkUnmodified();
     SetTitle(QString::fromStdString(Page.FilePath));
+    NoticeSaved();
     return true;
 }
 
@@ -337,6 +347,7 @@ bool EditingContent::SaveAs()
     Page.MoveTo(*path);
     Inserter.SetDocFolder(Page.Folder);
     RefreshPreview();
+    NoticeSaved();
     // The page-editing browser follows the page to its new place.
     if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
     MarkUnmodified();
@@ -367,7 +378,8 @@ void EditingContent::CheckFileOnDisk()
         pageEdited_ = false;
         MarkUnmodified();
         emit captionChanged(Caption());
-        Panes->ShowPreview(Page.TempPath, true);
+        const std::string text = EdCtl_GetUnicodeText(Page.EditorId);
+        Panes->ShowPreview(Page.TempPath, true, &text);
         if (ViewMode == preview::kViewPageEdit) Panes->NavigateEditBrowser(Page.TempPath);
         emit stateChanged();
     } else {

@@ -61,8 +61,13 @@ public:
     bool SaveAs();
     void SetViewMode(int mode);
     // Writes the preview file and shows it; `refreshOnly` reloads the
-    // preview in place. Nothing is shown when the file cannot be written.
+    // preview in place, or patches it when the edit allows (the patch goes
+    // first, the file is written after it). A reload shows nothing when the
+    // file cannot be written.
     void RefreshPreview(bool refreshOnly = false);
+    // Puts the caret at a source offset (UTF-8 bytes from 0, as the preview
+    // reports them) and centres its line.
+    void ShowSourceAt(int offset);
     void ReloadAsSjis();
     // Asks to reload the page when another program changed its file since
     // it was read or saved (with edits: a warning, default keep). Runs when
@@ -91,6 +96,11 @@ protected:
 
 private:
     void BuildLayout(preview::LayoutKind layout);
+    // The preview's caret outline, clicks back into the source and the
+    // remembered width.
+    void ConnectPreview();
+    // Previews that link the saved file as a style sheet swap it in.
+    void NoticeSaved();
     bool Split() const;
     void OnEditorMessage(int message);
     void OnPageEdited();

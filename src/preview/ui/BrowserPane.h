@@ -4,7 +4,10 @@
 // that need the engine make that happen themselves. Until then, and when the
 // module cannot be loaded, the pane shows nothing, or says why; the calls
 // then answer as a browser without a document would. The pane follows the
-// application's OfflineState. Owned by the page view; interface thread only.
+// application's OfflineState. A preview pane may follow the source (live
+// patching, caret outline, clicks back to the source) and lay the page out
+// at a chosen width (preview/PreviewWidth.h). Owned by the page view;
+// interface thread only.
 #pragma once
 #include "preview/ui/PageBrowser.h"
 
@@ -12,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 class BrowserPane : public QWidget {
@@ -50,9 +54,28 @@ public:
     // documentEdited() follows every change the user makes in design mode.
     void WatchEdits();
 
+    // The browser follows the source: sourceClicked(offset) reports clicks.
+    // Asked for before the engine is loaded.
+    void FollowSource();
+    // See PageBrowser::Patch and SetSourceText; `html` is UTF-8.
+    void Patch(const std::string& html);
+    void SetSourceText(const std::string& html);
+    void Highlight(int offset);
+    void StyleSheetSaved(const QString& path);
+
+    // A widget shown above the browser (the preview's width choice).
+    void SetBar(QWidget* bar);
+    // preview::PreviewWidthChoice; the page's viewport meta is honoured.
+    void SetWidthChoice(int choice);
+    int WidthChoice() const { return widthChoice_; }
+
 signals:
     void refreshed(bool ok);
     void documentEdited();
+    void sourceClicked(int offset);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     PageBrowser* engine_ = nullptr; // owned through engineWidget_
@@ -61,4 +84,9 @@ private:
     bool offline_ = false;
     bool designMode_ = false;
     bool watchEdits_ = false;
+    bool followSource_ = false;
+    int widthChoice_ = 0;
+    std::optional<QString> viewport_;
+
+    void ApplyWidth();
 };

@@ -300,6 +300,9 @@ static QImage WithoutBlankTail(const QImage& image, int paneHeight)
 void GeckoView::SetImage(const QImage& image)
 {
     image_ = WithoutBlankTail(image, height() - 2 * frameWidth());
+    // A page rendered at a device width wider than the pane is scaled to fit.
+    const int room = viewport()->width();
+    if (room > 0 && image_.width() > room) image_ = image_.scaledToWidth(room, Qt::SmoothTransformation);
     label_->setPixmap(QPixmap::fromImage(image_));
     label_->resize(label_->pixmap().size());
     notice_->hide();

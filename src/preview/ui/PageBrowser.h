@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -48,11 +49,35 @@ public:
     virtual void Paste() = 0;
     // Calls `edited` after every change the user makes in design mode.
     virtual void WatchEdits(std::function<void()> edited) = 0;
+
+    // Live preview: the shown document follows the source without reloads.
+    // Set up once, before the first Navigate2.
+    struct SyncHandlers {
+        // A click in the page outside design mode, with the source offset
+        // of the clicked element's start tag.
+        std::function<void(int offset)> clicked;
+        // Each loaded document's viewport meta content (none: no meta).
+        std::function<void(std::optional<QString> viewport)> viewport;
+    };
+    virtual void FollowSource(SyncHandlers handlers) = 0;
+    // The page text with source ranges (preview::WithSourceRanges). Patch
+    // applies it to the shown document in place, or reloads when it cannot;
+    // SetSourceText only keeps it for the next load, which a Refresh or
+    // Navigate2 then starts. Either way each loaded document is mapped to
+    // the latest text once it is ready.
+    virtual void Patch(const QString& html) = 0;
+    virtual void SetSourceText(const QString& html) = 0;
+    // Outlines the element around the source offset (-1: none).
+    virtual void Highlight(int offset) = 0;
+    // A style sheet file was saved: the page swaps in the new sheet.
+    virtual void StyleSheetSaved(const QString& path) = 0;
+    // The page's zoom factor (1.0: one CSS pixel per pixel).
+    virtual void SetZoom(double zoom) = 0;
 };
 
 // What the module hands the program. `abi` is kBrowserModuleAbi of the
 // program the module was built with; a module from another build is refused.
-constexpr int kBrowserModuleAbi = 2;
+constexpr int kBrowserModuleAbi = 3;
 
 struct BrowserModuleEntry {
     int abi;

@@ -3,10 +3,16 @@
 #include "base/ui/OfflineState.h"
 #include "controls/ui/SplitBar.h"
 #include "preview/ui/GeckoRenderer.h"
+#include "preview/PreviewWidth.h"
+#include "preview/SourceMap.h"
 #include "preview/ui/BrowserModule.h"
 #include "preview/ui/BrowserPane.h"
+#include "preview/ui/StyleSheetNotice.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabBar>
@@ -18,6 +24,9 @@ using namespace preview;
 
 namespace {
 constexpr int kGeckoWidthSettleMs = 250;
+// A patch parses the whole text in the page on every edit; beyond this a
+// page is reloaded as it always was, and has no caret outline or clicks.
+constexpr std::size_t kLivePatchLimit = 1024 * 1024;
 
 void SetRect(QWidget* w, const PaneRect& r)
 {
@@ -61,6 +70,10 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
     const bool offline = OfflineState::Instance().IsOffline();
 
     IeBrowser = new BrowserPane(view_);
+    IeBrowser->FollowSource();
+    connect(IeBrowser, &BrowserPane::sourceClicked, this, &PagePanes::sourceClicked);
+    connect(&StyleSheetNotice::Instance(), &StyleSheetNotice::saved, IeBrowser, &BrowserPane::StyleSheetSaved);
+    BuildPreviewBar();
     GeckoBrowser = new GeckoView(view_);
     Gecko = new GeckoRenderer(this);
     Gecko->SetOffline(offline);
@@ -75,7 +88,8 @@ void PagePanes::Build(LayoutKind kind, QWidget* editor, bool useGecko, bool real
     geckoWidthSettled_->setInterval(kGeckoWidthSettleMs);
     connect(geckoWidthSettled_, &QTimer::timeout, this, &PagePanes::RenderGecko);
     connect(GeckoBrowser, &GeckoView::widthChanged, this, [this](int width) {
-        if (UseGecko && !lastPreviewPath_.empty() && width != geckoWidth_) geckoWidthSettled_->start();
+        if (UseGecko && !lastPreviewPath_.empty() && widthChoice_ == kWidthFit && width != geckoWidth_)
+            geckoWidthSettled_->start();
     });
     connect(&OfflineState::Instance(), &OfflineState::changed, this, [this](bool off) {
         Gecko->SetOffline(off);
@@ -133,7 +147,10 @@ void PagePanes::LoadEngine()
     });
     IeBrowser->LoadEngine();
     if (EditBrowser) EditBrowser->LoadEngine();
-    if (pendingPreview_) ShowPreview(*std::exchange(pendingPreview_, std::nullopt), false);
+    if (pendingPreview_) {
+        const std::string text = shownText_;
+        ShowPreview(*std::exchange(pendingPreview_, std::nullopt), false, text.empty() ? nullptr : &text);
+    }
     emit engineLoaded();
 }
 
@@ -232,9 +249,79 @@ void PagePanes::ShowEngine(bool useGecko)
     Place();
 }
 
-void PagePanes::ShowPreview(const std::string& previewPath, bool /*refreshOnly*/)
+void PagePanes::BuildPreviewBar()
+{
+    auto* bar = new QWidget(IeBrowser);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    widthBox_ = new QComboBox(bar);
+    for (int choice = 0; choice < kWidthChoiceCount; ++choice)
+        widthBox_->addItem(QString::fromUtf8(WidthChoiceText(choice)));
+    followCaretBox_ = new QCheckBox(QStringLiteral("カーソル位置を強調"), bar);
+    row->addWidget(widthBox_);
+    row->addWidget(followCaretBox_);
+    row->addStretch(1);
+    IeBrowser->SetBar(bar);
+    connect(widthBox_, &QComboBox::currentIndexChanged, this, [this](int choice) {
+        if (choice == widthChoice_) return;
+        SetWidthChoice(choice);
+        emit widthChoiceChanged(choice);
+    });
+    connect(followCaretBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) IeBrowser->Highlight(-1);
+        else if (highlight_ >= 0) IeBrowser->Highlight(highlight_);
+        emit followCaretChanged(on);
+    });
+}
+
+void PagePanes::SetWidthChoice(int choice)
+{
+    widthChoice_ = ValidWidthChoice(choice);
+    const QSignalBlocker block(widthBox_);
+    widthBox_->setCurrentIndex(widthChoice_);
+    IeBrowser->SetWidthChoice(widthChoice_);
+    if (UseGecko && !lastPreviewPath_.empty() && engineLoaded_) RenderGecko();
+}
+
+void PagePanes::SetFollowCaret(bool on)
+{
+    const QSignalBlocker block(followCaretBox_);
+    followCaretBox_->setChecked(on);
+    if (!on) IeBrowser->Highlight(-1);
+}
+
+bool PagePanes::FollowCaret() const
+{
+    return followCaretBox_->isChecked();
+}
+
+void PagePanes::HighlightSource(int offset)
+{
+    highlight_ = offset;
+    if (FollowCaret() && !UseGecko) IeBrowser->Highlight(offset);
+}
+
+bool PagePanes::PatchPreview(const std::string& utf8Text)
+{
+    if (UseGecko || !engineLoaded_ || shownText_.empty() || utf8Text.size() > kLivePatchLimit
+        || !IeBrowser->Shows(lastPreviewPath_))
+        return false;
+    if (NeedsReload(shownText_, utf8Text)) return false;
+    shownText_ = utf8Text;
+    IeBrowser->Patch(WithSourceRanges(utf8Text));
+    return true;
+}
+
+void PagePanes::ShowPreview(const std::string& previewPath, bool /*refreshOnly*/, const std::string* utf8Text)
 {
     lastPreviewPath_ = previewPath;
+    if (utf8Text && utf8Text->size() <= kLivePatchLimit) {
+        shownText_ = *utf8Text;
+        IeBrowser->SetSourceText(WithSourceRanges(*utf8Text));
+    } else {
+        shownText_.clear(); // unknown or too large: the next change reloads
+        IeBrowser->SetSourceText({});
+    }
     if (!engineLoaded_) {
         pendingPreview_ = previewPath;
         return;
@@ -258,7 +345,8 @@ void PagePanes::RenderGecko()
 {
     geckoWidthSettled_->stop();
     if (lastPreviewPath_.empty()) return;
-    geckoWidth_ = GeckoBrowser->RenderWidth();
+    // A chosen device width is rendered as such; the pane scales it down.
+    geckoWidth_ = widthChoice_ == kWidthFit ? GeckoBrowser->RenderWidth() : DeviceWidth(widthChoice_);
     Gecko->Render(QFile::decodeName(QByteArray::fromStdString(lastPreviewPath_)), geckoWidth_);
 }
 

@@ -2,7 +2,9 @@
 // the page's engine (Qt WebEngine, or the picture of the second engine), the
 // page-editing browser, the tab bar of tab mode and the splitter bar of the
 // split modes. Places them as the window mode says and shows the preview
-// file. Owned by the page view; interface thread only.
+// file. The WebEngine preview follows the source text by patches, outlines
+// the caret's element and reports clicks as source offsets; it offers the
+// page widths above the page. Owned by the page view; interface thread only.
 #pragma once
 #include "preview/PaneLayout.h"
 
@@ -13,6 +15,8 @@
 #include <string>
 
 class BrowserPane;
+class QCheckBox;
+class QComboBox;
 class GeckoRenderer;
 class GeckoView;
 class QTabBar;
@@ -44,7 +48,22 @@ public:
     // already shows the file reloads it in place, keeping the reader's place,
     // whether or not `refreshOnly` asks for just that. Before the engine has
     // started, the file is remembered and shown once it has.
-    void ShowPreview(const std::string& previewPath, bool refreshOnly);
+    // `utf8Text`, when given, is the text the file now holds: the preview
+    // maps its elements to it once loaded.
+    void ShowPreview(const std::string& previewPath, bool refreshOnly, const std::string* utf8Text = nullptr);
+    // Patches the shown preview to `utf8Text` in place. False when that is
+    // not the way (another engine, no document yet, an edit that needs a
+    // reload, a page over 1 MB): the caller writes the file and calls
+    // ShowPreview.
+    bool PatchPreview(const std::string& utf8Text);
+    // Outlines the preview's element at a source offset when the caret is
+    // followed.
+    void HighlightSource(int offset);
+    void SetFollowCaret(bool on);
+    bool FollowCaret() const;
+    // preview::PreviewWidthChoice, for both engines.
+    void SetWidthChoice(int choice);
+    int WidthChoice() const { return widthChoice_; }
     // Starts the browser engine for this page's browsers and shows the
     // remembered preview. Runs by itself right after the page's first paint.
     void LoadEngine();
@@ -71,6 +90,11 @@ signals:
     // The page has been painted and its browsers made (LoadEngine).
     void engineLoaded();
     void splitterMoved();
+    // A click in the preview, at this source offset.
+    void sourceClicked(int offset);
+    // The user chose another width or switched the caret outline.
+    void widthChoiceChanged(int choice);
+    void followCaretChanged(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,4 +116,11 @@ private:
     std::optional<std::string> pendingPreview_;
     QTimer* geckoWidthSettled_ = nullptr;
     int geckoWidth_ = -1; // the width of the last render, -1 before one
+    int widthChoice_ = 0;
+    QComboBox* widthBox_ = nullptr;
+    QCheckBox* followCaretBox_ = nullptr;
+    std::string shownText_; // the source text the preview shows, "" when unknown
+    int highlight_ = -1;
+
+    void BuildPreviewBar();
 };

@@ -2,10 +2,7 @@
 // every edit the user makes in design mode.
 #include "preview/webengine/WebBrowser2.h"
 
-#include <QFile>
 #include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -21,7 +18,7 @@ const char kEditWatchScript[] = R"JS(
     if (watch) watch.edited();
     else early = true;
   }, true);
-  new QWebChannel(qt.webChannelTransport, function (channel) {
+  tagloom2Channel.then(function (channel) {
     watch = channel.objects.tagloom2EditWatch;
     if (early) watch.edited();
   });
@@ -49,18 +46,9 @@ void CWebBrowser2::WatchEdits(std::function<void()> edited)
     if (watchingEdits_) return;
     watchingEdits_ = true;
     LoadEngine();
-    auto* channel = new QWebChannel(this);
+    QWebChannel* channel = Channel();
     channel->registerObject(QStringLiteral("tagloom2EditWatch"), new PageEditWatch(std::move(edited), channel));
-    page()->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (!library.open(QIODevice::ReadOnly)) return;
-    QWebEngineScript script;
-    script.setName(QStringLiteral("tagloom2-edit-watch"));
-    script.setSourceCode(QString::fromUtf8(library.readAll()) + QString::fromLatin1(kEditWatchScript));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    page()->scripts().insert(script);
+    InsertWorldScript(QStringLiteral("tagloom2-edit-watch"), QString::fromLatin1(kEditWatchScript));
 }
 
 #include "EditWatch.moc"

@@ -54,6 +54,8 @@ const char kSourceScript[] = R"JS(
   // The <base> a preview written away from its page carries is no part of it.
   var b = d.querySelector('base[data-tagloom2-preview]');
   if (b) h = h.replace(b.outerHTML, '');
+  // Nor are the live preview's source ranges.
+  h = h.replace(/ data-tagloom2-src="[0-9]+-[0-9]+"/g, '');
   return s + h;
 })()
 )JS";
@@ -121,6 +123,13 @@ CWebBrowser2::CWebBrowser2(QWidget* parent) : QWebEngineView(parent)
 {
     interceptor_ = new OfflineInterceptor(this);
     connect(this, &QWebEngineView::loadFinished, this, &CWebBrowser2::OnLoadFinished);
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        loading_ = true;
+        syncReady_ = false;
+        patchInFlight_ = false;
+        patchWanted_ = false;
+        emit fullReloadStarted();
+    });
 }
 
 void CWebBrowser2::LoadEngine()
@@ -146,6 +155,8 @@ void CWebBrowser2::LoadEngine()
         reloading_ = false;
         refreshAgain_ = false;
         savedAnchor_.clear();
+        syncReady_ = false;
+        patchInFlight_ = false;
     });
 }
 
@@ -195,6 +206,7 @@ void CWebBrowser2::LoadPath(const QString& path)
     // charset, and the file's URL as base so that relative links still
     // resolve beside it.
     const QUrl fileUrl = QUrl::fromLocalFile(path);
+    loadedHtml_ = sourceHtml_;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() <= kContentLimit) {
         const QByteArray bytes = file.readAll();
@@ -234,6 +246,9 @@ void CWebBrowser2::Refresh()
 
 void CWebBrowser2::OnLoadFinished(bool ok)
 {
+    loading_ = false;
+    // The engine may forget the zoom on a new document.
+    if (zoomFactor() != zoom_) setZoomFactor(zoom_);
     if (designMode_) ApplyDesignMode({});
     if (!reloading_) return;
     reloading_ = false;

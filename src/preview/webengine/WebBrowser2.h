@@ -14,6 +14,9 @@
 // - Script answers come back asynchronously through callbacks, never by
 //   waiting; a callback is dropped when the browser is gone by then. Our own
 //   scripts run in an isolated world, so page scripts cannot intercept them.
+// - With FollowSource the preview patches itself from the page text
+//   (PreviewSync.js) and falls back to Refresh when a patch cannot apply;
+//   fullReloadStarted() marks every load that is not a patch.
 #pragma once
 #include "preview/ui/PageBrowser.h"
 
@@ -29,8 +32,10 @@
 #include <string>
 
 class QLabel;
+class QWebChannel;
 
 class OfflineInterceptor;
+class PreviewChannel;
 
 class CWebBrowser2 : public QWebEngineView, public PageBrowser {
     Q_OBJECT
@@ -84,8 +89,24 @@ public:
     // that reports every input event in design mode through it.
     void WatchEdits(std::function<void()> edited) override;
 
+    void FollowSource(SyncHandlers handlers) override;
+    void Patch(const QString& html) override;
+    void SetSourceText(const QString& html) override;
+    void Highlight(int offset) override;
+    void StyleSheetSaved(const QString& path) override;
+    void SetZoom(double zoom) override;
+    // True once the loaded document has been mapped to the source text and
+    // no patch or reload is on its way.
+    bool SourceInSync() const
+    {
+        return syncReady_ && mapped_ && !loading_ && !queryingScroll_ && !reloading_ && !patchInFlight_ && !patchWanted_;
+    }
+
 signals:
     void refreshed(bool ok);
+    // A patch has been applied (not a reload).
+    void patched();
+    void fullReloadStarted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +119,12 @@ private:
     void HideHeldPicture();
     void OnLoadFinished(bool ok);
     void ApplyDesignMode(DoneCallback done);
+    // The browser's one web channel, offered to our isolated world only.
+    QWebChannel* Channel();
+    void InsertWorldScript(const QString& name, const QString& source);
+    void SendPatch(const QString& html);
+    void OnSyncReady(bool hasViewport, const QString& viewport);
+    void OnPatched(int seq, const QString& result);
 
     OfflineInterceptor* interceptor_ = nullptr;
     std::function<void(bool ok)> refreshedHandler_;
@@ -118,4 +145,20 @@ private:
     QVariantMap savedAnchor_;
     unsigned generation_ = 0;
     QLabel* heldPicture_ = nullptr;
+
+    // Live sync: the channel object, whether this document's script is up,
+    // the latest source text, and the patch on its way.
+    QWebChannel* channel_ = nullptr;
+    PreviewChannel* sync_ = nullptr;
+    SyncHandlers syncHandlers_;
+    bool loading_ = false;
+    bool syncReady_ = false;
+    bool mapped_ = false; // the document has had its first (mapping) patch
+    QString sourceHtml_;
+    QString loadedHtml_; // the source text of the file the current load read
+    int patchSeq_ = 0;
+    bool patchInFlight_ = false;
+    bool patchWanted_ = false;
+    int highlight_ = -1;
+    double zoom_ = 1.0;
 };

@@ -18,6 +18,8 @@
 #include "support/ui/Firefox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,7 +88,11 @@ TEST_F(PagePreview, EveryWindowModeShowsTheShiftJisPageWithItsImage)
             const QRect editor = EdCtl_GetWindow(view->Editing()->Page.EditorId)->geometry();
             EXPECT_EQ(editor.width(), view->width() / 2 - 3);
             EXPECT_EQ(view->Editing()->Panes->IeBrowser->geometry().x(), view->width() / 2 + 3);
-            EXPECT_EQ(preview->geometry(), view->Editing()->Panes->IeBrowser->rect()); // the browser fills its pane
+            // The browser fills its pane below the width choice.
+            const QRect pane = view->Editing()->Panes->IeBrowser->rect();
+            const int bar = view->Editing()->Panes->IeBrowser->findChild<QComboBox*>()->parentWidget()->height();
+            EXPECT_LT(bar, 60);
+            EXPECT_EQ(preview->geometry(), QRect(0, bar, pane.width(), pane.height() - bar));
         }
         Shutdown();
     }
@@ -403,16 +409,28 @@ protected:
         Start({"site/page.html"});
         Frame().resize(1000, 700);
         QApplication::processEvents();
+        NoCaretOutline();
         return Frame().ActiveView();
     }
-    // Runs `change` and waits for the preview's next refresh to finish.
+    // The caret outline brings the caret's element into view, as it should;
+    // these tests are about the place the preview keeps by itself.
+    void NoCaretOutline()
+    {
+        Frame().ActiveView()->Editing()->Panes->IeBrowser->findChild<QCheckBox*>()->setChecked(false);
+    }
+    // Runs `change` and waits for the preview's next refresh (a reload, or
+    // in the split modes a patch) to finish.
     bool Refreshed(CWebBrowser2* preview, const std::function<void()>& change)
     {
         int refreshes = 0;
         const auto c = QObject::connect(preview, &CWebBrowser2::refreshed, [&](bool) { ++refreshes; });
+        const auto p = QObject::connect(preview, &CWebBrowser2::patched, [&] { ++refreshes; });
         change();
         const bool done = QTest::qWaitFor([&] { return refreshes > 0; }, 15000);
         QObject::disconnect(c);
+        QObject::disconnect(p);
+        // A second reload folded into the first one ends too.
+        if (!QTest::qWaitFor([&] { return preview->SourceInSync(); }, 5000)) ADD_FAILURE() << "never in step";
         QTest::qWait(200); // the place is put back after the load
         return done;
     }
@@ -615,6 +633,7 @@ TEST_F(PreviewPlace, ALargePageKeepsShowingThePlaceWhileItLoadsAgain)
     WriteFileBytes(dir.File("big.html"), page);
     Start({dir.File("big.html")});
     Frame().resize(1000, 700);
+    NoCaretOutline();
     CTagloom2View* view = Frame().ActiveView();
     CWebBrowser2* preview = Web(view->Editing()->Panes->IeBrowser);
     const QString last = QStringLiteral("document.getElementById('p%1') !== null").arg(kParagraphs - 1);

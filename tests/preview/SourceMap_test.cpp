@@ -1,0 +1,119 @@
+#include "preview/SourceMap.h"
+
+#include <gtest/gtest.h>
+
+using preview::NeedsReload;
+using preview::ScanSource;
+using preview::WithSourceRanges;
+
+namespace {
+// The range the scanner gives the first element named `name`, as the text
+// it covers.
+std::string Covered(const std::string& text, const std::string& name)
+{
+    for (const preview::SourceElement& e : ScanSource(text).elements)
+        if (e.name == name) return text.substr(e.start, e.end - e.start);
+    return "<none>";
+}
+} // namespace
+
+TEST(SourceMap, ElementRangesFollowNestingQuotesCommentsAndRawText)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* covered;
+    } cases[] = {
+        {"<div><p>a<b>x</b>y</p></div>", "b", "<b>x</b>"},
+        {"<div><p>a<b>x</b>y</p></div>", "p", "<p>a<b>x</b>y</p>"},
+        // An end tag of an outer element closes the unclosed inner one.
+        {"<ul><li>one<li>two</ul>tail", "li", "<li>one<li>two"},
+        {"<ul><li>one<li>two</ul>tail", "ul", "<ul><li>one<li>two</ul>"},
+        // A '>' inside a quoted value does not end the tag.
+        {"<a title=\"1 > 0\" href='x>y'>link</a>", "a", "<a title=\"1 > 0\" href='x>y'>link</a>"},
+        // Tags in comments and in script text are no elements.
+        {"<!-- <p> --><div>d</div>", "div", "<div>d</div>"},
+        {"<script>if (a<b) document.write('<p>')</script><p>x</p>", "p", "<p>x</p>"},
+        {"<SCRIPT>x</Script ><P>y</P>", "script", "<SCRIPT>x</Script >"},
+        // Void and self-closed elements end with their tag.
+        {"<p>a<br>b<img src=x.png/>c</p>", "br", "<br>"},
+        {"<svg><circle r=\"1\"/></svg>", "circle", "<circle r=\"1\"/>"},
+        // Never closed: to the end of the text.
+        {"<div>open", "div", "<div>open"},
+        {"<style>p{}", "style", "<style>p{}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Covered(c.text, c.name), c.covered) << c.text;
+}
+
+TEST(SourceMap, HeadEndsAtBodyOrHeadCloseOrTheFirstBodyContent)
+{
+    struct Case {
+        const char* text;
+        std::size_t headEnd;
+    } cases[] = {
+        {"<html><head><title>t</title></head><body><p>x</p></body></html>", 35},
+        {"<html><head><title>t</title></head><p>x</p>", 35},
+        {"<title>t</title>\r\n<link rel=stylesheet href=a.css>\r\n<p>x</p>", 52},
+        {"<meta charset=utf-8>hello", 20},
+        {"plain text", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScanSource(c.text).headEnd, c.headEnd) << c.text;
+}
+
+TEST(SourceMap, EveryStartTagCarriesItsSourceRange)
+{
+    // 日本 is six bytes: offsets count UTF-8 bytes.
+    const std::string text = "<p class=a>\xe6\x97\xa5\xe6\x9c\xac<br/></p><!-- <i> --><img src=x>";
+    EXPECT_EQ(WithSourceRanges(text),
+              "<p data-tagloom2-src=\"0-26\" class=a>\xe6\x97\xa5\xe6\x9c\xac<br data-tagloom2-src=\"17-22\" /></p>"
+              "<!-- <i> --><img data-tagloom2-src=\"38-49\" src=x>");
+    EXPECT_EQ(WithSourceRanges("no tags < here"), "no tags < here");
+}
+
+TEST(SourceMap, EditsInScriptsAndTheHeadNeedAReloadOthersAPatch)
+{
+    const std::string page = "<html><head><title>T</title><style>p { color: red }</style>"
+                             "<script src=a.js></script></head>"
+                             "<body><p>text</p><input id=f><script>var n = 0;</script><p>more</p></body></html>";
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string after = page;
+        after.replace(after.find(from), from.size(), to);
+        return NeedsReload(page, after);
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        bool reload;
+    } cases[] = {
+        {"text", "texts", false},                   // plain text in the body
+        {"<p>more", "<p class=x>more", false},      // an attribute
+        {"<p>more</p>", "", false},                 // an element removed
+        {"<p>text</p>", "<p>text</p><div>new</div>", false},
+        {"red", "blue", false},                     // inside a <style>
+        {"var n = 0;", "var n = 1;", true},         // inside a <script>
+        {"<input id=f>", "<input id=f><script>x()</script>", true}, // a script added
+        {"<script>var n = 0;</script>", "", true},  // a script removed
+        {"a.js", "b.js", true},                     // a script's attribute
+        {"<title>T", "<title>U", true},             // the head outside styles
+        {"</style>", "</style><link rel=stylesheet href=s.css>", true},
+        {"<style>", "<style media=print>", true},   // the style's own tag
+        {"<html>", "<!DOCTYPE html><html>", true},
+        {"<body>", "<body class=dark>", false},     // the body tag itself is patched
+    };
+    for (const Case& c : cases) EXPECT_EQ(edit(c.from, c.to), c.reload) << c.from << " -> " << c.to;
+    EXPECT_FALSE(NeedsReload(page, page));
+}
+
+TEST(SourceMap, APageWithoutHeadOrBodyTagsStillKeepsItsHeadPart)
+{
+    const std::string page = "<title>T</title><link rel=stylesheet href=a.css><p>x</p>";
+    std::string linkEdit = page;
+    linkEdit.replace(linkEdit.find("a.css"), 5, "b.css");
+    EXPECT_TRUE(NeedsReload(page, linkEdit));
+    std::string textEdit = page;
+    textEdit.replace(textEdit.find("x</p>"), 1, "xy");
+    EXPECT_FALSE(NeedsReload(page, textEdit));
+    // Typing at the very start of the body part.
+    EXPECT_FALSE(NeedsReload("<p>x</p>", "a<p>x</p>"));
+}
