@@ -49,3 +49,5 @@ bool FtpContent::OnUpdateCommand(int id, CommandState& state)
     state.enabled = false;
     return true;
 }
+
+bool FtpContent::CanClosePage() { return panel_->CanClose(); }

@@ -20,6 +20,8 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
     QString Caption() const override { return QStringLiteral("FTP"); }
+    // Asks first while transfers are unfinished.
+    bool CanClosePage() override;
 
     FtpPanel* Panel() const { return panel_; }
 
