@@ -10,6 +10,7 @@
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
+#include "ftp/ui/TransferQueueModel.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,6 +90,12 @@ FtpPanel::~FtpPanel()
     // the log list it reports to and the lists go.
     controller_->blockSignals(true);
     controller_->Stop();
+    // The queue list reads the queue, a member that goes before the child
+    // widgets would: the list and its model go first.
+    delete BottomTabs;
+    BottomTabs = nullptr;
+    Log = nullptr;
+    delete queueModel_;
 }
 
 bool FtpPanel::Busy() const { return controller_->Busy(); }

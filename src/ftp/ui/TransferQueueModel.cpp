@@ -1,12 +1,21 @@
 #include "ftp/ui/TransferQueueModel.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 TransferQueueModel::TransferQueueModel(const TransferQueue& queue, QObject* parent)
-    : QAbstractTableModel(parent), queue_(queue)
+    : QAbstractTableModel(parent), queue_(queue), timer_(new QTimer(this))
 {
+    timer_->setSingleShot(true);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &TransferQueueModel::Flush);
 }
 
 void TransferQueueModel::Reset()
 {
+    timer_->stop();
+    firstChanged_ = lastChanged_ = -1;
     beginResetModel();
     endResetModel();
 }
@@ -14,7 +23,17 @@ void TransferQueueModel::Reset()
 void TransferQueueModel::ItemChanged(int index)
 {
     if (index < 0 || index >= rowCount()) return;
-    emit dataChanged(this->index(index, 0), this->index(index, kColumns - 1));
+    firstChanged_ = firstChanged_ < 0 ? index : std::min(firstChanged_, index);
+    lastChanged_ = std::max(lastChanged_, index);
+    if (!timer_->isActive()) timer_->start();
+}
+
+void TransferQueueModel::Flush()
+{
+    if (firstChanged_ < 0) return;
+    const int last = std::min(lastChanged_, rowCount() - 1);
+    if (firstChanged_ <= last) emit dataChanged(index(firstChanged_, 0), index(last, kColumns - 1));
+    firstChanged_ = lastChanged_ = -1;
 }
 
 int TransferQueueModel::rowCount(const QModelIndex& parent) const

@@ -15,7 +15,9 @@ public:
 
     // Items were added or removed.
     void Reset();
-    // The item at `index` (in the queue) changed state or progress.
+    // The item at `index` (in the queue) changed state or progress. Changes
+    // are gathered and shown together about ten times a second: a queue of
+    // thousands of small files changes faster than a list can repaint.
     void ItemChanged(int index);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -24,5 +26,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void Flush();
+
     const TransferQueue& queue_;
+    int firstChanged_ = -1, lastChanged_ = -1;
+    class QTimer* timer_;
 };

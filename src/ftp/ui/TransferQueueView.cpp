@@ -21,10 +21,13 @@ TransferQueueView::TransferQueueView(TransferQueueModel& model, QWidget* parent)
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setModel(&model);
+    // Fixed widths: sizing columns to their contents reads every row on
+    // every change, which a queue of thousands cannot afford.
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(TransferQueueModel::kFile, QHeaderView::Stretch);
+    const int widths[] = {0, 100, 90, 150, 50};
     for (int c = TransferQueueModel::kSize; c < TransferQueueModel::kColumns; ++c)
-        list_->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        list_->header()->resizeSection(c, widths[c]);
     rate_->setObjectName(QStringLiteral("ftpQueueRate"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
