@@ -1,5 +1,5 @@
 // A batch upload of 200 MB in 20 files through the FTP page's worker (the
-// session controller with TransferRunner and TransferBatch, overwrite
+// session controller running TransferBatch on its worker, overwrite
 // question and TYPE per file as the page does them) against
 // `tagloom2-ftp putdir` of the same folder to the same vsftpd on loopback
 // (started here from tools/ftp-servers, as root), with lftp's "mput" of the
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 #include "BenchSupport.h"
+#include "FtpBenchPrompt.h"
 
 namespace {
 
@@ -40,28 +41,12 @@ public:
     void OnError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
 };
 
-// Answers the overwrite question with Yes, as a user replacing the site would.
-class YesPrompt : public FileOpPrompt {
-public:
-    void Message(const std::string& text, PromptIcon) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    PromptAnswer YesNoCancel(const std::string&) override { return PromptAnswer::Yes; }
-    bool YesNo(const std::string&) override { return true; }
-    std::vector<std::string> ChooseOpenFiles(const FileDialogOptions&) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-    // A batch upload asks none of the file-operation questions.
-    std::optional<std::string> AskFolderName(const std::string&) override { return std::nullopt; }
-    ItemChoice AskRename(const std::string&, const std::string&) override { return {}; }
-    ItemAnswer AskDelete(const std::string&) override { return ItemAnswer::StopAll; }
-    ItemChoice AskPermissions(const std::string&, unsigned) override { return {}; }
-};
-
 // One batch as the page runs it: log in on the worker, change to the
 // folder, then the upload of every file of the folder. True when all arrived.
 bool PageUpload(int port, const std::string& localDir, const std::string& remoteDir)
 {
     SilentListener listener;
-    YesPrompt prompt;
+    BenchYesPrompt prompt;
     FtpSessionController controller(listener, prompt);
     QEventLoop loop;
     bool ok = false;

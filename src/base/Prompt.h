@@ -2,7 +2,7 @@
 // choices. The UI library answers with Qt dialogs (QtPrompt); tests answer
 // with a script and keep a record of what was asked. Texts are UTF-8. Called
 // on the interface thread, or on a worker through a prompt that queues each
-// call to the interface thread (ftp/ui/ThreadPrompt).
+// call to the interface thread.
 #pragma once
 #include <optional>
 #include <string>

@@ -1,9 +1,10 @@
-// The FTP page's file-operation questions, on top of the program's Prompt.
-// Asked by the local and remote file operations (ftp/LocalFileOps.h,
-// ftp/RemoteFileOps.h); the UI answers with the dialogs of ftp/ui
+// The FTP page's questions, on top of the program's Prompt. Asked by the
+// local and remote file operations (ftp/LocalFileOps.h, ftp/RemoteFileOps.h)
+// and the transfer batches (ftp/TransferBatch.h); the UI answers with the dialogs of ftp/ui
 // (QtFileOpPrompt), a worker through ThreadPrompt, tests with a script.
 #pragma once
 #include "base/Prompt.h"
+#include "ftp/OverwriteQuestion.h"
 
 #include <optional>
 #include <string>
@@ -31,4 +32,10 @@ public:
     virtual ItemAnswer AskDelete(const std::string& text) = 0;
     // "パーミッションの変更" for `name` starting at `mode`; Ok, Skip or StopAll.
     virtual ItemChoice AskPermissions(const std::string& name, unsigned mode) = 0;
+    // Before a transfer replaces a file. Without a dialog of its own a
+    // prompt asks the plain yes/no question, which offers no "all" answers.
+    virtual OverwriteAnswer AskOverwrite(const OverwriteQuestion& q)
+    {
+        return YesNo(overwritetext::Text(q)) ? OverwriteAnswer::Yes : OverwriteAnswer::No;
+    }
 };

@@ -1,6 +1,7 @@
 // The titles, questions and messages of the FTP page's file operations, in
 // one place for the operations, their dialogs and the tests.
 #pragma once
+#include <string>
 
 namespace fileoptext {
 
@@ -12,6 +13,11 @@ inline constexpr const char* kDeleteQuestionSuffix = " を削除しますか?";
 
 inline constexpr const char* kSameName = "同名ファイルあり";
 inline constexpr const char* kRenameFailed = "名前変更失敗";
+// A remote rename onto an existing file: the server would replace it.
+inline std::string RenameOverwrite(const std::string& shownName)
+{
+    return std::string(kSameName) + "\n" + shownName + " は既に存在します。上書きしますか？";
+}
 inline constexpr const char* kDeleteFileFailed = "ファイル削除失敗";
 inline constexpr const char* kDeleteDirFailed = "ディレクトリ削除失敗";
 inline constexpr const char* kChmodFailed = "パーミッション変更失敗";

@@ -47,6 +47,7 @@ FileRow RowFor(std::string name, bool folder, std::int64_t time, std::int64_t si
     row.shown = ShownName(name);
     row.folder = folder;
     row.date = FormatEntryDate(time);
+    row.time = time;
     row.size = folder ? 0 : size;
     row.type = folder ? std::string(kFolderType) : TypeText(name);
     row.name = std::move(name);

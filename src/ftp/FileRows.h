@@ -25,6 +25,7 @@ struct FileRow {
     bool folder = false;
     std::string date;  // "YYYY/MM/DD  HH:MM", local time
     std::int64_t size = 0;
+    std::int64_t time = 0; // the date's UTC seconds, for the overwrite question; 0 unknown
     std::string type;  // "Folder", or the extension with its dot in lower case, or ""
     std::string attributes; // remote only: "drwxr-xr-x"
     std::string owner;      // remote only

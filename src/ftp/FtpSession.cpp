@@ -2,7 +2,6 @@
 
 #include "base/Ascii.h"
 #include "base/Paths.h"
-#include "base/Prompt.h"
 #include "ftp/DataAddress.h"
 #include "ftp/FtpTexts.h"
 #include "ftp/ListingParser.h"
@@ -38,26 +37,11 @@ FtpSession::~FtpSession()
     control_.Close();
 }
 
-void FtpSession::SetPump(std::function<void()> pump)
-{
-    pump_ = std::move(pump);
-    pumpThread_ = std::this_thread::get_id();
-}
-
 WaitHooks FtpSession::Hooks(bool cancellable) const
 {
     WaitHooks hooks;
-    if (pump_ && std::this_thread::get_id() == pumpThread_) hooks.pump = pump_;
     if (cancellable) hooks.cancel = &cancel_;
     return hooks;
-}
-
-void FtpSession::ShowMessage(const std::string& text)
-{
-    if (prompt_ && std::this_thread::get_id() == pumpThread_)
-        prompt_->Message(text, PromptIcon::Error);
-    else if (text != ftptext::kUnexpected)
-        Report(FtpLogKind::Error, text);
 }
 
 void FtpSession::Report(FtpLogKind kind, const std::string& text)
@@ -71,7 +55,12 @@ void FtpSession::Report(FtpLogKind kind, const std::string& text)
         case FtpLogKind::Error: listener_->OnError(text); break;
         }
     } catch (...) {
-        ShowMessage(ftptext::kUnexpected);
+        // The listener failed on this report; it may still take the error
+        // (a second failure is dropped: the operation itself goes on).
+        try {
+            if (kind != FtpLogKind::Error) listener_->OnError(ftptext::kUnexpected);
+        } catch (...) {
+        }
     }
 }
 
@@ -79,6 +68,7 @@ void FtpSession::Begin()
 {
     deadline_ = Deadline(timeoutMs_);
     failure_ = FtpFailure::None;
+    failureText_.clear();
 }
 
 // Records the cause (the first one of an operation wins) and reports the
@@ -87,7 +77,11 @@ void FtpSession::Begin()
 bool FtpSession::Fail(FtpFailure cause, const std::string& text)
 {
     if (!text.empty()) Report(FtpLogKind::Error, text);
-    if (failure_ == FtpFailure::None) failure_ = cause;
+    if (failure_ == FtpFailure::None) {
+        failure_ = cause;
+        // A refusal without a text of its own is explained by the reply.
+        failureText_ = !text.empty() ? text : cause == FtpFailure::Refused ? control_.ReplyText() : std::string();
+    }
     return false;
 }
 
@@ -102,6 +96,7 @@ void FtpSession::HandleServerClose()
     control_.Close();
     data_.Close();
     failure_ = FtpFailure::ServerClosed;
+    failureText_ = ftptext::kServerClosed;
     const bool wasConnected = connected_;
     connected_ = false;
     if (wasConnected && listener_) listener_->OnDisconnected();
@@ -116,6 +111,7 @@ void FtpSession::DropControl(const std::string& error, FtpFailure cause)
     control_.Close();
     data_.Close();
     failure_ = cause;
+    failureText_ = error;
     const bool wasConnected = connected_;
     connected_ = false;
     if (wasConnected && listener_) listener_->OnDisconnected();

@@ -3,9 +3,8 @@
 // entries of the last listing. Every operation is synchronous and returns
 // true or false; a failure is reported once, as text, to the listener, and
 // its cause is kept for LastFailure(). Each operation has one deadline (the
-// timeout), which a transfer renews while data moves. Every wait calls the
-// injected pump, but only on the thread that set it (the interface thread);
-// the transfer thread waits without pumping.
+// timeout), which a transfer renews while data moves. No wait ever runs on
+// the interface thread, so none pumps its events.
 //
 // Threads: one thread at a time uses the session: in the program the FTP
 // page's worker (ftp/ui/FtpSessionController.h) runs every command, from the
@@ -33,10 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-class Prompt;
 
 // Receives every report of a session. Slots 1 to 4 are called for each
 // command sent, reply line received, listing line received and error; texts
@@ -88,12 +84,6 @@ public:
 
     void SetListener(FtpSessionListener* listener) { listener_ = listener; }
     FtpSessionListener* Listener() const { return listener_; }
-    // `pump` runs on every wait of the thread that calls SetPump, e.g.
-    // QCoreApplication::processEvents on the interface thread.
-    void SetPump(std::function<void()> pump);
-    // Shows the two modal messages ("エラー", "予期せぬエラー"); used on
-    // the pump's thread only. May be null.
-    void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
     // The deadline of each operation, and how long a transfer may stall.
     // Milliseconds.
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -103,6 +93,11 @@ public:
     // Stops a running transfer (one with a progress function) at its next
     // block. Any thread; the batch that starts transfers clears it.
     void SetCancel(bool cancel) override { cancel_.store(cancel); }
+    // How long a cancelled transfer waits for the server's closing reply
+    // before it drops the connection: short where the caller joins at once,
+    // up to the timeout where it keeps the connection for more (QUIT).
+    static constexpr int kCancelGraceMs = 1000;
+    void SetCancelGrace(int milliseconds) { cancelGraceMs_.store(milliseconds); }
     bool IsCancelled() const override { return cancel_.load(); }
 
     bool Login(const FtpConnectOptions& options);
@@ -117,6 +112,7 @@ public:
     bool PollServerClose();
     // Why the last operation failed; None after a success.
     FtpFailure LastFailure() const override { return failure_; }
+    std::string LastFailureText() const override { return failureText_; }
     const FtpFeatures& Features() const override { return features_; }
 
     bool GetCurrentDir(std::string& dir) override;
@@ -204,10 +200,10 @@ private:
     bool StepProgress(std::uint64_t count, const FtpProgressFn& progress);
     bool FinishTransfer(bool ok);
     bool DataFailed(StreamStatus status);
-    void ShowMessage(const std::string& text);
 
     FtpSessionListener* listener_ = nullptr;
     std::atomic<bool> cancel_{false};
+    std::atomic<int> cancelGraceMs_{kCancelGraceMs};
     int timeoutMs_ = kDefaultTimeoutMs;
     std::string systemType_;
     int passivePort_ = -1;
@@ -225,12 +221,10 @@ private:
     bool eprtRefused_ = false;
     Deadline deadline_{kDefaultTimeoutMs};
     FtpFailure failure_ = FtpFailure::None;
+    std::string failureText_;
     bool refusedAtStart_ = false; // the last data command was refused before any data moved
     std::vector<FtpDirEntry> entries_;
     std::size_t cursor_ = 0;
     bool lastListEmpty_ = false;
-    std::function<void()> pump_;
-    std::thread::id pumpThread_;
-    Prompt* prompt_ = nullptr;
     std::function<std::time_t()> clock_;
 };

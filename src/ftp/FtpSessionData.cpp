@@ -165,9 +165,12 @@ bool FtpSession::FinishTransfer(bool ok)
 {
     CloseDataConnection();
     // A transfer that stalled has used up its deadline, and a cancelled one
-    // must end now (the page joins its thread): the closing reply gets a
-    // short grace, and a server silent after it is dropped.
-    if (deadline_.Passed() || failure_ == FtpFailure::Cancelled) deadline_ = Deadline(std::min(timeoutMs_, 1000));
+    // ends as soon as its caller needs (SetCancelGrace): the closing reply
+    // gets a grace, and a server silent after it is dropped.
+    if (failure_ == FtpFailure::Cancelled)
+        deadline_ = Deadline(std::min(timeoutMs_, cancelGraceMs_.load()));
+    else if (deadline_.Passed())
+        deadline_ = Deadline(std::min(timeoutMs_, kCancelGraceMs));
     const int code = Read();
     if (code >= 200 && code < 300) return ok;
     return Fail(FtpFailure::Refused);
@@ -224,7 +227,7 @@ FtpSession::ListingEnd FtpSession::ReadListing(bool machine)
             return ListingEnd::Failed;
         }
         if (status != StreamStatus::Ok) {
-            ShowMessage(ftptext::kReceiveError);
+            Report(FtpLogKind::Error, ftptext::kReceiveError);
             return ListingEnd::Done;
         }
         deadline_.Renew();

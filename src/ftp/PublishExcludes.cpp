@@ -124,19 +124,22 @@ PublishExcludes::PublishExcludes(std::string previewPrefix, std::string_view pat
     }
 }
 
+bool IsPreviewFileName(std::string_view name, std::string_view prefix)
+{
+    // preview::PreviewFileName writes at least four digits.
+    if (prefix.empty() || name.size() < prefix.size() + 4 + 5 || name.substr(0, prefix.size()) != prefix
+        || name.substr(name.size() - 5) != ".html")
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool PublishExcludes::Excludes(std::string_view path, bool folder) const
 {
     const std::size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (!name.empty() && name[0] == '.' && !(name == ".htaccess" && !folder)) return true;
-    // The preview file a page's editor writes beside it: <prefix>NNNN.html,
-    // four digits or more (preview::PreviewFileName).
-    if (!folder && !previewPrefix_.empty() && name.size() >= previewPrefix_.size() + 4 + 5
-        && name.compare(0, previewPrefix_.size(), previewPrefix_) == 0
-        && name.compare(name.size() - 5, 5, ".html") == 0) {
-        const std::string_view digits = name.substr(previewPrefix_.size(), name.size() - previewPrefix_.size() - 5);
-        if (digits.find_first_not_of("0123456789") == std::string_view::npos) return true;
-    }
+    if (!folder && IsPreviewFileName(name, previewPrefix_)) return true;
     for (const std::string& pattern : patterns_)
         if (PublishGlobMatch(pattern, path)) return true;
     return false;

@@ -13,6 +13,10 @@
 // a leading "/" anchors nothing more). Case-sensitive, as the servers are.
 bool PublishGlobMatch(std::string_view pattern, std::string_view path);
 
+// The preview file a page's editor writes beside it: <prefix>NNNN.html,
+// four digits or more. Never published, listed or uploaded.
+bool IsPreviewFileName(std::string_view name, std::string_view prefix);
+
 class PublishExcludes {
 public:
     // `previewPrefix` is the setting PREVIEW_NAME ("Tagview"); `patterns`

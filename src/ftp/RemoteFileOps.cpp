@@ -16,6 +16,25 @@ std::string RemoteJoin(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
+enum class Target { Free, File, Folder, Unknown };
+
+// What the new name of a rename already names. RNTO replaces an existing
+// file without a word on most servers, so the rename must look first: a
+// fresh listing for a plain name (it sees folders too, and needs no SIZE),
+// a stat for a name in another folder.
+Target RenameTarget(RemoteSession& session, const std::string& name)
+{
+    if (name.find('/') != std::string::npos) {
+        RemoteFileStat stat;
+        if (!session.StatFile(name, stat)) return Target::Unknown;
+        return stat.exists ? Target::File : Target::Free;
+    }
+    if (!session.List()) return session.LastListWasEmpty() ? Target::Free : Target::Unknown;
+    for (const FtpDirEntry& e : session.Entries())
+        if (e.name == name) return e.IsDirectory() ? Target::Folder : Target::File;
+    return Target::Free;
+}
+
 } // namespace
 
 bool MakeDir(RemoteSession& session, FileOpPrompt& prompt, const std::string& currentDir)
@@ -32,7 +51,17 @@ bool Rename(RemoteSession& session, FileOpPrompt& prompt, const std::vector<File
     for (const FileRow& row : rows) {
         const ItemChoice choice = prompt.AskRename(fileoptext::kRenameRemoteTitle, row.shown);
         if (choice.answer == ItemAnswer::StopAll) break;
-        if (choice.answer != ItemAnswer::Ok || choice.name.empty()) continue;
+        if (choice.answer != ItemAnswer::Ok || choice.name.empty() || choice.name == row.name) continue;
+        const Target target = RenameTarget(session, choice.name);
+        if (target == Target::Unknown || target == Target::Folder) {
+            // Unknown: the check failed, and a blind RNTO could replace a file.
+            prompt.Message(target == Target::Folder ? fileoptext::kSameName : fileoptext::kRenameFailed,
+                           PromptIcon::Warning);
+            if (!session.IsConnected()) break;
+            continue;
+        }
+        if (target == Target::File && !prompt.YesNoDefaultNo(fileoptext::RenameOverwrite(ShownName(choice.name))))
+            continue;
         if (!session.Rename(row.name, choice.name)) {
             prompt.Message(fileoptext::kRenameFailed, PromptIcon::Warning);
             if (!session.IsConnected()) break;

@@ -45,6 +45,8 @@ public:
     virtual bool Logout() = 0;
     virtual bool IsConnected() const = 0;
     virtual FtpFailure LastFailure() const = 0;
+    // What the last failure reported, or the server's refusal; may be empty.
+    virtual std::string LastFailureText() const { return {}; }
     // Stops a running transfer at its next block. Any thread; whoever
     // starts a batch clears it.
     virtual void SetCancel(bool cancel) = 0;

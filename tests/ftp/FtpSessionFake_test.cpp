@@ -2,7 +2,6 @@
 // command lines the client sent and the reports it made.
 #include "ftp/FtpSession.h"
 
-#include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 #include "support/ftp/RecordingListener.h"
 #include "support/ftp/FakeSessionTest.h"
@@ -93,36 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"250 a\rb\n", 250, "250 ab"},
         ReplyCase{"xyz no digits\r\n", 0, "xyz no digits"}));
 
-TEST_F(FtpSessionFake, SilenceTimesOutWithCodeZeroWhilePumping)
+TEST_F(FtpSessionFake, SilenceTimesOutWithCodeZero)
 {
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + Steps{{.expect = "NOOP", .silent = true}});
     ASSERT_TRUE(Connect(server));
-    int pumped = 0;
-    session.SetPump([&] { ++pumped; });
     session.SetTimeout(300);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session.SendRaw("NOOP"), 0);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(280));
     EXPECT_LT(waited, std::chrono::milliseconds(1500));
-    EXPECT_GT(pumped, 3);
     // A reply that comes later would answer the next command: the session
     // says what happened and starts afresh.
     EXPECT_THAT(listener.Errors(), ElementsAre("サーバの応答がタイムアウトしました"));
     EXPECT_EQ(session.LastFailure(), FtpFailure::TimedOut);
     EXPECT_FALSE(session.IsConnected());
     EXPECT_THAT(Finish(server), ElementsAreArray(Login({"NOOP"})));
-}
-
-TEST_F(FtpSessionFake, PumpIsNotCalledFromAnotherThread)
-{
-    ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + Steps{Ok("NOOP", "200 ok\r\n")});
-    ASSERT_TRUE(Connect(server));
-    std::atomic<int> pumped{0};
-    session.SetPump([&] { ++pumped; });
-    std::thread([&] { EXPECT_EQ(session.SendRaw("NOOP"), 200); }).join();
-    EXPECT_EQ(pumped.load(), 0);
-    Finish(server);
 }
 
 TEST_F(FtpSessionFake, OverlongReplyLineDropsTheConnection)
@@ -317,15 +302,11 @@ TEST_F(FtpSessionFake, ListenerExceptionIsShownAndTheOperationGoesOn)
             if (text.rfind("200", 0) == 0) throw std::runtime_error("listener failed");
         }
     } throwing;
-    ScriptedPrompt prompt;
     session.SetListener(&throwing);
-    session.SetPump([] {});
-    session.SetPrompt(&prompt);
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + Steps{Ok("NOOP", "200 ok\r\n")});
     ASSERT_TRUE(Connect(server));
     EXPECT_EQ(session.SendRaw("NOOP"), 200);
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, "予期せぬエラー");
+    EXPECT_THAT(throwing.Errors(), ElementsAre("予期せぬエラー"));
     Finish(server);
 }
 

@@ -12,6 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -95,15 +98,76 @@ TEST(RemoteFileOps, DeleteSkipsOnCancelAndEndsOnStopAll)
     EXPECT_EQ(fake.prompt.asked.size(), 3u);
 }
 
+// The listing the rename looks at before RNTO; `type` when TYPE A is still to be sent.
+Steps Listing(const std::string& lines, bool type = false)
+{
+    Steps steps;
+    if (type) steps.push_back(Ok("TYPE A", "200 ok\r\n"));
+    steps.push_back(Pasv());
+    steps.push_back({.expect = "LIST -a", .reply = "150 here\r\n", .data = FakeData::Send, .payload = lines,
+                     .finalReply = "226 done\r\n"});
+    return steps;
+}
+
+const std::string kDir = "-rw-r--r-- 1 u g 5 Jan  5 12:34 a.txt\r\n"
+                         "-rw-r--r-- 1 u g 7 Jan  5 12:34 contact.html\r\n"
+                         "drwxr-xr-x 2 u g 4096 Jan  5 12:34 sub\r\n";
+
 TEST(RemoteFileOps, RenameSendsRnfrRntoAndReportsARefusal)
 {
-    Fake fake({Ok("RNFR a.txt", "350 ready\r\n"), Ok("RNTO b.txt", "250 renamed\r\n"),
-               Ok("RNFR gone.txt", "550 no such file\r\n")});
+    Fake fake(Listing(kDir, true) + Steps{Ok("RNFR a.txt", "350 ready\r\n"), Ok("RNTO b.txt", "250 renamed\r\n")}
+              + Listing(kDir) + Steps{Ok("RNFR gone.txt", "550 no such file\r\n")});
     fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, "b.txt"), Chosen(ItemAnswer::Ok, "x.txt"),
                                Chosen(ItemAnswer::StopAll)};
     EXPECT_TRUE(remoteops::Rename(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("gone.txt"), TestRow("c"), TestRow("d")}));
-    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"RNFR a.txt", "RNTO b.txt", "RNFR gone.txt"})));
+    EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"TYPE A", "PASV", "LIST -a", "RNFR a.txt", "RNTO b.txt",
+                                                           "PASV", "LIST -a", "RNFR gone.txt"})));
     EXPECT_EQ(fake.prompt.asked[0].text, "名前の変更(リモート)|a.txt");
+    EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kRenameFailed));
+}
+
+// RNTO onto an existing name replaces it on most servers: only a yes may.
+TEST(RemoteFileOps, RenameOntoAnExistingNameAsksAndNeverReplacesAFolder)
+{
+    struct Case {
+        const char* newName;
+        std::deque<PromptAnswer> answers;
+        std::vector<std::string> after; // commands after the listing
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"contact.html", {PromptAnswer::No}, {}, {}},
+        {"contact.html", {PromptAnswer::Yes}, {"RNFR a.txt", "RNTO contact.html"}, {}},
+        {"sub", {}, {}, {fileoptext::kSameName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newName);
+        Steps steps = Listing(kDir, true);
+        if (!c.after.empty()) steps = steps + Steps{Ok("RNFR a.txt", "350 ready\r\n"), Ok("RNTO contact.html", "250 ok\r\n")};
+        Fake fake(steps);
+        fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, c.newName)};
+        fake.prompt.answers = c.answers;
+        remoteops::Rename(fake.session, fake.prompt, {TestRow("a.txt")});
+        std::vector<std::string> expected = {"TYPE A", "PASV", "LIST -a"};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen(expected)));
+        EXPECT_THAT(fake.prompt.Messages(), ElementsAreArray(c.messages));
+        if (!c.answers.empty()) {
+            ASSERT_EQ(fake.prompt.asked.size(), 2u);
+            EXPECT_EQ(fake.prompt.asked[1].kind, "yesno-default-no");
+            EXPECT_EQ(fake.prompt.asked[1].text, fileoptext::RenameOverwrite("contact.html"));
+        }
+    }
+}
+
+// A listing that fails leaves the name unknown: no blind RNTO.
+TEST(RemoteFileOps, RenameWithoutAWorkingListingDoesNotRename)
+{
+    Fake fake({Ok("TYPE A", "200 ok\r\n"), Ok("PASV", "500 not now\r\n")});
+    fake.prompt.itemChoices = {Chosen(ItemAnswer::Ok, "b.txt")};
+    remoteops::Rename(fake.session, fake.prompt, {TestRow("a.txt")});
+    const std::vector<std::string> commands = fake.Finish();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RNTO b.txt"), 0);
     EXPECT_THAT(fake.prompt.Messages(), ElementsAre(fileoptext::kRenameFailed));
 }
 

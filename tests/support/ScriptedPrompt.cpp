@@ -93,3 +93,12 @@ std::vector<std::string> ScriptedPrompt::Messages() const
         if (a.kind == "message") out.push_back(a.text);
     return out;
 }
+
+OverwriteAnswer ScriptedPrompt::AskOverwrite(const OverwriteQuestion& q)
+{
+    if (overwriteAnswers.empty()) return FileOpPrompt::AskOverwrite(q);
+    asked.push_back({"overwrite", overwritetext::Text(q)});
+    const OverwriteAnswer answer = overwriteAnswers.front();
+    overwriteAnswers.pop_front();
+    return answer;
+}

@@ -11,7 +11,7 @@ class ScriptedPrompt : public FileOpPrompt {
 public:
     struct Asked {
         std::string kind; // "message", "yesnocancel", "yesno", "yesno-default-no", "open", "save",
-                          // "folder", "foldername", "rename", "delete", "permissions"
+                          // "folder", "foldername", "rename", "delete", "permissions", "overwrite"
         std::string text; // the question, or the title / name the dialog showed
         unsigned mode = 0; // "permissions": the mode the dialog started with
     };
@@ -23,6 +23,9 @@ public:
     std::deque<std::optional<std::string>> folderNames;   // AskFolderName
     std::deque<ItemChoice> itemChoices;                   // AskRename and AskPermissions
     std::deque<ItemAnswer> deleteAnswers;                 // AskDelete
+    // AskOverwrite; while empty the question goes to YesNo as a prompt
+    // without the dialog asks it.
+    std::deque<OverwriteAnswer> overwriteAnswers;
     std::vector<Asked> asked;
     std::vector<FileDialogOptions> dialogOptions;
 
@@ -37,6 +40,7 @@ public:
     ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
+    OverwriteAnswer AskOverwrite(const OverwriteQuestion& q) override;
 
     std::vector<std::string> Messages() const; // texts of the "message" entries, in order
 };

@@ -18,6 +18,7 @@ CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* 
     button->SetIcons(QApplication::style()->standardIcon(icon).pixmap(16, 16));
     button->SetHoverCursor(QCursor(Qt::PointingHandCursor));
     button->SetTipText(QString::fromUtf8(tip));
+    button->setAccessibleName(QString::fromUtf8(tip)); // an icon alone says nothing to a screen reader
     return button;
 }
 } // namespace

@@ -10,7 +10,10 @@
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
-#include "ftp/ui/ThreadPrompt.h"
+#include "ftp/ui/TransferQueueModel.h"
+
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -30,7 +33,6 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     Log->setObjectName(QStringLiteral("ftpLog"));
     controller_ = new FtpSessionController(logListener_, prompt_, this);
-    jobPrompt_ = new ThreadPrompt(prompt_, controller_->Session(), this);
     local_ = new FtpFileSide(FtpFileSide::Kind::Local, this);
     remote_ = new FtpFileSide(FtpFileSide::Kind::Remote, this);
     Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
@@ -77,6 +79,8 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     connect(controller_, &FtpSessionController::Progress, this, &FtpPanel::OnProgress);
     connect(controller_, &FtpSessionController::BatchFinished, this,
             [this](bool upload, int end, int) { OnBatchFinished(upload, end); });
+    SetupQueue();
+    SetupKeys();
     OnBusyChanged(false);
 }
 
@@ -86,6 +90,12 @@ FtpPanel::~FtpPanel()
     // the log list it reports to and the lists go.
     controller_->blockSignals(true);
     controller_->Stop();
+    // The queue list reads the queue, a member that goes before the child
+    // widgets would: the list and its model go first.
+    delete BottomTabs;
+    BottomTabs = nullptr;
+    Log = nullptr;
+    delete queueModel_;
 }
 
 bool FtpPanel::Busy() const { return controller_->Busy(); }
@@ -142,9 +152,10 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
     const bool ready = connected_ && !Busy();
     switch (id) {
     case ID_FTP_DISCONNECT: state.enabled = connected_; return true;
-    case ID_FTP_REFRESH:
+    case ID_FTP_REFRESH: state.enabled = ready; return true;
+    // A selection joins the queue while a batch runs.
     case ID_FTP_LOCAL_UPLOAD:
-    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = ready; return true;
+    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_; return true;
     case ID_FTP_DOT_VIEW:
         state.checkable = true;
         state.checked = settings_.DOT_VIEW == 1;
@@ -197,8 +208,19 @@ void FtpPanel::Place()
     SetRect(remote_->List(), p.remoteList);
     SetRect(vSplitter_, p.vSplitter);
     SetRect(hSplitter_, p.hSplitter);
-    SetRect(Log, p.log);
-    SetRect(Progress, p.progress);
+    // 中止 sits at the right end of the progress bar's row, which grows to
+    // the button's height; the log gives up the difference.
+    PaneRect log = p.log;
+    PaneRect bar = p.progress;
+    const int row = std::max(bar.h, CancelButton->sizeHint().height());
+    log.h = std::max(0, log.h - (row - bar.h));
+    bar.y -= row - bar.h;
+    bar.h = row;
+    const int button = std::min(bar.w / 3, CancelButton->sizeHint().width());
+    bar.w -= button;
+    SetRect(BottomTabs, log);
+    SetRect(Progress, bar);
+    CancelButton->setGeometry(bar.x + bar.w, bar.y, button, bar.h);
     if (first) {
         local_->FitColumns();
         remote_->FitColumns();

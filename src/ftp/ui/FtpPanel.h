@@ -6,6 +6,7 @@
 // every navigation at once. Interface thread only.
 #pragma once
 #include "ftp/FileRows.h"
+#include "ftp/TransferQueue.h"
 #include "ftp/ui/FtpLogList.h"
 #include "ftp/ui/FtpPageModule.h"
 #include "ftp/FtpPageLayout.h"
@@ -26,9 +27,12 @@ class FtpSessionController;
 class GradientProgressCtrl;
 class FileOpPrompt;
 class QDialog;
+class QPushButton;
+class QTabWidget;
+class TransferQueueModel;
+class TransferQueueView;
 class QUrl;
 class SettingsRecord;
-class ThreadPrompt;
 struct FtpAccount;
 
 class FtpPanel : public QWidget, public FtpPageControl {
@@ -74,11 +78,24 @@ public:
     void ActivateRemoteRow(int row);
     void UploadSelection();
     void DownloadSelection();
+    // Adds rows of the current folders to the queue and starts it when idle;
+    // a selection may be added while a batch runs.
+    void QueueTransfer(bool upload, std::vector<FileRow> rows);
+    // "中止": the running batch stops at its next block, waiting items are
+    // cancelled (they stay listed for a retry).
+    void CancelTransfers();
+    void RetryFailed();
+    // Closing the page: asks first while transfers are unfinished.
+    bool CanClose();
 
     FtpFileSide& Local() const { return *local_; }
     FtpFileSide& Remote() const { return *remote_; }
     FtpLogList* Log = nullptr;                 // 1045
     GradientProgressCtrl* Progress = nullptr;  // 1054
+    QPushButton* CancelButton = nullptr;       // "中止", Esc
+    QTabWidget* BottomTabs = nullptr;          // the log and the queue list
+    TransferQueueView* QueueView = nullptr;
+    const TransferQueue& Queue() const { return queue_; }
     FtpSessionController& Controller() const { return *controller_; }
 
     // Seams: how a modal dialog runs (the main frame's), and how a local file
@@ -112,6 +129,13 @@ private:
     void OnBusyChanged(bool busy);
     void OnProgress(quint64 size, quint64 bytes);
     void OnBatchFinished(bool upload, int end);
+    void StartQueued();
+    void OnRowBegan(int index);
+    void OnRowFinished(int index, int outcome, const QString& reason);
+    void QueueProgress(quint64 size, quint64 bytes);
+    void EndQueueBatch();
+    void SetupQueue();
+    void SetupKeys();
     void StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName);
     void SetListStyle(int mode);
     void Place();
@@ -120,7 +144,6 @@ private:
     FileOpPrompt& prompt_;
     FtpLogList::Listener logListener_;
     FtpSessionController* controller_;
-    ThreadPrompt* jobPrompt_; // the file operations' questions from the worker
     FtpFileSide* local_;
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;
@@ -134,4 +157,13 @@ private:
     std::string remoteFolder_;
     quint64 progressSize_ = 0;
     std::uint64_t progressScale_ = 1;
+    TransferQueue queue_;
+    TransferQueueModel* queueModel_ = nullptr;
+    std::vector<int> batch_; // the queue items of the running batch
+    int reached_ = 0;        // how many of them the batch has started
+    bool refillLocal_ = false, refillRemote_ = false;
+    bool disconnectPending_ = false; // 切断 waits for the cancelled batch to end
+    TransferRate rate_;
+    std::uint64_t movedBefore_ = 0, lastBytes_ = 0; // bytes of the run's earlier files; of the current one
+    qint64 runStarted_ = 0;
 };

@@ -9,7 +9,7 @@
 #include "ftp/RemoteFileOps.h"
 #include "ftp/ui/LocalTrash.h"
 #include "ftp/ui/PropertiesDialog.h"
-#include "ftp/ui/ThreadPrompt.h"
+#include "ftp/ui/FtpSessionController.h"
 
 #include <QStringList>
 
@@ -74,9 +74,10 @@ void FtpPanel::RunFileOperation(int id)
         break;
     default: return;
     }
-    jobPrompt_->NewBatch();
     auto refill = std::make_shared<bool>(false);
-    RunSessionJob([op = std::move(op), refill, asker = jobPrompt_](FtpSession& s) { *refill = op(s, *asker); },
+    RunSessionJob([op = std::move(op), refill, asker = &controller_->WorkerPrompt()](FtpSession& s) {
+                      *refill = op(s, *asker);
+                  },
                   [this, refill] {
                       if (*refill) FillRemote(false);
                   });

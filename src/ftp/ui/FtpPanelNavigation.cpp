@@ -7,11 +7,14 @@
 #include "ftp/FolderChoice.h"
 #include "ftp/FtpSession.h"
 #include "ftp/FtpTransferRules.h"
+#include "ftp/PublishExcludes.h"
 #include "ftp/ui/AccountListDialog.h"
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpPanel.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
+#include "ftp/ui/TransferQueueModel.h"
+#include "ftp/ui/TransferQueueView.h"
 
 #include <QUrl>
 
@@ -19,6 +22,16 @@ namespace {
 constexpr const char* kChooseFolder = "移動先を指定して下さい";
 constexpr const char* kOpenFailed = "オープン失敗";
 constexpr const char* kSaveFilter = "全て(*.*)|*.*||";
+constexpr const char* kNoSuchFolder = "フォルダが見つかりません\n";
+
+// Why a login failed, with the server's own words where it refused.
+std::string ConnectFailureText(const FtpSession& session)
+{
+    std::string text = session.LastFailureText();
+    if (session.LastFailure() == FtpFailure::Refused && !session.ReplyText().empty() && text != session.ReplyText())
+        text += (text.empty() ? "" : "\n") + session.ReplyText();
+    return text;
+}
 } // namespace
 
 FtpAccount* FtpPanel::Account() const
@@ -47,17 +60,20 @@ bool FtpPanel::ConnectCurrent()
     options.security = account->Ftps == 1 ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
     auto home = std::make_shared<std::string>();
     auto ok = std::make_shared<bool>(false);
+    auto why = std::make_shared<std::string>();
     return controller_->RunSessionJob(
-        [options, home, ok](FtpSession& session) {
+        [options, home, ok, why](FtpSession& session) {
             if (session.IsConnected()) session.Logout();
             *ok = session.Login(options);
             if (*ok) session.GetCurrentDir(*home);
+            else *why = ConnectFailureText(session);
         },
-        [this, home, ok] {
+        [this, home, ok, why] {
             ClearLists();
             connected_ = *ok && controller_->Connected();
             if (!connected_) {
                 emit StateChanged();
+                if (!why->empty()) prompt_.Message(*why, PromptIcon::Error);
                 return;
             }
             home_ = *home;
@@ -69,7 +85,23 @@ bool FtpPanel::ConnectCurrent()
 void FtpPanel::Disconnect()
 {
     // A running batch or command is cancelled and joined before QUIT goes out.
+    // A running batch is asked to stop and given the time to end the
+    // transfer in step with the server (its closing reply may come late on
+    // a slow line), so that QUIT can follow; the batch says 中止しました in
+    // the log. A second 切断 does not wait.
+    if (controller_->BatchRunning() && !disconnectPending_) {
+        disconnectPending_ = true;
+        queue_.CancelWaiting(batch_);
+        controller_->Cancel();
+        return;
+    }
+    disconnectPending_ = false;
     controller_->Stop();
+    EndQueueBatch();
+    queue_.CancelWaiting({});
+    queueModel_->Reset();
+    Progress->SetRange(0, 0);
+    progressSize_ = 0;
     if (!controller_->Session().IsConnected()) {
         connected_ = false;
         ClearLists();
@@ -132,6 +164,8 @@ void FtpPanel::FillLocal(bool first)
          settings_.GetProgramFolder()}));
     local_->Clear();
     if (!got) return;
+    // The pages' own preview files are the program's business, not the user's.
+    std::erase_if(got->rows, [this](const FileRow& r) { return !r.folder && IsPreviewFileName(r.name, settings_.PREVIEW_NAME); });
     local_->Fill(std::move(got->rows));
     SetLocalFolder(got->folder);
 }
@@ -184,7 +218,14 @@ void FtpPanel::OpenTypedLocalFolder()
 {
     FtpAccount* account = Account();
     if (!connected_ || !account) return;
-    account->LastLocalFolder = paths::WithTrailingSeparator(local_->TypedFolder());
+    const std::string typed = paths::WithTrailingSeparator(local_->TypedFolder());
+    if (!paths::IsExistingFolder(typed)) {
+        // Falling back to another folder without a word hid the typing error.
+        prompt_.Message(kNoSuchFolder + ShownName(typed), PromptIcon::Warning);
+        local_->ShowFolder(localFolder_);
+        return;
+    }
+    account->LastLocalFolder = typed;
     FillLocal(false);
 }
 
@@ -202,8 +243,17 @@ void FtpPanel::OpenTypedRemoteFolder()
     std::string typed = remote_->TypedFolder();
     if (typed.empty()) return;
     if (typed.back() != '/') typed += '/';
-    // A folder the server refuses leaves the list where the server is (PWD).
-    ListRemote({typed, remoteFolder_});
+    // A folder the server refuses leaves the list where the server is, and says so.
+    auto entered = std::make_shared<bool>(false);
+    RunSessionJob([typed, entered](FtpSession& session) { *entered = session.ChangeDir(typed); },
+                  [this, typed, entered] {
+                      if (!*entered) {
+                          prompt_.Message(kNoSuchFolder + ShownName(typed), PromptIcon::Warning);
+                          remote_->ShowFolder(remoteFolder_);
+                          return;
+                      }
+                      ListRemote({typed, remoteFolder_});
+                  });
 }
 
 void FtpPanel::ActivateLocalRow(int row)
@@ -251,25 +301,9 @@ std::vector<FileRow> FtpPanel::SelectedLocalRows() const { return local_->Select
 
 std::vector<FileRow> FtpPanel::SelectedRemoteRows() const { return remote_->SelectedRows(); }
 
-void FtpPanel::UploadSelection()
-{
-    if (!connected_ || Busy()) return;
-    std::vector<FileRow> rows = local_->SelectedRows();
-    if (rows.empty()) return;
-    TransferOptions options{.askOverwrite = settings_.ISCHKOVER == 1,
-                            .transMode = settings_.TRANS_MODE,
-                            .settingFolder = settings_.GetSettingFolder(),
-                            .localFolder = localFolder_};
-    if (!controller_->StartUpload(std::move(rows), std::move(options)))
-        prompt_.Message("アップロードスレッド起動失敗", PromptIcon::Error);
-}
+void FtpPanel::UploadSelection() { QueueTransfer(true, local_->SelectedRows()); }
 
-void FtpPanel::DownloadSelection()
-{
-    if (!connected_ || Busy()) return;
-    std::vector<FileRow> rows = remote_->SelectedRows();
-    if (!rows.empty()) StartDownload(std::move(rows), localFolder_, {});
-}
+void FtpPanel::DownloadSelection() { QueueTransfer(false, remote_->SelectedRows()); }
 
 void FtpPanel::StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName)
 {
@@ -296,8 +330,27 @@ void FtpPanel::OnBatchFinished(bool upload, int end)
 {
     progressSize_ = 0;
     Progress->SetRange(0, 0);
+    const bool queued = !batch_.empty();
+    EndQueueBatch();
     AfterSessionCommand();
-    if (!connected_ || end == static_cast<int>(BatchEnd::Cancelled)) return;
-    if (upload) FillRemote(false);
-    else FillLocal(false);
+    if (disconnectPending_) {
+        Disconnect();
+        return;
+    }
+    if (!connected_) return;
+    if (end == static_cast<int>(BatchEnd::Disconnected)) queue_.CancelWaiting({});
+    // The lists are refilled once the queue has run dry, not between batches.
+    if (queued && queue_.HasWaiting()) {
+        StartQueued();
+        if (Busy()) return;
+    }
+    runStarted_ = 0;
+    QueueView->SetRate({});
+    if (!queued) {
+        if (end == static_cast<int>(BatchEnd::Cancelled)) return;
+        (upload ? refillRemote_ : refillLocal_) = true;
+    }
+    if (refillRemote_) FillRemote(false);
+    if (refillLocal_) FillLocal(false);
+    refillRemote_ = refillLocal_ = false;
 }

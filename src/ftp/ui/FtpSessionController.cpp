@@ -1,80 +1,105 @@
 #include "ftp/ui/FtpSessionController.h"
 
-#include "ftp/ui/TransferRunner.h"
+#include "ftp/ui/ProgressRelay.h"
+#include "ftp/ui/ThreadPrompt.h"
 
 #include <QMetaObject>
 
+#include <memory>
+
 FtpSessionController::FtpSessionController(FtpSessionListener& listener, FileOpPrompt& ui, QObject* parent)
-    : QObject(parent), runner_(new TransferRunner(session_, ui, this))
+    : QObject(parent), prompt_(new ThreadPrompt(ui, session_, this)), relay_(new ProgressRelay(this))
 {
     session_.SetListener(&listener);
-    connect(runner_, &TransferRunner::Progress, this, &FtpSessionController::Progress);
-    connect(runner_, &TransferRunner::Finished, this, [this](bool upload, int end, int transferred) {
-        emit BusyChanged(Busy());
-        emit BatchFinished(upload, end, transferred);
-    });
+    connect(relay_, &ProgressRelay::Progress, this, &FtpSessionController::Progress);
+    connect(relay_, &ProgressRelay::RowBegan, this, &FtpSessionController::RowBegan);
+    connect(relay_, &ProgressRelay::RowFinished, this, &FtpSessionController::RowFinished);
 }
 
-FtpSessionController::~FtpSessionController()
-{
-    Stop();
-    delete runner_; // joins nothing more, but goes before the session
-    runner_ = nullptr;
-}
+FtpSessionController::~FtpSessionController() { Stop(); }
 
-bool FtpSessionController::BatchRunning() const { return runner_ && runner_->IsRunning(); }
+FileOpPrompt& FtpSessionController::WorkerPrompt() { return *prompt_; }
 
 bool FtpSessionController::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
 {
-    if (Busy()) return false;
+    return Start(false, std::move(job), std::move(onDone));
+}
+
+bool FtpSessionController::Start(bool batch, std::function<void(FtpSession&)> job, std::function<void()> onDone)
+{
+    if (running_) return false;
+    // Cleared here, before the thread exists, so a stop can never be lost
+    // to a job that clears the flag after it was set.
     session_.SetCancel(false);
+    session_.SetCancelGrace(FtpSession::kCancelGraceMs);
+    prompt_->NewBatch(); // questions left over from a stopped job are dropped
     const int id = ++job_;
-    jobRunning_ = true;
-    onDone_ = std::move(onDone);
-    worker_ = std::thread([this, id, job = std::move(job)] {
+    slot_ = worker_.Start([this, id, job = std::move(job)] {
         job(session_);
         QMetaObject::invokeMethod(this, [this, id] { JobEnded(id); }, Qt::QueuedConnection);
+        return 0;
     });
+    if (slot_ < 0) return false;
+    running_ = true;
+    batch_ = batch;
+    onDone_ = std::move(onDone);
     emit BusyChanged(true);
     return true;
 }
 
 void FtpSessionController::JobEnded(int job)
 {
-    if (job != job_ || !jobRunning_) return; // a stopped job's late end
-    worker_.join();
-    jobRunning_ = false;
+    if (job != job_ || !running_) return; // a stopped job's late end
+    worker_.Stop(slot_);
+    slot_ = -1;
+    running_ = false;
+    batch_ = false;
     std::function<void()> done = std::move(onDone_);
     onDone_ = nullptr;
-    emit BusyChanged(Busy());
+    emit BusyChanged(false);
     if (done) done();
 }
 
 bool FtpSessionController::StartUpload(std::vector<FileRow> rows, TransferOptions options)
 {
-    if (Busy() || !runner_->StartUpload(std::move(rows), std::move(options))) return false;
-    emit BusyChanged(true);
-    return true;
+    return StartBatch(true, std::move(rows), std::move(options));
 }
 
 bool FtpSessionController::StartDownload(std::vector<FileRow> rows, TransferOptions options)
 {
-    if (Busy() || !runner_->StartDownload(std::move(rows), std::move(options))) return false;
-    emit BusyChanged(true);
-    return true;
+    return StartBatch(false, std::move(rows), std::move(options));
+}
+
+bool FtpSessionController::StartBatch(bool upload, std::vector<FileRow> rows, TransferOptions options)
+{
+    if (running_) return false;
+    auto result = std::make_shared<BatchResult>();
+    relay_->Start();
+    auto job = [this, upload, result, rows = std::move(rows), options = std::move(options)](FtpSession& session) {
+        TransferBatch run(session, *prompt_, *relay_, options);
+        *result = upload ? run.Upload(rows) : run.Download(rows);
+    };
+    auto done = [this, upload, result] {
+        relay_->Flush(); // the newest state goes out before the end, never after it
+        emit BatchFinished(upload, static_cast<int>(result->end), result->transferred);
+    };
+    if (Start(true, std::move(job), std::move(done))) return true;
+    relay_->Stop();
+    return false;
 }
 
 void FtpSessionController::Stop()
 {
-    const bool was = Busy();
-    if (jobRunning_) {
-        session_.SetCancel(true);
-        worker_.join();
-        jobRunning_ = false;
-        onDone_ = nullptr;
-        ++job_; // its queued end is dropped
-    }
-    if (runner_) runner_->Stop();
+    if (!running_) return;
+    session_.SetCancelGrace(FtpSession::kCancelGraceMs);
+    session_.SetCancel(true);
+    worker_.Stop(slot_);
+    slot_ = -1;
+    running_ = false;
+    batch_ = false;
+    onDone_ = nullptr;
+    relay_->Stop();
+    ++job_; // its queued end is dropped
     session_.SetCancel(false);
-    if (was) emit BusyChanged(false);
+    emit BusyChanged(false);
 }

@@ -1,23 +1,24 @@
-// The FTP page's session and the threads that use it: the controller's own
-// worker for login, folder changes, listings and the file operations, and
-// the transfer runner's for batch transfers; never both at once, and never
-// the interface thread. While a job or a batch runs the controller is busy
-// and refuses to start another. Stopping sets the session's cancel flag and
-// then joins; only after the join does the interface thread read the session
-// again, so a disconnect or a close never races a running command.
+// The FTP page's session and its one worker thread. Every command that talks
+// to the server runs there, one at a time: the login, folder changes and
+// listings, the file operations and the batch transfers, whose progress
+// reaches the interface through a ProgressRelay. Questions from the worker go
+// through the controller's ThreadPrompt. While something runs the controller
+// is busy and refuses to start more. Stopping sets the session's cancel flag
+// and then joins; only after the join does the interface thread read the
+// session again, so a disconnect or a close never races a running command.
 // Interface thread only (the jobs run on the worker).
 #pragma once
 #include "ftp/FtpSession.h"
 #include "ftp/TransferBatch.h"
+#include "ftp/TransferThreadSlots.h"
 
 #include <QObject>
 
 #include <functional>
-#include <memory>
-#include <thread>
 
 class FileOpPrompt;
-class TransferRunner;
+class ProgressRelay;
+class ThreadPrompt;
 
 class FtpSessionController : public QObject {
     Q_OBJECT
@@ -26,8 +27,8 @@ public:
     ~FtpSessionController() override; // stops first
 
     // A job or a batch is running.
-    bool Busy() const { return jobRunning_ || BatchRunning(); }
-    bool BatchRunning() const;
+    bool Busy() const { return running_; }
+    bool BatchRunning() const { return running_ && batch_; }
     // Known on the interface thread while nothing runs.
     bool Connected() const { return !Busy() && session_.IsConnected(); }
 
@@ -35,27 +36,46 @@ public:
     // the interface thread, after the worker has been joined, unless the job
     // was stopped. False (nothing started) while busy.
     bool RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone);
-    // A batch through the transfer runner; false while busy.
+    // A batch on the worker; its end comes as BatchFinished. False while busy.
     bool StartUpload(std::vector<FileRow> rows, TransferOptions options);
     bool StartDownload(std::vector<FileRow> rows, TransferOptions options);
     // Cancels whatever runs and joins it. Returns at once when idle.
     void Stop();
+    // Asks what runs to stop at its next block, without waiting: a batch
+    // then ends as cancelled and reports so.
+    void Cancel()
+    {
+        if (!running_) return;
+        session_.SetCancelGrace(session_.Timeout());
+        session_.SetCancel(true);
+    }
 
+    // The questions a job may ask from the worker; answered on the interface
+    // thread, and "no" once the job is cancelled.
+    FileOpPrompt& WorkerPrompt();
     // For a test's eyes and for settings that do not send anything (time-out).
     FtpSession& Session() { return session_; }
 
 signals:
     void BusyChanged(bool busy);
     void Progress(quint64 size, quint64 bytes);
+    // Row `index` of the running batch begins and ends (outcome: ItemOutcome).
+    void RowBegan(int index);
+    void RowFinished(int index, int outcome, const QString& reason);
     void BatchFinished(bool upload, int end, int transferred);
 
 private:
+    bool Start(bool batch, std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool StartBatch(bool upload, std::vector<FileRow> rows, TransferOptions options);
     void JobEnded(int job);
 
     FtpSession session_;
-    TransferRunner* runner_; // a child; stopped before the session goes
-    std::thread worker_;
-    bool jobRunning_ = false;
+    ThreadPrompt* prompt_;  // a child
+    ProgressRelay* relay_;  // a child
+    TransferThreadSlots worker_{1}; // declared after the session: joined before it goes
+    int slot_ = -1;
+    bool running_ = false;
+    bool batch_ = false;
     int job_ = 0;
     std::function<void()> onDone_;
 };

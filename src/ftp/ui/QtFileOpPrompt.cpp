@@ -1,6 +1,7 @@
 #include "ftp/ui/QtFileOpPrompt.h"
 
 #include "ftp/ui/FileOpDialogs.h"
+#include "ftp/ui/OverwriteDialog.h"
 #include "ftp/ui/PermissionDialog.h"
 
 std::optional<std::string> QtFileOpPrompt::AskFolderName(const std::string& title)
@@ -29,4 +30,11 @@ ItemChoice QtFileOpPrompt::AskPermissions(const std::string& name, unsigned mode
     PermissionDialog dialog(QString::fromStdString(name), mode, Parent());
     dialog.exec();
     return dialog.Choice();
+}
+
+OverwriteAnswer QtFileOpPrompt::AskOverwrite(const OverwriteQuestion& q)
+{
+    OverwriteDialog dialog(q, Parent());
+    dialog.exec();
+    return dialog.Answer(); // Esc and the close box give いいえ
 }

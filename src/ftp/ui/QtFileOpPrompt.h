@@ -13,4 +13,5 @@ public:
     ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
+    OverwriteAnswer AskOverwrite(const OverwriteQuestion& q) override;
 };

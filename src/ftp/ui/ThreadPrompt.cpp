@@ -60,6 +60,11 @@ bool ThreadPrompt::YesNo(const std::string& text)
     return Ask<bool>([text](FileOpPrompt& ui) { return ui.YesNo(text); }, false);
 }
 
+bool ThreadPrompt::YesNoDefaultNo(const std::string& text)
+{
+    return Ask<bool>([text](FileOpPrompt& ui) { return ui.YesNoDefaultNo(text); }, false);
+}
+
 std::optional<std::string> ThreadPrompt::AskFolderName(const std::string& title)
 {
     return Ask<std::optional<std::string>>([title](FileOpPrompt& ui) { return ui.AskFolderName(title); }, std::nullopt);
@@ -80,4 +85,9 @@ ItemChoice ThreadPrompt::AskPermissions(const std::string& name, unsigned mode)
 {
     return Ask<ItemChoice>([name, mode](FileOpPrompt& ui) { return ui.AskPermissions(name, mode); },
                            ItemChoice{ItemAnswer::StopAll, {}, 0});
+}
+
+OverwriteAnswer ThreadPrompt::AskOverwrite(const OverwriteQuestion& q)
+{
+    return Ask<OverwriteAnswer>([q](FileOpPrompt& ui) { return ui.AskOverwrite(q); }, OverwriteAnswer::No);
 }

@@ -1,4 +1,5 @@
-// A Prompt the transfer thread may call. Each question or message is queued
+// The FTP questions as the page's worker may ask them (one per session
+// controller). Each question or message is queued
 // to the interface thread, where `ui` shows it; the worker waits for the
 // answer or for the session's cancel flag, and a cancel answers "いいえ",
 // so stopping a batch can always join its thread. A blocking queued call is
@@ -27,6 +28,7 @@ public:
     void Message(const std::string& text, PromptIcon icon) override;
     PromptAnswer YesNoCancel(const std::string& text) override;
     bool YesNo(const std::string& text) override;
+    bool YesNoDefaultNo(const std::string& text) override;
     std::vector<std::string> ChooseOpenFiles(const FileDialogOptions&) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
@@ -35,6 +37,7 @@ public:
     ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
+    OverwriteAnswer AskOverwrite(const OverwriteQuestion& q) override;
 
 private:
     // Runs `question` on the interface thread and waits for its answer;

@@ -61,3 +61,5 @@ bool FtpContent::OnUpdateCommand(int id, CommandState& state)
     state.enabled = false;
     return true;
 }
+
+bool FtpContent::CanClosePage() { return panel_->CanClose(); }

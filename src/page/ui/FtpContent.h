@@ -22,6 +22,8 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
     QString Caption() const override { return QStringLiteral("FTP"); }
+    // Asks first while transfers are unfinished.
+    bool CanClosePage() override;
 
     // Null when the module could not be loaded.
     FtpPageControl* Page() const { return page_; }

@@ -103,6 +103,27 @@ TEST_F(FileOpsServer, MakeDirRenameAndDeleteSeveralWithoutAskingAgain)
     EXPECT_THAT(prompt.Messages(), IsEmpty());
 }
 
+// The server's RNTO would replace contact.html; the page asks first and a
+// "no" keeps both files, a "yes" replaces, and a folder is never replaced.
+TEST_F(FileOpsServer, RenameOntoAnExistingNameKeepsItUnlessTheUserSaysYes)
+{
+    Put("about.html");
+    Put("contact.html");
+    ASSERT_TRUE(session.MakeDir("sub"));
+    prompt.itemChoices = {ItemChoice{ItemAnswer::Ok, "contact.html", 0}, ItemChoice{ItemAnswer::Ok, "sub", 0}};
+    prompt.answers = {PromptAnswer::No};
+    ASSERT_TRUE(remoteops::Rename(session, prompt, {RowNamed("about.html"), RowNamed("about.html")}));
+    EXPECT_EQ(ReadFileBytes(onDisk + "contact.html"), "bytes of contact.html");
+    EXPECT_EQ(ReadFileBytes(onDisk + "about.html"), "bytes of about.html");
+    EXPECT_THAT(prompt.Messages(), ElementsAre(fileoptext::kSameName));
+
+    prompt.itemChoices = {ItemChoice{ItemAnswer::Ok, "contact.html", 0}};
+    prompt.answers = {PromptAnswer::Yes};
+    ASSERT_TRUE(remoteops::Rename(session, prompt, {RowNamed("about.html")}));
+    EXPECT_EQ(ReadFileBytes(onDisk + "contact.html"), "bytes of about.html");
+    EXPECT_THAT(Names(), ElementsAre("contact.html", "sub"));
+}
+
 TEST_F(FileOpsServer, ChmodOfA640FileSends644OrShowsTheRefusal)
 {
     Put("mode.txt");

@@ -1,7 +1,7 @@
-// A batch on the transfer thread against the scripted fake server: its end
+// A batch on the session controller's worker against the scripted fake server: its end
 // and newest progress reach the interface thread, progress is coalesced,
 // and Stop during a stalled transfer cancels and joins at once.
-#include "ftp/ui/TransferRunner.h"
+#include "ftp/ui/FtpSessionController.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
@@ -46,15 +46,14 @@ struct Ends {
     int transferred = -1;
 };
 
-class TransferRunnerTest : public ::testing::Test {
+class ControllerBatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { session.SetListener(&listener); }
-    void Watch(TransferRunner& runner)
+    void Watch(FtpSessionController& runner)
     {
-        QObject::connect(&runner, &TransferRunner::Finished, [this](bool upload, int end, int transferred) {
+        QObject::connect(&runner, &FtpSessionController::BatchFinished, [this](bool upload, int end, int transferred) {
             ends = {ends.count + 1, upload, end, transferred};
         });
-        QObject::connect(&runner, &TransferRunner::Progress, [this](quint64 size, quint64 bytes) {
+        QObject::connect(&runner, &FtpSessionController::Progress, [this](quint64 size, quint64 bytes) {
             ++progressCalls;
             lastSize = size;
             lastBytes = bytes;
@@ -63,26 +62,26 @@ protected:
 
     TempFolder local;
     RecordingListener listener; // the worker's reports arrive on its thread; read after the join only
-    FtpSession session;
     ScriptedPrompt ui;
+    FtpSessionController runner{listener, ui};
+    FtpSession& session = runner.Session();
     Ends ends;
     int progressCalls = 0;
     quint64 lastSize = 0;
     quint64 lastBytes = 0;
 };
 
-TEST_F(TransferRunnerTest, ABatchEndsOnTheInterfaceThreadWithCoalescedProgress)
+TEST_F(ControllerBatchTest, ABatchEndsOnTheInterfaceThreadWithCoalescedProgress)
 {
     const std::string a(400000, 'a');
     const std::string b(300000, 'b');
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + Steps{Ok("TYPE I", "200 ok\r\n")}
                              + Retrieve("a", a) + Retrieve("b", b));
     ASSERT_TRUE(session.Login("127.0.0.1", "", "", server.Port(), true));
-    TransferRunner runner(session, ui);
     Watch(runner);
     ASSERT_TRUE(runner.StartDownload({File("a", 400000), File("b", 300000)},
                                      {.askOverwrite = false, .transMode = 2, .localFolder = local.Path()}));
-    EXPECT_TRUE(runner.IsRunning());
+    EXPECT_TRUE(runner.Busy());
     EXPECT_FALSE(runner.StartDownload({File("a", 1)}, {})); // one batch at a time
     // Well over a hundred blocks move while the interface does not pump.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -91,7 +90,7 @@ TEST_F(TransferRunnerTest, ABatchEndsOnTheInterfaceThreadWithCoalescedProgress)
     EXPECT_FALSE(ends.upload);
     EXPECT_EQ(ends.end, static_cast<int>(BatchEnd::Completed));
     EXPECT_EQ(ends.transferred, 2);
-    EXPECT_FALSE(runner.IsRunning());
+    EXPECT_FALSE(runner.Busy());
     EXPECT_LE(progressCalls, 3);
     EXPECT_EQ(lastSize, 0u); // the newest state: between items after the last one
     // Nothing arrives after the end: the page has reset its bar by then.
@@ -104,14 +103,13 @@ TEST_F(TransferRunnerTest, ABatchEndsOnTheInterfaceThreadWithCoalescedProgress)
               LoginThen({"TYPE I", "PASV", "RETR a", "PASV", "RETR b"}));
 }
 
-TEST_F(TransferRunnerTest, StopDuringAStalledTransferCancelsAndJoinsAtOnce)
+TEST_F(ControllerBatchTest, StopDuringAStalledTransferCancelsAndJoinsAtOnce)
 {
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin() + Steps{Ok("TYPE I", "200 ok\r\n")}
                              + Retrieve("stall", std::string(10000, 's'), FakeData::SendAndHang));
     ASSERT_TRUE(session.Login("127.0.0.1", "", "", server.Port(), true));
     session.SetTimeout(20000);
     WriteFileBytes(local.File("stall"), "old");
-    TransferRunner runner(session, ui);
     Watch(runner);
     ASSERT_TRUE(runner.StartDownload({File("stall", 1000000), File("never", 5)},
                                      {.askOverwrite = false, .transMode = 2, .localFolder = local.Path()}));
@@ -120,7 +118,7 @@ TEST_F(TransferRunnerTest, StopDuringAStalledTransferCancelsAndJoinsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     runner.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_FALSE(runner.IsRunning());
+    EXPECT_FALSE(runner.Busy());
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(ends.count, 0); // a stopped batch reports no end
