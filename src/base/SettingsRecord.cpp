@@ -196,12 +196,16 @@ public:
         fields.Text(7, a.RemoteInitialFolder);
         fields.Text(8, a.LastLocalFolder);
         fields.Text(9, a.LastRemoteFolder);
-        a.Ftps = 0;
+        a.Protocol = 0;
         a.Port = kDefaultFtpPort;
-        fields.Number(10, a.Ftps);
+        a.KeyFile.clear();
+        a.TrustedCert.clear();
+        fields.Number(10, a.Protocol);
         fields.Number(11, a.Port);
-        a.Ftps = a.Ftps == 1 ? 1 : 0;
-        if (a.Port < 1 || a.Port > 65535) a.Port = kDefaultFtpPort;
+        fields.Text(12, a.KeyFile);
+        fields.Text(13, a.TrustedCert);
+        if (a.Protocol < 0 || a.Protocol > 2) a.Protocol = 0;
+        if (a.Port < 1 || a.Port > 65535) a.Port = DefaultPort(a.Protocol);
     }
     void Tool(std::string_view key, ToolEntry& t)
     {
@@ -271,9 +275,13 @@ public:
                                            FieldForFile(a.LastLocalFolder, Field::Text),
                                            FieldForFile(a.LastRemoteFolder, Field::Text)};
         // A plain account on port 21 keeps the ten fields the Windows program writes.
-        if (a.Ftps != 0 || a.Port != kDefaultFtpPort) {
-            fields.push_back(std::to_string(a.Ftps));
+        if (a.Protocol != 0 || a.Port != kDefaultFtpPort || !a.KeyFile.empty() || !a.TrustedCert.empty()) {
+            fields.push_back(std::to_string(a.Protocol));
             fields.push_back(std::to_string(a.Port));
+        }
+        if (!a.KeyFile.empty() || !a.TrustedCert.empty()) {
+            fields.push_back(FieldForFile(a.KeyFile, Field::Text));
+            fields.push_back(FieldForFile(a.TrustedCert, Field::Text));
         }
         ini.SetString("FTP", key, kugiri::Join(fields));
     }

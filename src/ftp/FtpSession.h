@@ -24,6 +24,7 @@
 #include "ftp/FtpLog.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/SocketWait.h"
+#include "ftp/HostKeyTrust.h"
 #include "ftp/TlsClient.h"
 
 #include <atomic>
@@ -94,6 +95,12 @@ public:
     // Shows the two modal messages ("エラー", "予期せぬエラー"); used on
     // the pump's thread only. May be null.
     void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
+    // Asked, on the session's thread, about a certificate the trust store
+    // rejects; without it such a certificate is refused.
+    void SetTrust(TrustQuestion* trust) { trust_ = trust; }
+    // After a login: the certificate the user answered "常に信頼する" for
+    // ("AB:CD:..."), for the caller to keep with the account; empty otherwise.
+    const std::string& AlwaysTrusted() const { return alwaysTrusted_; }
     // The deadline of each operation, and how long a transfer may stall.
     // Milliseconds.
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -187,6 +194,7 @@ private:
     void DropControl(const std::string& error, FtpFailure cause);
     bool LoginSteps(const FtpConnectOptions& options);
     bool StartTls(const FtpConnectOptions& options);
+    bool AskTrust(const FtpConnectOptions& options);
     void ReadFeatures();
     bool SetTypeStep(char letter);
     bool EnsureType(char letter);
@@ -232,5 +240,7 @@ private:
     std::function<void()> pump_;
     std::thread::id pumpThread_;
     Prompt* prompt_ = nullptr;
+    TrustQuestion* trust_ = nullptr;
+    std::string alwaysTrusted_;
     std::function<std::time_t()> clock_;
 };

@@ -93,3 +93,10 @@ std::vector<std::string> ScriptedPrompt::Messages() const
         if (a.kind == "message") out.push_back(a.text);
     return out;
 }
+
+TrustAnswer ScriptedPrompt::AskTrust(const TrustRequest& request)
+{
+    asked.push_back({"trust", request.fingerprint});
+    trustAsked.push_back(request);
+    return Next(trustAnswers, "trust question", TrustAnswer::Cancel);
+}

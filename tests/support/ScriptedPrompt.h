@@ -2,16 +2,17 @@
 // tests never wait on a dialog. An unscripted question fails the test.
 #pragma once
 #include "ftp/FileOpPrompt.h"
+#include "ftp/HostKeyTrust.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class ScriptedPrompt : public FileOpPrompt {
+class ScriptedPrompt : public FileOpPrompt, public TrustQuestion {
 public:
     struct Asked {
         std::string kind; // "message", "yesnocancel", "yesno", "yesno-default-no", "open", "save",
-                          // "folder", "foldername", "rename", "delete", "permissions"
+                          // "folder", "foldername", "rename", "delete", "permissions", "trust"
         std::string text; // the question, or the title / name the dialog showed
         unsigned mode = 0; // "permissions": the mode the dialog started with
     };
@@ -23,6 +24,8 @@ public:
     std::deque<std::optional<std::string>> folderNames;   // AskFolderName
     std::deque<ItemChoice> itemChoices;                   // AskRename and AskPermissions
     std::deque<ItemAnswer> deleteAnswers;                 // AskDelete
+    std::deque<TrustAnswer> trustAnswers;                 // AskTrust
+    std::vector<TrustRequest> trustAsked;
     std::vector<Asked> asked;
     std::vector<FileDialogOptions> dialogOptions;
 
@@ -37,6 +40,7 @@ public:
     ItemChoice AskRename(const std::string& title, const std::string& oldName) override;
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
+    TrustAnswer AskTrust(const TrustRequest& request) override;
 
     std::vector<std::string> Messages() const; // texts of the "message" entries, in order
 };

@@ -10,9 +10,12 @@
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
 #include "ftp/ui/FtpPanel.h"
+#include "ftp/ui/PasswordMove.h"
+#include "ftp/ui/ProgramSecrets.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 
 CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt)
@@ -42,6 +45,9 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
 
     mainFrame_->show();
     OnFileNew();
+    // Passwords of an older settings file move to the keyring once the
+    // window is up, so the first paint does not wait for the keyring.
+    QTimer::singleShot(0, mainFrame_, [this] { MovePasswordsToKeyring(*settings_, ProgramSecrets(), *prompt_); });
     if (dropped > 0)
         prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
                              " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",

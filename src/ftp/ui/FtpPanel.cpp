@@ -10,7 +10,10 @@
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
+#include "ftp/ui/ProgramSecrets.h"
+#include "ftp/ui/SecretDialog.h"
 #include "ftp/ui/ThreadPrompt.h"
+#include "ftp/ui/TrustDialog.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -31,6 +34,13 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     Log->setObjectName(QStringLiteral("ftpLog"));
     controller_ = new FtpSessionController(logListener_, prompt_, this);
     jobPrompt_ = new ThreadPrompt(prompt_, controller_->Session(), this);
+    controller_->Session().SetTrust(jobPrompt_);
+    // A prompt that answers trust questions itself (a test's script) does so;
+    // otherwise the trust dialog.
+    trustDialog_ = std::make_unique<QtTrustQuestion>(this);
+    auto* promptTrust = dynamic_cast<TrustQuestion*>(&prompt_);
+    jobPrompt_->SetTrustUi(promptTrust ? promptTrust : trustDialog_.get());
+    AskSecret = [this](const FtpAccount& account, SecretKind kind) { return SecretDialog::Ask(account, kind, this); };
     local_ = new FtpFileSide(FtpFileSide::Kind::Local, this);
     remote_ = new FtpFileSide(FtpFileSide::Kind::Remote, this);
     Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
@@ -90,7 +100,11 @@ FtpPanel::~FtpPanel()
 
 bool FtpPanel::Busy() const { return controller_->Busy(); }
 
-bool FtpPanel::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
+void FtpPanel::SetTrustUi(TrustQuestion* trust) { jobPrompt_->SetTrustUi(trust); }
+
+AccountSecrets& FtpPanel::Secrets() { return secrets_ ? *secrets_ : ProgramSecrets(); }
+
+bool FtpPanel::RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone)
 {
     if (!connected_) return false;
     return controller_->RunSessionJob(std::move(job), [this, onDone = std::move(onDone)] {

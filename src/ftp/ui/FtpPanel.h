@@ -6,6 +6,7 @@
 // every navigation at once. Interface thread only.
 #pragma once
 #include "base/ui/CommandTarget.h"
+#include "ftp/AccountSecrets.h"
 #include "ftp/FileRows.h"
 #include "ftp/ui/FtpLogList.h"
 #include "preview/PaneLayout.h"
@@ -21,7 +22,9 @@
 class CSplitBarH;
 class CSplitBarV;
 class FtpFileSide;
-class FtpSession;
+class AccountSecrets;
+class AccountSession;
+class TrustQuestion;
 class FtpSessionController;
 class GradientProgressCtrl;
 class FileOpPrompt;
@@ -29,6 +32,7 @@ class QDialog;
 class QUrl;
 class SettingsRecord;
 class ThreadPrompt;
+struct AccountLogin;
 struct FtpAccount;
 
 class FtpPanel : public QWidget, public CommandTarget {
@@ -54,7 +58,7 @@ public:
     // Runs a command on the session's worker with the busy state; `onDone`
     // runs on the interface thread after it. False while busy or not
     // connected. The file operations plug in here.
-    bool RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone);
 
     // Where the two lists stand and what is selected in them.
     const std::string& LocalFolder() const { return localFolder_; }
@@ -84,6 +88,18 @@ public:
     // is opened (the desktop's URL opener, never by running it).
     std::function<int(QDialog&)> ExecDialog;
     std::function<bool(const QUrl&)> OpenUrl;
+    // Asks for a password no keyring holds (a dialog with a box to remember
+    // it for this run); nothing when the user cancels.
+    std::function<std::optional<SecretAnswer>(const FtpAccount&, SecretKind)> AskSecret;
+    // Who answers the trust questions of a login (the trust dialog); they
+    // reach it from the worker through the page's prompt.
+    void SetTrustUi(TrustQuestion* trust);
+    // The accounts' secrets: the program's keyring and this run's memory,
+    // unless a test gives its own.
+    void SetSecrets(AccountSecrets* secrets) { secrets_ = secrets; }
+    AccountSecrets& Secrets();
+    // The folder whose .ssh an SFTP login uses; empty: $HOME.
+    void SetSshHome(const std::string& home) { sshHome_ = home; }
 
 signals:
     // Connection, busy state or folders changed: menu states need a look.
@@ -101,6 +117,7 @@ private:
     bool FileOperationEnabled(int id) const;
     void RunFileOperation(int id);
     FtpAccount* Account() const;
+    bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
     void FillLocal(bool first);
     void FillRemote(bool first);
     void ListRemote(std::vector<std::string> candidates);
@@ -119,7 +136,10 @@ private:
     FileOpPrompt& prompt_;
     FtpLogList::Listener logListener_;
     FtpSessionController* controller_;
-    ThreadPrompt* jobPrompt_; // the file operations' questions from the worker
+    ThreadPrompt* jobPrompt_; // the file operations' and the login's questions from the worker
+    std::unique_ptr<TrustQuestion> trustDialog_;
+    AccountSecrets* secrets_ = nullptr;
+    std::string sshHome_;
     FtpFileSide* local_;
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;

@@ -5,7 +5,8 @@
 #include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"
-#include "ftp/FtpSession.h"
+#include "ftp/AccountSecrets.h"
+#include "ftp/AccountSession.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/ui/AccountListDialog.h"
 #include "ftp/ui/FtpFileSide.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kChooseFolder = "移動先を指定して下さい";
 constexpr const char* kOpenFailed = "オープン失敗";
 constexpr const char* kSaveFilter = "全て(*.*)|*.*||";
+constexpr const char* kStopTransferToConnect = "転送を中止して接続しますか？";
+
 } // namespace
 
 FtpAccount* FtpPanel::Account() const
@@ -29,31 +32,35 @@ FtpAccount* FtpPanel::Account() const
 
 void FtpPanel::RunConnectDialog()
 {
-    if (Busy()) return; // a command still runs; the page is in front already
     AccountListDialog dialog(settings_, settings_.GetProgramFolder(), prompt_, {}, this);
+    dialog.SetSecrets(&Secrets());
     if (ExecDialog(dialog) == QDialog::Accepted) ConnectCurrent();
 }
 
 bool FtpPanel::ConnectCurrent()
 {
+    if (!Account()) return false;
+    if (controller_->BatchRunning() && !prompt_.YesNo(kStopTransferToConnect)) return false;
+    // Whatever runs is cancelled and joined before the new login.
+    controller_->Stop();
     const FtpAccount* account = Account();
-    if (!account || Busy()) return false;
-    FtpConnectOptions options;
-    options.host = account->Server;
-    options.port = account->Port > 0 ? account->Port : 21;
-    options.user = account->UserName;
-    options.password = account->Password;
-    options.passive = account->Passive == 1;
-    options.security = account->Ftps == 1 ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
+    AccountLogin login;
+    login.home = sshHome_;
+    if (!GatherSecrets(*account, login)) return false;
     auto home = std::make_shared<std::string>();
     auto ok = std::make_shared<bool>(false);
+    auto trusted = std::make_shared<std::string>();
+    const int index = settings_.SEL_POS;
     return controller_->RunSessionJob(
-        [options, home, ok](FtpSession& session) {
-            if (session.IsConnected()) session.Logout();
-            *ok = session.Login(options);
+        [account = *account, login, home, ok, trusted](AccountSession& session) {
+            *ok = session.Login(account, login);
             if (*ok) session.GetCurrentDir(*home);
+            *trusted = session.AlwaysTrusted();
         },
-        [this, home, ok] {
+        [this, home, ok, trusted, index] {
+            // "常に信頼する" keeps the certificate with the account it was asked for.
+            if (!trusted->empty() && index >= 0 && index < settings_.ACCOUNT_NUM)
+                settings_.Accounts[static_cast<std::size_t>(index)].TrustedCert = *trusted;
             ClearLists();
             connected_ = *ok && controller_->Connected();
             if (!connected_) {
@@ -66,6 +73,27 @@ bool FtpPanel::ConnectCurrent()
         });
 }
 
+// The password (and an SFTP key's passphrase) from the account's keyring
+// entry or this run's memory. Without a keyring the user is told once and
+// asked for the password. False when the user cancelled.
+bool FtpPanel::GatherSecrets(const FtpAccount& account, AccountLogin& login)
+{
+    AccountSecrets& secrets = Secrets();
+    const bool sftp = account.Protocol == static_cast<int>(FtpProtocol::Sftp);
+    const SecretStatus found = secrets.Find(account, SecretKind::Password, login.password);
+    if (found == SecretStatus::Unavailable && secrets.ShouldTellUnavailable())
+        prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
+    // An SFTP login may go by key or agent alone.
+    if (found != SecretStatus::Ok && (!sftp || found != SecretStatus::NotFound)) {
+        std::optional<SecretAnswer> typed = AskSecret(account, SecretKind::Password);
+        if (!typed) return false;
+        login.password = typed->secret;
+        if (typed->rememberForRun) secrets.Keep(account, SecretKind::Password, typed->secret, true);
+    }
+    if (sftp && !account.KeyFile.empty()) secrets.Find(account, SecretKind::Passphrase, login.passphrase);
+    return true;
+}
+
 void FtpPanel::Disconnect()
 {
     // A running batch or command is cancelled and joined before QUIT goes out.
@@ -76,7 +104,7 @@ void FtpPanel::Disconnect()
         emit StateChanged();
         return;
     }
-    controller_->RunSessionJob([](FtpSession& session) { session.Logout(); }, [this] {
+    controller_->RunSessionJob([](AccountSession& session) { session.Logout(); }, [this] {
         connected_ = false;
         ClearLists();
         emit StateChanged();
@@ -151,7 +179,7 @@ void FtpPanel::ListRemote(std::vector<std::string> candidates)
     const bool dots = settings_.DOT_VIEW == 1;
     auto result = std::make_shared<::RemoteFolder>();
     RunSessionJob(
-        [candidates = std::move(candidates), dots, result](FtpSession& session) {
+        [candidates = std::move(candidates), dots, result](AccountSession& session) {
             *result = OpenRemoteFolder(session, candidates, dots);
         },
         [this, result] {

@@ -24,7 +24,7 @@ FtpSessionController::~FtpSessionController()
 
 bool FtpSessionController::BatchRunning() const { return runner_ && runner_->IsRunning(); }
 
-bool FtpSessionController::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
+bool FtpSessionController::RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone)
 {
     if (Busy()) return false;
     session_.SetCancel(false);

@@ -7,7 +7,7 @@
 // again, so a disconnect or a close never races a running command.
 // Interface thread only (the jobs run on the worker).
 #pragma once
-#include "ftp/FtpSession.h"
+#include "ftp/AccountSession.h"
 #include "ftp/TransferBatch.h"
 
 #include <QObject>
@@ -34,7 +34,7 @@ public:
     // Runs `job` on the worker with the session; `onDone` runs afterwards on
     // the interface thread, after the worker has been joined, unless the job
     // was stopped. False (nothing started) while busy.
-    bool RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone);
     // A batch through the transfer runner; false while busy.
     bool StartUpload(std::vector<FileRow> rows, TransferOptions options);
     bool StartDownload(std::vector<FileRow> rows, TransferOptions options);
@@ -42,7 +42,7 @@ public:
     void Stop();
 
     // For a test's eyes and for settings that do not send anything (time-out).
-    FtpSession& Session() { return session_; }
+    AccountSession& Session() { return session_; }
 
 signals:
     void BusyChanged(bool busy);
@@ -52,7 +52,7 @@ signals:
 private:
     void JobEnded(int job);
 
-    FtpSession session_;
+    AccountSession session_;
     TransferRunner* runner_; // a child; stopped before the session goes
     std::thread worker_;
     bool jobRunning_ = false;

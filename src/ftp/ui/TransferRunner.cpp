@@ -37,7 +37,7 @@ private:
     TransferRunner& runner_;
 };
 
-TransferRunner::TransferRunner(FtpSession& session, FileOpPrompt& ui, QObject* parent)
+TransferRunner::TransferRunner(RemoteSession& session, FileOpPrompt& ui, QObject* parent)
     : QObject(parent), session_(session), prompt_(new ThreadPrompt(ui, session, this)),
       sink_(std::make_unique<Sink>(*this)), deliveryTimer_(new QTimer(this))
 {

@@ -7,7 +7,7 @@
 // Interface thread only; the session's listener gets the worker's log
 // reports on the worker thread.
 #pragma once
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 #include "ftp/TransferBatch.h"
 #include "ftp/TransferThreadSlots.h"
 
@@ -24,7 +24,7 @@ class ThreadPrompt;
 class TransferRunner : public QObject {
     Q_OBJECT
 public:
-    TransferRunner(FtpSession& session, FileOpPrompt& ui, QObject* parent = nullptr);
+    TransferRunner(RemoteSession& session, FileOpPrompt& ui, QObject* parent = nullptr);
     ~TransferRunner() override; // stops a running batch
 
     bool IsRunning() const { return running_; }
@@ -45,7 +45,7 @@ private:
     void DeliverProgress();
     void Ended(int batch, bool upload, BatchResult result);
 
-    FtpSession& session_;
+    RemoteSession& session_;
     ThreadPrompt* prompt_;
     std::unique_ptr<Sink> sink_;
     TransferThreadSlots slots_{1};

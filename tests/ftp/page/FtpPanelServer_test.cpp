@@ -114,7 +114,7 @@ protected:
         // The TLS servers: the account asks for FTPS, and the server's own
         // certificate is the one trusted authority (OpenSSL's default paths
         // read SSL_CERT_FILE), so the system-store check passes.
-        a.Ftps = server.tls ? 1 : 0;
+        a.Protocol = static_cast<int>(server.tls ? FtpProtocol::Ftps : FtpProtocol::Ftp);
         if (server.tls) ::setenv("SSL_CERT_FILE", server.caFile.c_str(), 1);
         settings->ACCOUNT_NUM = 1;
         settings->SEL_POS = 0;
@@ -208,11 +208,11 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
     }
 }
 
-// The account's FTPS box decides: on a TLS server the page secures the
+// The account's protocol decides: on a TLS server the page secures the
 // control channel before it sends the user name and protects the data
 // channel; on a plain server it asks for no TLS. A certificate that nothing
 // vouches for stops the login before the user name goes out.
-TEST_F(FtpPanelServer, TheAccountsFtpsBoxSecuresTheLoginAndAnUntrustedCertificateStopsIt)
+TEST_F(FtpPanelServer, TheFtpsProtocolSecuresTheLoginAndARefusedCertificateStopsIt)
 {
     {
         auto panel = MakePanel();
@@ -234,10 +234,12 @@ TEST_F(FtpPanelServer, TheAccountsFtpsBoxSecuresTheLoginAndAnUntrustedCertificat
     if (!server.tls) return;
 
     ::unsetenv("SSL_CERT_FILE");
+    prompt.trustAnswers.push_back(TrustAnswer::Cancel);
     auto panel = MakePanel();
     ASSERT_TRUE(panel->ConnectCurrent());
     ASSERT_TRUE(Idle(*panel, 30000));
     EXPECT_FALSE(panel->Connected());
+    EXPECT_EQ(prompt.trustAsked.size(), 1u);
     const std::vector<std::string> log = LogLines(*panel);
     EXPECT_THAT(log, Contains(HasSubstr("SHA-256")));
     EXPECT_THAT(log, ::testing::Not(Contains(HasSubstr("USER "))));

@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,7 +35,7 @@ FtpAccount Filled()
     a.RemoteInitialFolder = "/public_html/";
     a.LastLocalFolder = "/home/y/site/img/";
     a.LastRemoteFolder = "/public_html/img/";
-    a.Ftps = 1;
+    a.Protocol = 1;
     a.Port = 2121;
     return a;
 }
@@ -48,7 +49,7 @@ TEST(AccountDialog, ShowsTheAccountAndGivesItBackUnchanged)
     EXPECT_EQ(dialog.Password->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(dialog.UseLastFolders->isChecked());
     EXPECT_TRUE(dialog.PassiveMode->isChecked());
-    EXPECT_TRUE(dialog.Ftps->isChecked());
+    EXPECT_EQ(dialog.Protocol->currentIndex(), 1);
     EXPECT_EQ(dialog.Port->value(), 2121);
     EXPECT_EQ(dialog.Browse->toolTip(), QStringLiteral("参照"));
     dialog.accept();
@@ -73,7 +74,7 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
     dialog.Password->setText(QStringLiteral("pw"));
     dialog.RemoteFolder->setText(QStringLiteral("/public_html"));
     dialog.UseLastFolders->setChecked(false);
-    dialog.Ftps->setChecked(true);
+    dialog.Protocol->setCurrentIndex(1);
     dialog.Port->setValue(990);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -81,8 +82,50 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
     EXPECT_EQ(a.SettingName, "host");
     EXPECT_EQ(a.RemoteInitialFolder, "/public_html/");
     EXPECT_EQ(a.StartAtInitialFolders, 1);
-    EXPECT_EQ(a.Ftps, 1);
+    EXPECT_EQ(a.Protocol, 1);
     EXPECT_EQ(a.Port, 990);
+}
+
+// The port follows the protocol (21, 21, 22) until the user sets one of
+// their own; SFTP shows the key file and its passphrase, needs no password,
+// and its key file comes from the browse button.
+TEST(AccountDialog, ThePortFollowsTheProtocolAndSftpTakesAKeyFileInsteadOfAPassword)
+{
+    ScriptedPrompt prompt;
+    AccountDialog dialog(FtpAccount{}, QStringLiteral("追加"), "/opt/", prompt);
+    dialog.show();
+    EXPECT_FALSE(dialog.KeyFile->isVisible());
+    struct Step {
+        int protocol;
+        int port;
+    } const steps[] = {{2, 22}, {1, 21}, {0, 21}, {2, 22}};
+    for (const Step& s : steps) {
+        dialog.Protocol->setCurrentIndex(s.protocol);
+        EXPECT_EQ(dialog.Port->value(), s.port) << s.protocol;
+    }
+    EXPECT_TRUE(dialog.KeyFile->isVisible());
+    EXPECT_TRUE(dialog.Passphrase_->isVisible());
+    EXPECT_EQ(dialog.Passphrase_->echoMode(), QLineEdit::Password);
+    // A port of the user's own stays.
+    dialog.Port->setValue(2222);
+    dialog.Protocol->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Port->value(), 2222);
+    dialog.Protocol->setCurrentIndex(2);
+    EXPECT_EQ(dialog.Port->value(), 2222);
+
+    prompt.openChoices.push_back({"/home/me/.ssh/id_ed25519"});
+    dialog.KeyBrowse->click();
+    EXPECT_EQ(dialog.KeyFile->text(), QStringLiteral("/home/me/.ssh/id_ed25519"));
+    dialog.Passphrase_->setText(QStringLiteral("kp"));
+    dialog.Server->setText(QStringLiteral("host"));
+    dialog.UserName->setText(QStringLiteral("me"));
+    dialog.accept(); // no password: the key or the agent logs in
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Account().Protocol, 2);
+    EXPECT_EQ(dialog.Account().Port, 2222);
+    EXPECT_EQ(dialog.Account().KeyFile, "/home/me/.ssh/id_ed25519");
+    EXPECT_EQ(dialog.Passphrase(), "kp");
+    EXPECT_THAT(prompt.Messages(), ::testing::IsEmpty());
 }
 
 TEST(AccountDialog, BrowseStartsAtTheProgramFolderForANewAccount)
