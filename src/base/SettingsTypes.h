@@ -49,6 +49,7 @@ struct FtpAccount {
     int Port = 21;
     std::string KeyFile = {};     // SFTP: the private key; empty: the agent and ssh's own keys
     std::string TrustedCert = {}; // FTPS: SHA-256 of a certificate the user trusts always, "AB:CD:..."
+    std::string Excludes = {};    // publish: glob patterns kept local, one per line (LF)
 
     bool operator==(const FtpAccount&) const = default;
 };

@@ -12,13 +12,14 @@
 namespace {
 
 // The keyring's D-Bus calls want an application object and its event loop.
+// It is left for the process's end: destroyed among the static objects,
+// after Qt's own, it would take the D-Bus thread down with a crash.
 void EnsureApplication()
 {
     static int argc = 1;
     static char name[] = "tagloom2-ftp";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 }
 
 // The settings file as the program named by `programPath` reads it.
@@ -55,6 +56,7 @@ bool ApplyAccount(Options& o, std::string& password, std::string& passphrase)
     o.identity = o.sftp ? a.KeyFile : std::string();
     o.trustedCert = a.TrustedCert;
     o.remoteStart = a.RemoteInitialFolder;
+    o.excludes = a.Excludes;
     if (!o.sftp && (!o.passphraseVariable.empty() || o.acceptNewHostKey))
         throw UsageError{"--passphrase-env and --accept-new-host-key are for SFTP accounts"};
     // publish without folders: the account's initial folders.

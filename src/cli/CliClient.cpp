@@ -8,6 +8,7 @@
 #include "ftp/FtpTexts.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/PublishPlan.h"
+#include "ftp/PublishPrepare.h"
 #include "ftp/Publisher.h"
 #include "ftp/SftpParallel.h"
 #include "ftp/SftpSession.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <future>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -246,10 +246,9 @@ private:
 
     // The record names the server, the login and the remote folder, so each
     // account and target keeps its own.
-    std::string PublishTarget(const std::string& remoteRoot) const
+    std::string PublishServer() const
     {
-        const std::string scheme = o_.sftp ? "sftp" : o_.tls ? "ftps" : "ftp";
-        return scheme + "://" + o_.user + "@" + o_.host + ":" + std::to_string(o_.port) + remoteRoot;
+        return PublishServerName(o_.sftp ? "sftp" : o_.tls ? "ftps" : "ftp", o_.user, o_.host, o_.port);
     }
 
     bool Publish()
@@ -278,30 +277,26 @@ private:
             }
             patterns = std::move(*text);
         }
-        const PublishExcludes excludes(PreviewName(), patterns);
-        std::vector<LocalFile> files;
-        std::vector<std::string> notes;
-        // The local folder is read while the server answers for the remote one.
-        std::future<bool> scanned = std::async(std::launch::async, [&] { return ScanLocal(localRoot, excludes, files, notes); });
-        std::string remoteRoot;
-        bool exists = true;
-        const bool entered = EnterRemoteFolder(session_, args[1], dryRun, {}, remoteRoot, exists);
-        if (!scanned.get()) {
-            CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + localRoot);
-            return false;
-        }
-        if (!entered) return false;
-        for (const std::string& note : notes) Note(note);
-        PublishRecord record;
-        if (const std::string error = record.Load(PublishRecord::PathFor(PublishTarget(remoteRoot))); !error.empty()) {
-            CliListener::Print(FtpLogKind::Error, error);
-            return false;
-        }
-        PublishPlan plan = BuildPublishPlan(
-            files, record, [&](const std::string& path) { return FileSha256(paths::Join(localRoot, path)); },
-            [&](const std::string& path) { return excludes.Excludes(path, false); }, deleteRemoved);
+        // The account's own patterns come with those of --exclude-from.
+        if (!o_.excludes.empty()) patterns = o_.excludes + "\n" + patterns;
+        PublishRequest request;
+        request.localRoot = localRoot;
+        request.remoteDir = args[1];
+        request.server = PublishServer();
+        request.previewName = PreviewName();
+        request.patterns = patterns;
+        request.deleteRemoved = deleteRemoved;
+        request.force = force;
+        request.dryRun = dryRun;
+        PreparedPublish prepared;
+        PreparePublish(session_, request, prepared);
+        for (const std::string& note : prepared.notes) Note(note);
+        if (!prepared.error.empty()) CliListener::Print(FtpLogKind::Error, prepared.error);
+        if (!prepared.ok) return false;
+        const std::string& remoteRoot = prepared.remoteRoot;
+        PublishRecord& record = prepared.record;
+        PublishPlan& plan = prepared.plan;
         for (const std::string& note : plan.notes) Note(note);
-        if (exists && !CheckServer(session_, remoteRoot, record, plan, force)) return false;
 
         const std::string base = remoteRoot == "/" ? "/" : remoteRoot + "/";
         for (const PublishItem& item : plan.items) {

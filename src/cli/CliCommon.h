@@ -46,6 +46,7 @@ struct Options {
     std::string iniFile;
     std::string trustedCert;   // the account's trusted certificate, for FTPS
     std::string remoteStart;   // the account's remote initial folder, entered after the login
+    std::string excludes;      // the account's publish exclude patterns, one per line
 };
 
 // Renders every report on standard error and keeps the listing lines for the

@@ -293,13 +293,15 @@ TEST_F(Settings, ProtocolPortKeyFileAndCertificateTravelAsTrailingFieldsOfTheAcc
     r.Accounts[3].SettingName = "pinned";
     r.Accounts[3].Protocol = static_cast<int>(FtpProtocol::Ftps);
     r.Accounts[3].TrustedCert = "AB:CD:EF";
+    r.Accounts[3].Excludes = "*.psd\ndrafts/*";
     const SettingsRecord loaded = SavedAndLoaded(r);
     const std::string text = IniText();
     EXPECT_NE(text.find("ACCOUNT_INFO_01=0#KUGIRI#0#KUGIRI#plain#KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI#\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#2121#KUGIRI#\r\n"), std::string::npos);
     EXPECT_NE(text.find("#KUGIRI#2#KUGIRI#22#KUGIRI#/home/u/.ssh/id_ed25519#KUGIRI##KUGIRI#\r\n"), std::string::npos);
-    EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#21#KUGIRI##KUGIRI#AB:CD:EF#KUGIRI#\r\n"), std::string::npos);
+    EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#21#KUGIRI##KUGIRI#AB:CD:EF#KUGIRI#*.psd////kaigyou////drafts/*#KUGIRI#\r\n"),
+              std::string::npos);
     EXPECT_EQ(loaded.Accounts[0].Protocol, 0);
     EXPECT_EQ(loaded.Accounts[0].Port, 21);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(loaded.Accounts[i], r.Accounts[i]) << i;

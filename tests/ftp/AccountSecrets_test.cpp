@@ -4,42 +4,14 @@
 // what a connect finds: the record, this run's memory, the store.
 #include "ftp/AccountSecrets.h"
 
+#include "support/ftp/MemorySecretStore.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
-// A store in memory with the faults a desktop keyring can show.
-class MemoryStore : public SecretStore {
-public:
-    enum class Fault { None, RefuseWrites, ReadsBackOther, Unavailable };
-    Fault fault = Fault::None;
-    std::map<std::string, std::string> entries;
-    int writes = 0;
-
-    SecretStatus Write(const std::string& key, const std::string& secret) override
-    {
-        ++writes;
-        if (fault == Fault::Unavailable) return SecretStatus::Unavailable;
-        if (fault == Fault::RefuseWrites) return SecretStatus::Refused;
-        entries[key] = fault == Fault::ReadsBackOther ? secret + "?" : secret;
-        return SecretStatus::Ok;
-    }
-    SecretStatus Read(const std::string& key, std::string& secret) override
-    {
-        if (fault == Fault::Unavailable) return SecretStatus::Unavailable;
-        auto it = entries.find(key);
-        if (it == entries.end()) return SecretStatus::NotFound;
-        secret = it->second;
-        return SecretStatus::Ok;
-    }
-    SecretStatus Remove(const std::string& key) override
-    {
-        if (fault == Fault::Unavailable) return SecretStatus::Unavailable;
-        return entries.erase(key) ? SecretStatus::Ok : SecretStatus::NotFound;
-    }
-};
+using MemoryStore = MemorySecretStore;
 
 FtpAccount Account(const std::string& user, const std::string& password, int protocol = 0, int port = 21)
 {

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +59,9 @@ AccountDialog::AccountDialog(const FtpAccount& account, const QString& title, co
     KeyBrowse->setToolTip(QStringLiteral("参照"));
     Passphrase_ = new QLineEdit(this);
     Passphrase_->setEchoMode(QLineEdit::Password);
+    Excludes = new QPlainTextEdit(QString::fromStdString(account.Excludes), this);
+    Excludes->setPlaceholderText(QStringLiteral("例: *.psd\ndrafts/*"));
+    Excludes->setFixedHeight(Excludes->fontMetrics().lineSpacing() * 4 + 12);
     connect(Browse, &QToolButton::clicked, this, &AccountDialog::BrowseLocal);
     connect(KeyBrowse, &QToolButton::clicked, this, &AccountDialog::BrowseKey);
     connect(Protocol, &QComboBox::currentIndexChanged, this, &AccountDialog::ProtocolChosen);
@@ -80,6 +84,7 @@ AccountDialog::AccountDialog(const FtpAccount& account, const QString& title, co
     form->addRow(QStringLiteral("鍵のパスフレーズ"), Passphrase_);
     form->addRow(QStringLiteral("ローカル初期ディレクトリ"), local);
     form->addRow(QStringLiteral("リモート初期ディレクトリ"), RemoteFolder);
+    form->addRow(QStringLiteral("公開しないファイル\n(1行に1パターン)"), Excludes);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -143,6 +148,7 @@ void AccountDialog::accept()
     edited.Passive = PassiveMode->isChecked() ? 1 : 0;
     edited.Protocol = Protocol->currentIndex();
     edited.Port = Port->value();
+    edited.Excludes = Excludes->toPlainText().toStdString();
     edited.KeyFile = edited.Protocol == static_cast<int>(FtpProtocol::Sftp) ? Text(KeyFile) : std::string();
     if (std::optional<std::string> missing = CompleteAccount(edited)) {
         prompt_.Message(*missing, PromptIcon::Warning);

@@ -13,6 +13,7 @@
 class Prompt;
 class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
@@ -44,6 +45,7 @@ public:
     QLineEdit* KeyFile;            // SFTP
     QToolButton* KeyBrowse;
     QLineEdit* Passphrase_;        // SFTP, masked
+    QPlainTextEdit* Excludes;      // publish: glob patterns, one per line
 
 public slots:
     void accept() override;

@@ -78,7 +78,10 @@ std::optional<FtpAccount> AccountListDialog::Edit(const FtpAccount& account, con
     if (kept == SecretStatus::Refused) prompt_.Message(accounttext::kKeyringRefused, PromptIcon::Warning);
     else if (kept == SecretStatus::Unavailable && secrets_->ShouldTellUnavailable())
         prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
-    edited->Password.clear();
+    // A password the settings file held before, which the keyring would not
+    // take, stays there (the user was told at start-up) rather than being lost
+    // at the next start; any other one lives in the keyring or this run only.
+    if (kept == SecretStatus::Ok || account.Password.empty()) edited->Password.clear();
     return edited;
 }
 

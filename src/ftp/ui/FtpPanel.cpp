@@ -134,6 +134,7 @@ bool FtpPanel::OnCommand(int id)
     switch (id) {
     case ID_FTP_DISCONNECT: Disconnect(); return true;
     case ID_FTP_REFRESH: Refresh(); return true;
+    case ID_FTP_PUBLISH: PublishSite(); return true;
     case ID_FTP_DOT_VIEW:
         settings_.DOT_VIEW = settings_.DOT_VIEW == 1 ? 0 : 1;
         FillRemote(false);
@@ -157,6 +158,7 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
     switch (id) {
     case ID_FTP_DISCONNECT: state.enabled = connected_; return true;
     case ID_FTP_REFRESH:
+    case ID_FTP_PUBLISH:
     case ID_FTP_LOCAL_UPLOAD:
     case ID_FTP_REMOTE_DOWNLOAD: state.enabled = ready; return true;
     case ID_FTP_DOT_VIEW:

@@ -33,6 +33,7 @@ class QUrl;
 class SettingsRecord;
 class ThreadPrompt;
 struct AccountLogin;
+struct PreparedPublish;
 struct FtpAccount;
 
 class FtpPanel : public QWidget, public CommandTarget {
@@ -77,6 +78,9 @@ public:
     void ActivateRemoteRow(int row);
     void UploadSelection();
     void DownloadSelection();
+    // "サイトへ公開": the plan of the local folder shown against the remote
+    // one, then the ticked items (FtpPanelPublish.cpp).
+    void PublishSite();
 
     FtpFileSide& Local() const { return *local_; }
     FtpFileSide& Remote() const { return *remote_; }
@@ -118,6 +122,7 @@ private:
     void RunFileOperation(int id);
     FtpAccount* Account() const;
     bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
+    void RunPublish(const std::string& localRoot, std::shared_ptr<PreparedPublish> prepared);
     void FillLocal(bool first);
     void FillRemote(bool first);
     void ListRemote(std::vector<std::string> candidates);

@@ -5,12 +5,16 @@
 #include "ftp/ui/AccountListDialog.h"
 
 #include "base/SettingsRecord.h"
+#include "ftp/AccountSecrets.h"
 #include "support/ScriptedPrompt.h"
+#include "support/ftp/MemorySecretStore.h"
 #include "support/TempFolder.h"
+#include "support/ui/Shots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,12 +41,23 @@ FtpAccount Filled()
     a.LastRemoteFolder = "/public_html/img/";
     a.Protocol = 1;
     a.Port = 2121;
+    a.Excludes = "*.psd\ndrafts/*";
     return a;
 }
 
 TEST(AccountDialog, ShowsTheAccountAndGivesItBackUnchanged)
 {
     ScriptedPrompt prompt;
+    // Pictures of the dialog for each protocol.
+    for (int protocol : {0, 1, 2}) {
+        FtpAccount shown = Filled();
+        shown.Protocol = protocol;
+        shown.Port = DefaultPort(protocol);
+        if (protocol == 2) shown.KeyFile = "/home/y/.ssh/id_ed25519";
+        AccountDialog pictured(shown, QStringLiteral("変更"), "/opt/", prompt);
+        pictured.adjustSize();
+        SaveShot(&pictured, QStringLiteral("159-account-") + QStringList{"ftp", "ftps", "sftp"}[protocol]);
+    }
     AccountDialog dialog(Filled(), QStringLiteral("変更"), "/opt/", prompt);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("変更"));
     EXPECT_EQ(dialog.SettingName->text(), QStringLiteral("私のサーバ"));
@@ -73,6 +88,7 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
 
     dialog.Password->setText(QStringLiteral("pw"));
     dialog.RemoteFolder->setText(QStringLiteral("/public_html"));
+    dialog.Excludes->setPlainText(QStringLiteral("*.bak"));
     dialog.UseLastFolders->setChecked(false);
     dialog.Protocol->setCurrentIndex(1);
     dialog.Port->setValue(990);
@@ -84,6 +100,7 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
     EXPECT_EQ(a.StartAtInitialFolders, 1);
     EXPECT_EQ(a.Protocol, 1);
     EXPECT_EQ(a.Port, 990);
+    EXPECT_EQ(a.Excludes, "*.bak");
 }
 
 // The port follows the protocol (21, 21, 22) until the user sets one of
@@ -236,3 +253,40 @@ TEST_F(AccountListDialogTest, ConnectChoosesTheSelectedAccountOrCancels)
 }
 
 } // namespace
+
+// With the page's secrets, the list dialog shows the keyring's password in
+// the account dialog and puts the edited one back there; the settings record
+// keeps none. A keyring that refuses keeps it for this run and says so.
+TEST(AccountListDialogSecrets, PasswordsGoToTheKeyringNotTheRecord)
+{
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refusing keyring" : "keyring");
+        TempFolder program;
+        SettingsRecord s(program.File("tagloom2"), 1);
+        s.ACCOUNT_NUM = 1;
+        s.Accounts[0] = Filled();
+        s.Accounts[0].Password.clear();
+        MemorySecretStore store;
+        store.entries[SecretKey(s.Accounts[0], SecretKind::Password)] = "old";
+        if (refuses) store.fault = MemorySecretStore::Fault::RefuseWrites;
+        AccountSecrets secrets(&store);
+        ScriptedPrompt prompt;
+        std::string shown;
+        AccountListDialog dialog(s, "/opt/", prompt, [&](const FtpAccount& a, const QString&) {
+            shown = a.Password;
+            FtpAccount edited = a;
+            edited.Password = "new";
+            return std::optional<FtpAccount>(edited);
+        });
+        dialog.SetSecrets(&secrets);
+        dialog.Names->setCurrentRow(0);
+        dialog.Change->click();
+        EXPECT_EQ(shown, "old");
+        EXPECT_EQ(s.Accounts[0].Password, "");
+        std::string now;
+        ASSERT_EQ(secrets.Find(s.Accounts[0], SecretKind::Password, now), SecretStatus::Ok);
+        EXPECT_EQ(now, "new");
+        EXPECT_EQ(store.entries[SecretKey(s.Accounts[0], SecretKind::Password)], refuses ? "old" : "new");
+        EXPECT_EQ(prompt.Messages().size(), refuses ? 1u : 0u);
+    }
+}
