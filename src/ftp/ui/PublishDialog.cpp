@@ -43,10 +43,9 @@ PublishDialog::PublishDialog(PublishPlan plan, const QString& localRoot, const Q
             row->setText(2, QStringLiteral("前回の公開後にサーバ側で変更されています"));
         }
     }
-    Items->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Items->header()->setStretchLastSection(false);
-    Items->resizeColumnToContents(1);
-    Items->resizeColumnToContents(2);
+    // The paths are what the user checks: they get their whole width.
+    Items->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Items->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connect(Items, &QTreeWidget::itemChanged, this, &PublishDialog::UpdateSummary);
 
     Summary = new QLabel(this);
@@ -63,7 +62,7 @@ PublishDialog::PublishDialog(PublishPlan plan, const QString& localRoot, const Q
     layout->addWidget(where);
     layout->addWidget(Items, 1);
     layout->addLayout(buttons);
-    resize(640, 420);
+    resize(720, 420);
     UpdateSummary();
 }
 
