@@ -56,11 +56,11 @@ bool PageUpload(int port, const std::string& localDir, const std::string& remote
         loop.quit();
     });
     controller.RunSessionJob(
-        [&](FtpSession& session) {
+        [&](AccountSession& session) {
             FtpConnectOptions options;
             options.host = "127.0.0.1";
             options.port = port;
-            ok = session.Login(options) && session.ChangeDir(remoteDir);
+            ok = session.Ftp().Login(options) && session.ChangeDir(remoteDir);
         },
         [&] {
             std::optional<std::vector<FileRow>> rows = LocalRows(localDir);

@@ -10,6 +10,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
   desktop-file-utils dpkg-dev appstream man-db  # the package test validates metadata and manual pages
   dbus-daemon  # a private session bus for the desktop portal colour pick test
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-bin  # passwords in the desktop keyring; the tests' own keyring
   vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
   libssh-dev openssh-server openssh-client  # SFTP: the engine's library, the test server, ssh-keygen and ssh-agent
   firefox-esr)  # the second preview engine

@@ -141,6 +141,7 @@
     X(ID_FTP_REMOTE_RENAME, 32962)                                             \
     X(ID_FTP_REMOTE_DELETE, 32963)                                             \
     X(ID_FTP_REMOTE_CHMOD, 32964)                                              \
+    X(ID_FTP_PUBLISH, 32990) /* サイトへ公開 */                                \
     /* ツール */                                                               \
     X(ID_TOOL_EDIT, 32925)                                                     \
     X(ID_TOOL_SITE_CONVERT, 33108)                                             \

@@ -196,12 +196,19 @@ public:
         fields.Text(7, a.RemoteInitialFolder);
         fields.Text(8, a.LastLocalFolder);
         fields.Text(9, a.LastRemoteFolder);
-        a.Ftps = 0;
+        a.Protocol = 0;
         a.Port = kDefaultFtpPort;
-        fields.Number(10, a.Ftps);
+        a.KeyFile.clear();
+        a.TrustedCert.clear();
+        a.Excludes.clear();
+        fields.Number(10, a.Protocol);
         fields.Number(11, a.Port);
-        a.Ftps = a.Ftps == 1 ? 1 : 0;
-        if (a.Port < 1 || a.Port > 65535) a.Port = kDefaultFtpPort;
+        fields.Text(12, a.KeyFile);
+        fields.Text(13, a.TrustedCert);
+        fields.Text(14, a.Excludes, Field::Lines);
+        a.Excludes = ReplaceAll(a.Excludes, "\r\n", "\n");
+        if (a.Protocol < 0 || a.Protocol > 2) a.Protocol = 0;
+        if (a.Port < 1 || a.Port > 65535) a.Port = DefaultPort(a.Protocol);
     }
     void Tool(std::string_view key, ToolEntry& t)
     {
@@ -271,10 +278,16 @@ public:
                                            FieldForFile(a.LastLocalFolder, Field::Text),
                                            FieldForFile(a.LastRemoteFolder, Field::Text)};
         // A plain account on port 21 keeps the ten fields the Windows program writes.
-        if (a.Ftps != 0 || a.Port != kDefaultFtpPort) {
-            fields.push_back(std::to_string(a.Ftps));
+        const bool tail = !a.KeyFile.empty() || !a.TrustedCert.empty() || !a.Excludes.empty();
+        if (a.Protocol != 0 || a.Port != kDefaultFtpPort || tail) {
+            fields.push_back(std::to_string(a.Protocol));
             fields.push_back(std::to_string(a.Port));
         }
+        if (tail) {
+            fields.push_back(FieldForFile(a.KeyFile, Field::Text));
+            fields.push_back(FieldForFile(a.TrustedCert, Field::Text));
+        }
+        if (!a.Excludes.empty()) fields.push_back(FieldForFile(ReplaceAll(a.Excludes, "\n", "\r\n"), Field::Lines));
         ini.SetString("FTP", key, kugiri::Join(fields));
     }
     void Tool(std::string_view key, const ToolEntry& t)

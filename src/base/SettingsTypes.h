@@ -24,6 +24,11 @@ constexpr unsigned ColourFromText(std::string_view text)
     return pair(0) + pair(2) * 256u + pair(4) * 65536u;
 }
 
+enum class FtpProtocol { Ftp = 0, Ftps = 1, Sftp = 2 };
+
+// The port a protocol uses unless the account names another.
+constexpr int DefaultPort(int protocol) { return protocol == static_cast<int>(FtpProtocol::Sftp) ? 22 : 21; }
+
 // One FTP server account (key ACCOUNT_INFO_%02d), fields in stored order.
 struct FtpAccount {
     int StartAtInitialFolders = 0; // 1: the first listing opens the initial folders
@@ -31,15 +36,20 @@ struct FtpAccount {
     std::string SettingName;
     std::string Server;
     std::string UserName;
-    std::string Password; // in the clear here; shifted in the file
+    // Kept in the desktop keyring; here only a password read from an older
+    // settings file that has not been moved there yet (shifted in the file).
+    std::string Password;
     std::string LocalInitialFolder;
     std::string RemoteInitialFolder;
     std::string LastLocalFolder;
     std::string LastRemoteFolder;
     // Trailing fields of newer records; a record without them is plain FTP
     // on port 21, and such an account is written without them.
-    int Ftps = 0; // 1: explicit TLS (AUTH TLS), never falling back to plain
+    int Protocol = 0; // FtpProtocol: 0 FTP, 1 FTPS (explicit TLS), 2 SFTP
     int Port = 21;
+    std::string KeyFile = {};     // SFTP: the private key; empty: the agent and ssh's own keys
+    std::string TrustedCert = {}; // FTPS: SHA-256 of a certificate the user trusts always, "AB:CD:..."
+    std::string Excludes = {};    // publish: glob patterns kept local, one per line (LF)
 
     bool operator==(const FtpAccount&) const = default;
 };

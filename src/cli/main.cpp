@@ -1,108 +1,21 @@
 // tagloom2-ftp: the program's FTP and SFTP engine on the command line. One
 // command per run; the protocol log goes to standard error in the FTP page's
 // log form, results to standard output. Exit status 0 success, 1 failure,
-// 2 usage. Secrets come from environment variables and are never printed.
-#include "base/IniFile.h"
-#include "base/Paths.h"
-#include "base/SettingFiles.h"
-#include "ftp/DataAddress.h"
-#include "ftp/FtpLog.h"
-#include "ftp/FtpMirror.h"
-#include "ftp/FtpSession.h"
-#include "ftp/FtpTexts.h"
-#include "ftp/FtpTransferRules.h"
-#include "ftp/ListingParser.h"
-#include "ftp/PublishPlan.h"
-#include "ftp/Publisher.h"
-#include "ftp/SftpParallel.h"
+// 2 usage, 3 publish skipped files changed on the server. Secrets come from
+// environment variables or, with --account, from the desktop keyring, and
+// are never printed.
+#include "cli/CliAccount.h"
+#include "cli/CliClient.h"
+#include "cli/CliCommon.h"
 #include "ftp/SftpSession.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <optional>
-#include <memory>
-#include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <future>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
-#include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitServerChanged = 3; // publish: files changed on the server were skipped
-
-constexpr const char* kUsage =
-    "usage: tagloom2-ftp [--active] [--user NAME] [--password-env VAR] [--type binary|ascii|auto]\n"
-    "                    [--timeout SECONDS] [--tls] [--ca-file FILE] [--pin sha256:HEX]\n"
-    "                    HOST[:PORT] COMMAND [ARG...]\n"
-    "       tagloom2-ftp [--user NAME] [--password-env VAR] [--identity FILE] [--passphrase-env VAR]\n"
-    "                    [--accept-new-host-key] [--parallel N] [--timeout SECONDS]\n"
-    "                    sftp://[USER@]HOST[:PORT] COMMAND [ARG...]\n"
-    "HOST: a name, an IPv4 address, an IPv6 address, or [IPv6]:PORT\n"
-    "commands:\n"
-    "  pwd\n"
-    "  ls [DIR]\n"
-    "  get REMOTE LOCAL\n"
-    "  put [--resume] LOCAL [REMOTE]\n"
-    "  getdir REMOTE_DIR LOCAL_DIR\n"
-    "  putdir LOCAL_DIR REMOTE_DIR\n"
-    "  mkdir DIR\n"
-    "  rename OLD NEW\n"
-    "  rm FILE\n"
-    "  rmdir [-r] DIR\n"
-    "  chmod MODE NAME\n"
-    "  mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR\n"
-    "  publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR\n";
-
-struct UsageError {
-    std::string text;
-};
-
-enum class TypeMode { Binary, Ascii, Auto };
-
-struct Options {
-    bool active = false;
-    std::string user;
-    std::string passwordVariable;
-    TypeMode type = TypeMode::Binary;
-    int timeoutSeconds = FtpSession::kDefaultTimeoutMs / 1000;
-    bool tls = false;
-    std::string caFile;
-    std::string pin;
-    bool sftp = false;
-    std::string identity;
-    std::string passphraseVariable;
-    bool acceptNewHostKey = false;
-    int parallel = 3; // SFTP connections for putdir, getdir and mirror
-    std::string host;
-    int port = 21;
-    std::string command;
-    std::vector<std::string> args;
-};
-
-// Renders every report on standard error and keeps the listing lines for the
-// permission and owner columns of "ls".
-class CliListener : public FtpSessionListener {
-public:
-    RemoteAttrTable attributes;
-
-    void OnCommand(const std::string& text) override { Print(FtpLogKind::Command, text); }
-    void OnReply(const std::string& text) override { Print(FtpLogKind::Reply, text); }
-    void OnListingLine(const std::string& text) override { attributes.Store(text); }
-    void OnError(const std::string& text) override { Print(FtpLogKind::Error, text); }
-
-    static void Print(FtpLogKind kind, const std::string& text)
-    {
-        if (const auto line = FormatFtpLogLine(kind, text)) std::cerr << line->text << '\n';
-    }
-};
 
 RemoteSession* g_session = nullptr;
 std::atomic<bool> g_cancel{false}; // reaches the parallel connections too
@@ -118,478 +31,11 @@ private:
     bool acceptNew_;
 };
 
-// sftp://[user@]host[:port], with an optional trailing "/".
-bool ParseSftpUrl(std::string text, Options& o)
-{
-    text.erase(0, 7);
-    if (!text.empty() && text.back() == '/') text.pop_back();
-    const std::size_t at = text.rfind('@');
-    if (at != std::string::npos) {
-        o.user = text.substr(0, at);
-        text.erase(0, at + 1);
-        if (o.user.empty()) return false;
-    }
-    if (text.find('/') != std::string::npos) return false;
-    o.port = 0;
-    return SplitHostPort(text, o.host, o.port);
-}
-
 extern "C" void OnInterrupt(int)
 {
     g_cancel.store(true);
     if (g_session) g_session->SetCancel(true);
 }
-
-int ParsePositive(const std::string& text, int limit, const char* what)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError{std::string("bad ") + what + ": " + text};
-    const int value = std::stoi(text);
-    if (value <= 0 || value > limit) throw UsageError{std::string("bad ") + what + ": " + text};
-    return value;
-}
-
-Options ParseOptions(int argc, char** argv)
-{
-    Options o;
-    int i = 1;
-    auto value = [&](const std::string& option) -> std::string {
-        if (i + 1 >= argc) throw UsageError{option + " needs a value"};
-        return argv[++i];
-    };
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) break;
-        if (arg == "--active") {
-            o.active = true;
-        } else if (arg == "--user") {
-            o.user = value(arg);
-        } else if (arg == "--password-env") {
-            o.passwordVariable = value(arg);
-        } else if (arg == "--type") {
-            const std::string type = value(arg);
-            if (type == "binary") o.type = TypeMode::Binary;
-            else if (type == "ascii") o.type = TypeMode::Ascii;
-            else if (type == "auto") o.type = TypeMode::Auto;
-            else throw UsageError{"bad --type: " + type};
-        } else if (arg == "--timeout") {
-            o.timeoutSeconds = ParsePositive(value(arg), 86400, "--timeout");
-        } else if (arg == "--tls") {
-            o.tls = true;
-        } else if (arg == "--ca-file") {
-            o.caFile = value(arg);
-        } else if (arg == "--identity") {
-            o.identity = value(arg);
-        } else if (arg == "--passphrase-env") {
-            o.passphraseVariable = value(arg);
-        } else if (arg == "--accept-new-host-key") {
-            o.acceptNewHostKey = true;
-        } else if (arg == "--parallel") {
-            o.parallel = ParsePositive(value(arg), 4, "--parallel (1 to 4)");
-        } else if (arg == "--pin") {
-            const std::string pin = value(arg);
-            o.pin = NormaliseTlsPin(pin);
-            if (o.pin.empty()) throw UsageError{"bad --pin (sha256: and 64 hex digits): " + pin};
-        } else {
-            throw UsageError{"unknown option: " + arg};
-        }
-    }
-    if (i + 2 > argc) throw UsageError{"HOST and COMMAND are required"};
-    const std::string where = argv[i++];
-    if (where.rfind("sftp://", 0) == 0) {
-        o.sftp = true;
-        const std::string urlUser = o.user;
-        if (!ParseSftpUrl(where, o)) throw UsageError{"bad sftp://[USER@]HOST[:PORT]: " + where};
-        if (!urlUser.empty()) o.user = urlUser; // --user wins over the address
-    } else if (!SplitHostPort(where, o.host, o.port)) {
-        throw UsageError{"bad HOST[:PORT]: " + where};
-    }
-    o.command = argv[i++];
-    for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-    // SFTP takes the user from the address, ~/.ssh/config or the login.
-    if (!o.sftp && !o.passwordVariable.empty() && o.user.empty()) throw UsageError{"--password-env needs --user"};
-    if ((!o.caFile.empty() || !o.pin.empty()) && !o.tls) throw UsageError{"--ca-file and --pin need --tls"};
-    if (o.sftp && (o.tls || o.active)) throw UsageError{"--tls and --active are for FTP"};
-    if (!o.sftp && (!o.identity.empty() || !o.passphraseVariable.empty() || o.acceptNewHostKey))
-        throw UsageError{"--identity, --passphrase-env and --accept-new-host-key are for sftp://"};
-    return o;
-}
-
-void RequireArgs(const Options& o, std::size_t least, std::size_t most)
-{
-    if (o.args.size() < least || o.args.size() > most)
-        throw UsageError{"wrong number of arguments for " + o.command};
-}
-
-class Client {
-public:
-    Client(RemoteSession& session, CliListener& listener, const Options& options)
-        : session_(session), listener_(listener), o_(options), sftp_(dynamic_cast<SftpSession*>(&session))
-    {
-        // A progress function makes a transfer cancellable (Ctrl+C).
-        progress_ = [](std::uint64_t) {};
-    }
-
-    // Set by publish when files changed on the server were left out.
-    bool skippedServerChanges = false;
-
-    bool Run()
-    {
-        const std::string& c = o_.command;
-        if (c == "pwd") return Pwd();
-        if (c == "ls") return Ls(o_.args.empty() ? std::string() : o_.args[0]);
-        if (c == "get") return session_.Download(o_.args[0], LocalTarget(o_.args[1], o_.args[0]), false,
-                                                 Binary(o_.args[0]), progress_);
-        if (c == "put") return Put();
-        if (c == "getdir") return GetDir(o_.args[0], o_.args[1]);
-        if (c == "putdir") return PutDir(o_.args[0], o_.args[1]);
-        if (c == "mkdir") return session_.MakeDir(o_.args[0]);
-        if (c == "rename") return session_.Rename(o_.args[0], o_.args[1]);
-        if (c == "rm") return session_.DeleteFile(o_.args[0]);
-        if (c == "rmdir") {
-            const bool recursive = o_.args.size() == 2;
-            return session_.RemoveDir(o_.args.back(), recursive);
-        }
-        if (c == "mirror") return Mirror();
-        if (c == "publish") return Publish();
-        if (c == "chmod") return session_.Chmod(o_.args[1], static_cast<unsigned>(std::stoul(o_.args[0], nullptr, 8)));
-        return false;
-    }
-
-private:
-    bool Binary(const std::string& name) const
-    {
-        switch (o_.type) {
-        case TypeMode::Binary: return true;
-        case TypeMode::Ascii: return false;
-        case TypeMode::Auto: break;
-        }
-        return IsBinaryByExtension(settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName).settingFolder, name);
-    }
-
-    // "get a/b.txt folder/" puts the file into the existing folder.
-    std::string LocalTarget(const std::string& local, const std::string& remote) const
-    {
-        if (!paths::IsExistingFolder(local)) return local;
-        return paths::Join(local, paths::FileNameOf(remote));
-    }
-
-    bool Pwd()
-    {
-        std::string dir;
-        if (!session_.GetCurrentDir(dir)) return false;
-        std::cout << dir << '\n';
-        return true;
-    }
-
-    // The folder is entered and listed there: a name with blanks given to
-    // LIST is split by some servers, and a missing folder then shows as an
-    // empty one.
-    bool Ls(const std::string& dir)
-    {
-        if (!dir.empty() && !session_.ChangeDir(dir)) return false;
-        listener_.attributes.Clear();
-        if (!session_.List()) return session_.LastListWasEmpty();
-        for (const FtpDirEntry& entry : session_.Entries()) {
-            if (entry.name == "." || entry.name == "..") continue;
-            std::string permissions;
-            std::string owner;
-            if (!listener_.attributes.Lookup(entry, permissions, owner) || permissions.empty()) {
-                permissions = entry.permissions;
-                owner = entry.owner;
-            }
-            std::cout << permissions << '\t' << owner << '\t'
-                      << (entry.IsDirectory() ? std::string() : std::to_string(entry.size)) << '\t'
-                      << FormatEntryDate(entry.modificationTime) << '\t' << entry.name << '\n';
-        }
-        return true;
-    }
-
-    bool Put()
-    {
-        std::vector<std::string> args = o_.args;
-        bool resume = false;
-        if (!args.empty() && args[0] == "--resume") {
-            resume = true;
-            args.erase(args.begin());
-        }
-        if (args.empty() || args.size() > 2) throw UsageError{"put needs LOCAL [REMOTE]"};
-        const std::string& local = args[0];
-        const std::string remote = args.size() == 2 ? args[1] : paths::FileNameOf(local);
-        std::uint64_t offset = 0;
-        if (resume && sftp_) {
-            offset = sftp_->Size(remote).value_or(0);
-            if (!sftp_->IsConnected()) return false;
-            struct stat st;
-            if (::stat(local.c_str(), &st) == 0 && offset > static_cast<std::uint64_t>(st.st_size)) {
-                CliListener::Print(FtpLogKind::Error, ftptext::kResumeLarger);
-                return false;
-            }
-        } else if (resume) {
-            FtpSession& ftp = static_cast<FtpSession&>(session_);
-            // SIZE counts bytes only in image type.
-            if (ftp.SetType('I') && ftp.SendRaw("SIZE " + remote) == 213) {
-                const std::string& text = ftp.ReplyText();
-                offset = std::strtoull(text.c_str() + std::min<std::size_t>(4, text.size()), nullptr, 10);
-            }
-            struct stat st;
-            if (::stat(local.c_str(), &st) == 0 && offset > static_cast<std::uint64_t>(st.st_size)) {
-                CliListener::Print(FtpLogKind::Error, ftptext::kResumeLarger);
-                return false;
-            }
-        }
-        return session_.Upload(local, remote, Binary(local), offset, progress_);
-    }
-
-    bool GetDir(const std::string& remoteDir, const std::string& localDir)
-    {
-        if (!session_.ChangeDir(remoteDir)) return false;
-        listener_.attributes.Clear();
-        if (!session_.List()) return session_.LastListWasEmpty();
-        if (!paths::MakeFolderChain(localDir)) {
-            CliListener::Print(FtpLogKind::Error, "cannot create " + localDir);
-            return false;
-        }
-        const std::vector<FtpDirEntry> entries = session_.Entries();
-        bool ok = true;
-        std::unique_ptr<SftpParallel> pool = Pool();
-        for (const FtpDirEntry& entry : entries) {
-            std::string permissions;
-            std::string owner;
-            listener_.attributes.Lookup(entry, permissions, owner);
-            if (entry.name == "." || entry.name == "..") continue;
-            if (entry.IsDirectory()) {
-                Note(ftptext::kSkippedFolder + entry.name);
-                continue;
-            }
-            if (!permissions.empty() && permissions[0] != '-' && permissions[0] != 'l') continue;
-            // A listed name is the server's word: it must name a file inside
-            // the target folder and nothing else.
-            if (!paths::IsSafeComponent(entry.name)) {
-                CliListener::Print(FtpLogKind::Error, "不正なファイル名です： " + entry.name);
-                ok = false;
-                continue;
-            }
-            if (pool) {
-                pool->Add({false, paths::Join(localDir, entry.name), sftp_->Absolute(entry.name)});
-                continue;
-            }
-            if (!session_.Download(entry.name, paths::Join(localDir, entry.name), false, Binary(entry.name),
-                                   progress_))
-                ok = false;
-            if (session_.IsCancelled() || !session_.IsConnected()) return false;
-        }
-        if (pool) ok = pool->Finish() && ok;
-        return ok;
-    }
-
-    bool PutDir(const std::string& localDir, const std::string& remoteDir)
-    {
-        DIR* dir = ::opendir(localDir.c_str());
-        if (!dir) {
-            CliListener::Print(FtpLogKind::Error, "cannot read " + localDir);
-            return false;
-        }
-        std::vector<std::string> names;
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string name = e->d_name;
-            if (!paths::IsSafeComponent(name)) continue;
-            const std::string path = paths::Join(localDir, name);
-            if (paths::IsExistingFile(path))
-                names.push_back(name);
-            else if (paths::IsExistingFolder(path))
-                Note(ftptext::kSkippedFolder + name);
-        }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        if (!session_.ChangeDir(remoteDir)) return false;
-        bool ok = true;
-        if (std::unique_ptr<SftpParallel> pool = Pool()) {
-            for (const std::string& name : names) pool->Add({true, paths::Join(localDir, name), sftp_->Absolute(name)});
-            return pool->Finish();
-        }
-        for (const std::string& name : names) {
-            if (!session_.Upload(paths::Join(localDir, name), name, Binary(name), 0, progress_)) ok = false;
-            if (session_.IsCancelled() || !session_.IsConnected()) return false;
-        }
-        return ok;
-    }
-
-    bool Mirror()
-    {
-        std::vector<std::string> args = o_.args;
-        MirrorOptions m;
-        while (!args.empty() && args[0].rfind("--", 0) == 0) {
-            if (args[0] == "--delete") m.deleteExtra = true;
-            else if (args[0] == "--dry-run") m.dryRun = true;
-            else throw UsageError{"unknown mirror option: " + args[0]};
-            args.erase(args.begin());
-        }
-        if (args.size() != 2) throw UsageError{"mirror [--delete] [--dry-run] LOCAL_DIR REMOTE_DIR"};
-        m.binary = [this](const std::string& name) { return Binary(name); };
-        m.action = [](const std::string& line) { std::cout << line << std::endl; };
-        m.note = [this](const std::string& text) { Note(text); };
-        m.progress = progress_;
-        std::unique_ptr<SftpParallel> pool;
-        if (!m.dryRun) pool = Pool();
-        if (pool) {
-            m.upload = [&pool](const std::string& local, const std::string& remote, std::int64_t time) {
-                pool->Add({true, local, remote, time});
-            };
-            m.finish = [&pool] { return pool->Finish(); };
-        }
-        return FtpMirror(session_, m).Run(args[0], args[1]);
-    }
-
-    // The record names the server, the login and the remote folder, so each
-    // account and target keeps its own.
-    std::string PublishTarget(const std::string& remoteRoot) const
-    {
-        const std::string scheme = o_.sftp ? "sftp" : o_.tls ? "ftps" : "ftp";
-        return scheme + "://" + o_.user + "@" + o_.host + ":" + std::to_string(o_.port) + remoteRoot;
-    }
-
-    bool Publish()
-    {
-        std::vector<std::string> args = o_.args;
-        bool dryRun = false, deleteRemoved = false, force = false;
-        std::string excludeFile;
-        while (!args.empty() && args[0].rfind("--", 0) == 0) {
-            if (args[0] == "--dry-run") dryRun = true;
-            else if (args[0] == "--delete") deleteRemoved = true;
-            else if (args[0] == "--force") force = true;
-            else if (args[0] == "--exclude-from" && args.size() > 1) {
-                excludeFile = args[1];
-                args.erase(args.begin());
-            } else throw UsageError{"unknown publish option: " + args[0]};
-            args.erase(args.begin());
-        }
-        if (args.size() != 2) throw UsageError{"publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR"};
-        const std::string localRoot = args[0];
-        std::string patterns;
-        if (!excludeFile.empty()) {
-            std::optional<std::string> text = ReadWholeFile(excludeFile);
-            if (!text) {
-                CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + excludeFile);
-                return false;
-            }
-            patterns = std::move(*text);
-        }
-        const PublishExcludes excludes(PreviewName(), patterns);
-        std::vector<LocalFile> files;
-        std::vector<std::string> notes;
-        // The local folder is read while the server answers for the remote one.
-        std::future<bool> scanned = std::async(std::launch::async, [&] { return ScanLocal(localRoot, excludes, files, notes); });
-        std::string remoteRoot;
-        bool exists = true;
-        const bool entered = EnterRemoteFolder(session_, args[1], dryRun, {}, remoteRoot, exists);
-        if (!scanned.get()) {
-            CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + localRoot);
-            return false;
-        }
-        if (!entered) return false;
-        for (const std::string& note : notes) Note(note);
-        PublishRecord record;
-        if (const std::string error = record.Load(PublishRecord::PathFor(PublishTarget(remoteRoot))); !error.empty()) {
-            CliListener::Print(FtpLogKind::Error, error);
-            return false;
-        }
-        PublishPlan plan = BuildPublishPlan(
-            files, record, [&](const std::string& path) { return FileSha256(paths::Join(localRoot, path)); },
-            [&](const std::string& path) { return excludes.Excludes(path, false); }, deleteRemoved);
-        for (const std::string& note : plan.notes) Note(note);
-        if (exists && !CheckServer(session_, remoteRoot, record, plan, force)) return false;
-
-        const std::string base = remoteRoot == "/" ? "/" : remoteRoot + "/";
-        for (const PublishItem& item : plan.items) {
-            std::string verb = item.action == PublishAction::New ? "new" : item.action == PublishAction::Changed ? "changed" : "delete";
-            if (item.action == PublishAction::Deleted && !item.ticked) verb = "kept";
-            std::string line = verb + " " + base + item.path;
-            if (item.action == PublishAction::Deleted && !item.ticked && !item.serverChanged) line += " (deleted locally)";
-            if (item.serverChanged) line = (item.ticked ? line : "skipped " + base + item.path) + " (changed on the server)";
-            std::cout << line << '\n';
-        }
-        const int serverChanged = plan.ServerChanged();
-        std::cout << "plan: " << plan.Count(PublishAction::New) << " new, " << plan.Count(PublishAction::Changed)
-                  << " changed, " << plan.Count(PublishAction::Deleted) << " deleted locally, " << serverChanged
-                  << " changed on the server" << std::endl;
-        skippedServerChanges = serverChanged > 0 && !force;
-        if (skippedServerChanges) Note("files changed on the server since the last publish were skipped; --force uploads them");
-        if (dryRun) return true;
-
-        PublishOptions p;
-        p.binary = [this](const std::string& name) { return Binary(name); };
-        p.progress = progress_;
-        p.done = [](const std::string& line) { std::cout << line << std::endl; };
-        const PublishResult result = Publisher(session_, record, p).Run(localRoot, remoteRoot, plan);
-        std::cout << "published: " << result.uploaded << " uploaded, " << result.deleted << " deleted, "
-                  << result.failed << " failed" << std::endl;
-        return result.failed == 0 && !result.stopped;
-    }
-
-    static std::optional<std::string> ReadWholeFile(const std::string& path)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-        std::fclose(file);
-        return text;
-    }
-
-    // The prefix of the preview files the program writes beside pages.
-    static std::string PreviewName()
-    {
-        const settingfiles::Location where = settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName);
-        const std::optional<IniFile> ini = IniFile::Load(where.iniPath);
-        return ini ? ini->GetString("FILE", "PREVIEW_NAME", "Tagview") : std::string("Tagview");
-    }
-
-    // The extra SFTP connections of a folder command; none for FTP or
-    // when one connection was asked for.
-    std::unique_ptr<SftpParallel> Pool()
-    {
-        if (!sftp_ || o_.parallel < 2) return nullptr;
-        return std::make_unique<SftpParallel>(*sftp_, o_.parallel, &listener_, g_cancel);
-    }
-
-    static void Note(const std::string& text) { std::cerr << "tagloom2-ftp: " << text << '\n'; }
-
-    RemoteSession& session_;
-    CliListener& listener_;
-    const Options& o_;
-    SftpSession* sftp_;
-    FtpProgressFn progress_;
-};
-
-void CheckArity(const Options& o)
-{
-    struct Arity {
-        const char* name;
-        std::size_t least;
-        std::size_t most;
-    };
-    static constexpr Arity kArity[] = {
-        {"pwd", 0, 0}, {"ls", 0, 1}, {"get", 2, 2}, {"put", 1, 3}, {"getdir", 2, 2}, {"putdir", 2, 2},
-        {"mkdir", 1, 1}, {"rename", 2, 2}, {"rm", 1, 1}, {"rmdir", 1, 2}, {"chmod", 2, 2}, {"mirror", 2, 4},
-        {"publish", 2, 7},
-    };
-    for (const Arity& a : kArity) {
-        if (o.command != a.name) continue;
-        RequireArgs(o, a.least, a.most);
-        if (o.command == "rmdir" && o.args.size() == 2 && o.args[0] != "-r") throw UsageError{"rmdir [-r] DIR"};
-        if (o.command == "chmod"
-            && (o.args[0].empty() || o.args[0].size() > 4 || o.args[0].find_first_not_of("01234567") != std::string::npos))
-            throw UsageError{"MODE must be octal digits, e.g. 644"};
-        return;
-    }
-    throw UsageError{"unknown command: " + o.command};
-}
-
-} // namespace
-
-namespace {
 
 std::string SecretFromEnvironment(const std::string& variable)
 {
@@ -604,9 +50,14 @@ int RunCommand(RemoteSession& session, CliListener& listener, const Options& opt
     bool ok = false;
     bool skipped = false;
     try {
-        Client client(session, listener, options);
-        ok = client.Run();
-        skipped = client.skippedServerChanges;
+        // An account's remote initial folder is where its commands start.
+        if (!options.remoteStart.empty() && !session.ChangeDir(options.remoteStart)) {
+            session.Logout();
+            return kExitFailed;
+        }
+        const ClientResult result = RunClientCommand(session, listener, options, g_cancel);
+        ok = result.ok;
+        skipped = result.skippedServerChanges;
     } catch (const UsageError& e) {
         session.Logout();
         std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
@@ -626,9 +77,10 @@ int main(int argc, char** argv)
     std::string passphrase;
     try {
         options = ParseOptions(argc, argv);
-        CheckArity(options);
         password = SecretFromEnvironment(options.passwordVariable);
         passphrase = SecretFromEnvironment(options.passphraseVariable);
+        if (!options.account.empty() && !ApplyAccount(options, password, passphrase)) return kExitFailed;
+        CheckArity(options);
     } catch (const UsageError& e) {
         std::cerr << "tagloom2-ftp: " << e.text << '\n' << kUsage;
         return kExitUsage;
@@ -672,6 +124,7 @@ int main(int argc, char** argv)
     connect.security = options.tls ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
     connect.trust.caFile = options.caFile;
     connect.trust.pinSha256 = options.pin;
+    connect.trust.trustedSha256 = NormaliseTlsPin(options.trustedCert);
     if (!session.Login(connect)) return kExitFailed;
     const int status = RunCommand(session, listener, options);
     g_session = nullptr;

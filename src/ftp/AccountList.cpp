@@ -69,7 +69,9 @@ std::optional<std::string> CompleteAccount(FtpAccount& a)
 {
     if (a.Server.empty()) return std::string(accounttext::kNoServer);
     if (a.UserName.empty()) return std::string(accounttext::kNoUser);
-    if (a.Password.empty()) return std::string(accounttext::kNoPassword);
+    // An SFTP login may go by key or agent alone.
+    if (a.Password.empty() && a.Protocol != static_cast<int>(FtpProtocol::Sftp))
+        return std::string(accounttext::kNoPassword);
     if (a.SettingName.empty()) a.SettingName = a.Server;
     for (std::string* folder : {&a.LocalInitialFolder, &a.LastLocalFolder, &a.RemoteInitialFolder, &a.LastRemoteFolder})
         EndWithSlash(*folder);

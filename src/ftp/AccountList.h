@@ -13,6 +13,12 @@ namespace accounttext {
 inline constexpr const char* kNoServer = "サーバ名(アドレス)がありません";
 inline constexpr const char* kNoUser = "アカウント名がありません";
 inline constexpr const char* kNoPassword = "パスワードがありません";
+// Told once a run when no desktop keyring answers.
+inline constexpr const char* kNoKeyring =
+    "パスワードを保存するキーリングが見つかりません。\n"
+    "パスワードは接続のたびに尋ねます（設定ファイルには保存しません）。";
+inline constexpr const char* kKeyringRefused =
+    "パスワードをキーリングに保存できませんでした。\nこの実行中だけ記憶します。";
 inline constexpr const char* kFull = "接続先は50件までしか登録できません";
 inline constexpr const char* kNewNameFormat = "新規項目%02d";
 inline std::string ConfirmRemove(const std::string& name) { return name + " を削除しますか？"; }

@@ -1,6 +1,6 @@
 #include "ftp/FolderChoice.h"
 
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ std::optional<LocalFolder> OpenLocalFolder(const std::vector<std::string>& candi
     return std::nullopt;
 }
 
-RemoteFolder OpenRemoteFolder(FtpSession& session, const std::vector<std::string>& candidates, bool showDotFiles)
+RemoteFolder OpenRemoteFolder(RemoteSession& session, const std::vector<std::string>& candidates, bool showDotFiles)
 {
     RemoteFolder out;
     for (const std::string& candidate : candidates)

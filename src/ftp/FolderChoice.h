@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class FtpSession;
+class RemoteSession;
 
 // Empty entries and repeats dropped, order kept.
 std::vector<std::string> FolderCandidates(const std::vector<std::string>& folders);
@@ -30,4 +30,4 @@ struct RemoteFolder {
 };
 // CWD to the first candidate that takes it, then PWD, then the listing
 // ("LIST -a" or MLSD: hidden entries are dropped unless `showDotFiles`).
-RemoteFolder OpenRemoteFolder(FtpSession& session, const std::vector<std::string>& candidates, bool showDotFiles);
+RemoteFolder OpenRemoteFolder(RemoteSession& session, const std::vector<std::string>& candidates, bool showDotFiles);

@@ -188,6 +188,7 @@ bool FtpSession::Login(const FtpConnectOptions& options)
     currentType_ = 0;
     listOptionRefused_ = epsvRefused_ = eprtRefused_ = false;
     tls_.reset();
+    alwaysTrusted_.clear();
     if (options.user.empty() && !options.password.empty()) return Fail(FtpFailure::Refused, ftptext::kBadUser);
     if (!LoginSteps(options)) {
         control_.Close();
@@ -267,6 +268,7 @@ bool FtpSession::StartTls(const FtpConnectOptions& options)
     switch (outcome) {
     case TlsOutcome::Ok: return true;
     case TlsOutcome::Untrusted:
+        if (AskTrust(options)) return true;
         return Fail(FtpFailure::Tls, std::string(ftptext::kCertificateUntrusted) + " (" + tls_->Detail() + ")" + fingerprint);
     case TlsOutcome::PinMismatch: return Fail(FtpFailure::Tls, ftptext::kCertificatePinMismatch + fingerprint);
     case TlsOutcome::TimedOut: return Fail(FtpFailure::TimedOut, ftptext::kTlsFailed);
@@ -274,6 +276,28 @@ bool FtpSession::StartTls(const FtpConnectOptions& options)
     }
     const std::string detail = tls_->Detail().empty() ? std::string() : " (" + tls_->Detail() + ")";
     return Fail(FtpFailure::Tls, ftptext::kTlsFailed + detail);
+}
+
+// The store rejected the certificate: the user decides, told whether the
+// account trusted another certificate before.
+bool FtpSession::AskTrust(const FtpConnectOptions& options)
+{
+    if (!trust_ || !options.trust.pinSha256.empty()) return false;
+    const CertificateInfo& cert = tls_->Certificate();
+    TrustRequest request;
+    request.kind = TrustKind::TlsCertificate;
+    request.subject = cert.subject;
+    request.issuer = cert.issuer;
+    request.validFrom = cert.validFrom;
+    request.validUntil = cert.validUntil;
+    request.fingerprint = tls_->Fingerprint();
+    request.reason = tls_->Detail();
+    request.changed = !options.trust.trustedSha256.empty();
+    const TrustAnswer answer = trust_->AskTrust(request);
+    deadline_.Renew(); // the user may have taken a while
+    if (answer == TrustAnswer::Cancel) return false;
+    if (answer == TrustAnswer::Always) alwaysTrusted_ = tls_->Fingerprint();
+    return true;
 }
 
 void FtpSession::ReadFeatures()

@@ -23,6 +23,7 @@
 #include "ftp/FtpLog.h"
 #include "ftp/RemoteSession.h"
 #include "ftp/SocketWait.h"
+#include "ftp/HostKeyTrust.h"
 #include "ftp/TlsClient.h"
 
 #include <atomic>
@@ -84,6 +85,12 @@ public:
 
     void SetListener(FtpSessionListener* listener) { listener_ = listener; }
     FtpSessionListener* Listener() const { return listener_; }
+    // Asked, on the session's thread, about a certificate the trust store
+    // rejects; without it such a certificate is refused.
+    void SetTrust(TrustQuestion* trust) { trust_ = trust; }
+    // After a login: the certificate the user answered "常に信頼する" for
+    // ("AB:CD:..."), for the caller to keep with the account; empty otherwise.
+    const std::string& AlwaysTrusted() const { return alwaysTrusted_; }
     // The deadline of each operation, and how long a transfer may stall.
     // Milliseconds.
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -183,6 +190,7 @@ private:
     void DropControl(const std::string& error, FtpFailure cause);
     bool LoginSteps(const FtpConnectOptions& options);
     bool StartTls(const FtpConnectOptions& options);
+    bool AskTrust(const FtpConnectOptions& options);
     void ReadFeatures();
     bool SetTypeStep(char letter);
     bool EnsureType(char letter);
@@ -226,5 +234,7 @@ private:
     std::vector<FtpDirEntry> entries_;
     std::size_t cursor_ = 0;
     bool lastListEmpty_ = false;
+    TrustQuestion* trust_ = nullptr;
+    std::string alwaysTrusted_;
     std::function<std::time_t()> clock_;
 };

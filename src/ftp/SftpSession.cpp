@@ -282,7 +282,16 @@ bool SftpSession::CheckHostKey()
     // Unknown: a key this run accepted already, or the user's word.
     if (!fingerprint.empty() && fingerprint == resolved_.acceptedFingerprint) return true;
     TrustAnswer answer = TrustAnswer::Cancel;
-    if (trust_) answer = trust_->AskTrust({TrustKind::SshHostKey, name, type, fingerprint, knownHosts_});
+    if (trust_) {
+        TrustRequest request;
+        request.kind = TrustKind::SshHostKey;
+        request.subject = name;
+        request.keyType = type;
+        request.fingerprint = fingerprint;
+        request.knownHosts = knownHosts_;
+        answer = trust_->AskTrust(request);
+        deadline_.Renew(); // the user may have taken a while
+    }
     if (answer == TrustAnswer::Cancel)
         return Fail(FtpFailure::HostKeyUnknown, sftptext::UnknownHost(name, type, fingerprint));
     resolved_.acceptedFingerprint = fingerprint;

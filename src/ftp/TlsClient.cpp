@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <sys/socket.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -15,6 +16,7 @@ struct TlsClient::State {
     SSL_CTX* ctx = nullptr;
     SSL_SESSION* session = nullptr; // the newest session of the control connection
     std::string pin;
+    std::string trusted;
     ~State()
     {
         if (session) SSL_SESSION_free(session);
@@ -44,6 +46,40 @@ int KeepNewSession(SSL* ssl, SSL_SESSION* session)
     if (state->session) SSL_SESSION_free(state->session);
     state->session = session;
     return 1; // we keep the reference
+}
+
+std::string NameText(const X509_NAME* name)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (!bio) return {};
+    X509_NAME_print_ex(bio, name, 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string text(data ? data : "", size > 0 ? static_cast<std::size_t>(size) : 0);
+    BIO_free(bio);
+    return text;
+}
+
+std::string TimeText(const ASN1_TIME* time)
+{
+    tm parts{};
+    if (!time || ASN1_TIME_to_tm(time, &parts) != 1) return {};
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    return text;
+}
+
+CertificateInfo Describe(SSL* ssl)
+{
+    CertificateInfo info;
+    X509* cert = SSL_get1_peer_certificate(ssl);
+    if (!cert) return info;
+    info.subject = NameText(X509_get_subject_name(cert));
+    info.issuer = NameText(X509_get_issuer_name(cert));
+    info.validFrom = TimeText(X509_get0_notBefore(cert));
+    info.validUntil = TimeText(X509_get0_notAfter(cert));
+    X509_free(cert);
+    return info;
 }
 
 std::string Digest(SSL* ssl)
@@ -226,6 +262,7 @@ bool TlsClient::Init(const TlsTrust& trust, std::string& error)
 {
     state_ = std::make_unique<State>();
     state_->pin = trust.pinSha256;
+    state_->trusted = trust.trustedSha256;
     state_->ctx = SSL_CTX_new(TLS_client_method());
     if (!state_->ctx) {
         error = LastError();
@@ -254,6 +291,7 @@ TlsOutcome TlsClient::SecureControl(std::unique_ptr<ByteStream>& stream, const s
     detail_.clear();
     fingerprint_.clear();
     fingerprintText_.clear();
+    certificate_ = {};
     host_ = host;
     SSL* ssl = SSL_new(state_->ctx);
     if (!ssl) return TlsOutcome::Failed;
@@ -273,6 +311,7 @@ TlsOutcome TlsClient::SecureControl(std::unique_ptr<ByteStream>& stream, const s
     }
     fingerprint_ = Digest(ssl);
     fingerprintText_ = FormatFingerprint(fingerprint_);
+    certificate_ = Describe(ssl);
     stream = std::move(secured);
     if (!state_->pin.empty())
         return NormaliseTlsPin(FormatFingerprint(fingerprint_)) == state_->pin ? TlsOutcome::Ok
@@ -280,6 +319,9 @@ TlsOutcome TlsClient::SecureControl(std::unique_ptr<ByteStream>& stream, const s
     const long verdict = SSL_get_verify_result(ssl);
     if (fingerprint_.empty() || verdict != X509_V_OK) {
         detail_ = X509_verify_cert_error_string(verdict);
+        if (!fingerprint_.empty() && !state_->trusted.empty()
+            && NormaliseTlsPin(fingerprintText_) == state_->trusted)
+            return TlsOutcome::Ok;
         return TlsOutcome::Untrusted;
     }
     return TlsOutcome::Ok;

@@ -16,6 +16,17 @@ struct TlsTrust {
     // self-signed server), as NormaliseTlsPin gives it; empty: verify the
     // chain against the trust store and the host name.
     std::string pinSha256;
+    // A fingerprint (as NormaliseTlsPin gives it) the user chose to trust
+    // although the store rejects it; the store's verdict still comes first.
+    std::string trustedSha256;
+};
+
+// What a certificate says about itself, for the trust question.
+struct CertificateInfo {
+    std::string subject; // one line, "CN=..., O=..."
+    std::string issuer;
+    std::string validFrom; // "YYYY-MM-DD HH:MM:SS UTC"
+    std::string validUntil;
 };
 
 // "sha256:AB:cd..." or "abcd..." (either case, colons optional) -> 64 lower
@@ -46,6 +57,7 @@ public:
 
     // "AB:CD:..." of the certificate last seen on the control connection.
     const std::string& Fingerprint() const { return fingerprintText_; }
+    const CertificateInfo& Certificate() const { return certificate_; }
     // The last OpenSSL error, for the log.
     const std::string& Detail() const { return detail_; }
 
@@ -55,6 +67,7 @@ private:
     std::unique_ptr<State> state_;
     std::string fingerprint_;     // raw digest of the control certificate
     std::string fingerprintText_;
+    CertificateInfo certificate_;
     std::string detail_;
     std::string host_;
 };

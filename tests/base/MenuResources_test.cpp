@@ -103,7 +103,7 @@ TEST(MenuResources, PopupsKeepTheirOrderAndTexts)
          "FTP(&P)",
          {"接続(&C)", "切断(&D)", "自動判別転送モード(&Z)", "アスキーモード転送モード(&A)",
           "バイナリモード転送モード(&B)", "最新の情報に更新(&R)", "DOT(UNIXの隠しファイル)も表示する(&H)",
-          "上書き確認を行なう(U)", "詳細表示(&S)", "一覧表示(&I)", "小さなアイコン(&T)", "大きなアイコン(&O)"}},
+          "上書き確認を行なう(U)", "サイトへ公開(&P)...", "詳細表示(&S)", "一覧表示(&I)", "小さなアイコン(&T)", "大きなアイコン(&O)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Texts(TopPopup(*c.bar, c.popup).popup), c.texts) << c.popup;
 }

@@ -279,30 +279,56 @@ TEST_F(Settings, FreshFileHoldsEveryKeyInOrderAsTheWindowsProgramWritesIt)
 }
 
 // The record keeps ten fields for a plain account on port 21, as the
-// Windows program writes it; FTPS and another port add two fields.
-TEST_F(Settings, FtpsAndPortTravelAsTrailingFieldsOfTheAccountRecord)
+// Windows program writes it; the protocol and another port add two fields
+// where the FTPS flag used to be, a key file or a trusted certificate two more.
+TEST_F(Settings, ProtocolPortKeyFileAndCertificateTravelAsTrailingFieldsOfTheAccountRecord)
 {
     SettingsRecord r = Loaded();
-    r.ACCOUNT_NUM = 2;
+    r.ACCOUNT_NUM = 4;
     r.Accounts[0].SettingName = "plain";
     r.Accounts[1].SettingName = "secure";
-    r.Accounts[1].Ftps = 1;
+    r.Accounts[1].Protocol = static_cast<int>(FtpProtocol::Ftps);
     r.Accounts[1].Port = 2121;
+    r.Accounts[2].SettingName = "ssh";
+    r.Accounts[2].Protocol = static_cast<int>(FtpProtocol::Sftp);
+    r.Accounts[2].Port = 22;
+    r.Accounts[2].KeyFile = "/home/u/.ssh/id_ed25519";
+    r.Accounts[3].SettingName = "pinned";
+    r.Accounts[3].Protocol = static_cast<int>(FtpProtocol::Ftps);
+    r.Accounts[3].TrustedCert = "AB:CD:EF";
+    r.Accounts[3].Excludes = "*.psd\ndrafts/*";
     const SettingsRecord loaded = SavedAndLoaded(r);
     const std::string text = IniText();
     EXPECT_NE(text.find("ACCOUNT_INFO_01=0#KUGIRI#0#KUGIRI#plain#KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI##KUGIRI#\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#2121#KUGIRI#\r\n"), std::string::npos);
-    EXPECT_EQ(loaded.Accounts[0].Ftps, 0);
+    EXPECT_NE(text.find("#KUGIRI#2#KUGIRI#22#KUGIRI#/home/u/.ssh/id_ed25519#KUGIRI##KUGIRI#\r\n"), std::string::npos);
+    EXPECT_NE(text.find("#KUGIRI#1#KUGIRI#21#KUGIRI##KUGIRI#AB:CD:EF#KUGIRI#*.psd////kaigyou////drafts/*#KUGIRI#\r\n"),
+              std::string::npos);
+    EXPECT_EQ(loaded.Accounts[0].Protocol, 0);
     EXPECT_EQ(loaded.Accounts[0].Port, 21);
-    EXPECT_EQ(loaded.Accounts[1], r.Accounts[1]);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(loaded.Accounts[i], r.Accounts[i]) << i;
 
-    // A port out of range or an unknown FTPS value reads as plain FTP on 21.
-    WriteIni("[FTP]\r\nACCOUNT_NUM=1\r\nACCOUNT_INFO_01=1#KUGIRI#0#KUGIRI#x#KUGIRI#h#KUGIRI#u#KUGIRI#p#KUGIRI#"
-             "/#KUGIRI#/#KUGIRI#/#KUGIRI#/#KUGIRI#7#KUGIRI#70000#KUGIRI#\r\n");
-    const SettingsRecord odd = Loaded();
-    EXPECT_EQ(odd.Accounts[0].Ftps, 0);
-    EXPECT_EQ(odd.Accounts[0].Port, 21);
+    // An older record (the FTPS flag in the protocol's place) and odd values.
+    struct Case {
+        const char* tail;
+        int protocol;
+        int port;
+    } const cases[] = {
+        {"", 0, 21},                               // the Windows program's ten fields
+        {"1#KUGIRI#990#KUGIRI#", 1, 990},          // the FTPS flag reads as FTPS
+        {"7#KUGIRI#70000#KUGIRI#", 0, 21},         // unknown protocol, port out of range
+        {"2#KUGIRI#0#KUGIRI#", 2, 22},             // SFTP without a usable port
+    };
+    for (const Case& c : cases) {
+        WriteIni(std::string("[FTP]\r\nACCOUNT_NUM=1\r\nACCOUNT_INFO_01=1#KUGIRI#0#KUGIRI#x#KUGIRI#h#KUGIRI#u#KUGIRI#p#KUGIRI#"
+                             "/#KUGIRI#/#KUGIRI#/#KUGIRI#/#KUGIRI#")
+                 + c.tail + "\r\n");
+        const SettingsRecord odd = Loaded();
+        EXPECT_EQ(odd.Accounts[0].Protocol, c.protocol) << c.tail;
+        EXPECT_EQ(odd.Accounts[0].Port, c.port) << c.tail;
+        EXPECT_EQ(odd.Accounts[0].KeyFile, "") << c.tail;
+    }
 }
 
 struct AccountCountCase {

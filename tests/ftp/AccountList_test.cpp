@@ -39,7 +39,7 @@ TEST(AccountList, AddProposesTheNextNumberAndStoresAtTheEnd)
     EXPECT_EQ(first.LocalInitialFolder, "/opt/tagloom2/");
     EXPECT_EQ(first.LastLocalFolder, "/opt/tagloom2/");
     EXPECT_EQ(first.Port, 21);
-    EXPECT_EQ(first.Ftps, 0);
+    EXPECT_EQ(first.Protocol, 0);
     for (const char* n : {"a", "b", "c"}) list.Add(Named(n));
     EXPECT_EQ(list.Proposal("/").SettingName, "新規項目04");
     EXPECT_EQ(list.Add(Named("d")), 3);

@@ -87,9 +87,12 @@ function(tagloom2_add_ftp_page_server_tests prefix)
     # Tests that start and stop a pyftpdlib of their own need no fixture
     # server: they run once, with the pyftpdlib executable.
     if(server STREQUAL "pyftpdlib")
-      set(filter "*")
-    else()
+      set(filter "-FtpPageTrust.*")
+    elseif(server MATCHES "-tls$")
       set(filter "-*.AServerThatStops*:*.WhileABatchRuns*:*.ClosingThePageDuringATransfer*")
+    else()
+      # The certificate questions need a TLS server.
+      set(filter "-*.AServerThatStops*:*.WhileABatchRuns*:*.ClosingThePageDuringATransfer*:FtpPageTrust.*")
     endif()
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

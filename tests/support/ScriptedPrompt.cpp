@@ -102,3 +102,10 @@ OverwriteAnswer ScriptedPrompt::AskOverwrite(const OverwriteQuestion& q)
     overwriteAnswers.pop_front();
     return answer;
 }
+
+TrustAnswer ScriptedPrompt::AskTrust(const TrustRequest& request)
+{
+    asked.push_back({"trust", request.fingerprint});
+    trustAsked.push_back(request);
+    return Next(trustAnswers, "trust question", TrustAnswer::Cancel);
+}

@@ -2,16 +2,18 @@
 // tests never wait on a dialog. An unscripted question fails the test.
 #pragma once
 #include "ftp/FileOpPrompt.h"
+#include "ftp/HostKeyTrust.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class ScriptedPrompt : public FileOpPrompt {
+class ScriptedPrompt : public FileOpPrompt, public TrustQuestion {
 public:
     struct Asked {
         std::string kind; // "message", "yesnocancel", "yesno", "yesno-default-no", "open", "save",
-                          // "folder", "foldername", "rename", "delete", "permissions", "overwrite"
+                          // "folder", "foldername", "rename", "delete", "permissions", "overwrite",
+                          // "trust"
         std::string text; // the question, or the title / name the dialog showed
         unsigned mode = 0; // "permissions": the mode the dialog started with
     };
@@ -26,6 +28,8 @@ public:
     // AskOverwrite; while empty the question goes to YesNo as a prompt
     // without the dialog asks it.
     std::deque<OverwriteAnswer> overwriteAnswers;
+    std::deque<TrustAnswer> trustAnswers;                 // AskTrust
+    std::vector<TrustRequest> trustAsked;
     std::vector<Asked> asked;
     std::vector<FileDialogOptions> dialogOptions;
 
@@ -41,6 +45,7 @@ public:
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
     OverwriteAnswer AskOverwrite(const OverwriteQuestion& q) override;
+    TrustAnswer AskTrust(const TrustRequest& request) override;
 
     std::vector<std::string> Messages() const; // texts of the "message" entries, in order
 };

@@ -9,10 +9,14 @@
 #include "editor/FileStamp.h"
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
+#include "ftp/AccountSecrets.h"
 #include "ftp/ui/FtpPageModule.h"
+#include "page/ui/FtpModule.h"
 
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 
 CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt)
@@ -43,6 +47,14 @@ bool CTagloom2App::InitInstance(const std::vector<std::string>& arguments)
     mainFrame_->show();
     OnFileNew();
     mainFrame_->EnsureMenuBar();
+    // Passwords of an older settings file move to the keyring once the
+    // window is up, so the first paint waits neither for the keyring nor for
+    // the FTP module that talks to it; without a stored password neither loads.
+    QTimer::singleShot(0, mainFrame_, [this] {
+        if (!HoldPasswords(settings_->Accounts.data(), std::min(settings_->ACCOUNT_NUM, SettingsRecord::kAccountCapacity)))
+            return;
+        if (const FtpModuleEntry* ftp = ftpmodule::Load()) ftp->movePasswords(*settings_, *prompt_);
+    });
     if (dropped > 0)
         prompt_->Message("コマンドラインのファイルが多すぎます。最初の " + std::to_string(commandline::kMaxNames) +
                              " 個だけを開きました（" + std::to_string(dropped) + " 個は開いていません）。",

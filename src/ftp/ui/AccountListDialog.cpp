@@ -2,6 +2,7 @@
 
 #include "base/Prompt.h"
 #include "ftp/AccountList.h"
+#include "ftp/AccountSecrets.h"
 #include "ftp/ui/AccountDialog.h"
 
 #include <QHBoxLayout>
@@ -51,10 +52,37 @@ AccountListDialog::~AccountListDialog() = default;
 
 std::optional<FtpAccount> AccountListDialog::Edit(const FtpAccount& account, const QString& title)
 {
-    if (edit_) return edit_(account, title);
-    AccountDialog dialog(account, title, programFolder_, prompt_, this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Account();
+    FtpAccount shown = account;
+    std::string passphrase;
+    if (secrets_) {
+        secrets_->Find(account, SecretKind::Password, shown.Password);
+        if (!account.KeyFile.empty()) secrets_->Find(account, SecretKind::Passphrase, passphrase);
+    }
+    std::optional<FtpAccount> edited;
+    if (edit_) {
+        edited = edit_(shown, title);
+    } else {
+        AccountDialog dialog(shown, title, programFolder_, prompt_, this);
+        dialog.SetPassphrase(passphrase);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        edited = dialog.Account();
+        passphrase = dialog.Passphrase();
+    }
+    if (!edited || !secrets_) return edited;
+    // The secrets go to the keyring under the edited account's entry; the
+    // record keeps none.
+    for (SecretKind kind : {SecretKind::Password, SecretKind::Passphrase})
+        if (SecretKey(account, kind) != SecretKey(*edited, kind)) secrets_->Keep(account, kind, {});
+    const SecretStatus kept = secrets_->Keep(*edited, SecretKind::Password, edited->Password);
+    if (!edited->KeyFile.empty()) secrets_->Keep(*edited, SecretKind::Passphrase, passphrase);
+    if (kept == SecretStatus::Refused) prompt_.Message(accounttext::kKeyringRefused, PromptIcon::Warning);
+    else if (kept == SecretStatus::Unavailable && secrets_->ShouldTellUnavailable())
+        prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
+    // A password the settings file held before, which the keyring would not
+    // take, stays there (the user was told at start-up) rather than being lost
+    // at the next start; any other one lives in the keyring or this run only.
+    if (kept == SecretStatus::Ok || account.Password.empty()) edited->Password.clear();
+    return edited;
 }
 
 void AccountListDialog::Select(int row)

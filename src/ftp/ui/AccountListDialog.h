@@ -13,6 +13,7 @@
 #include <string>
 
 class AccountList;
+class AccountSecrets;
 class Prompt;
 class QListWidget;
 class QPushButton;
@@ -28,6 +29,10 @@ public:
     AccountListDialog(SettingsRecord& settings, std::string programFolder, Prompt& prompt, EditAccount edit = {},
                       QWidget* parent = nullptr);
     ~AccountListDialog() override;
+    // Where the passwords and passphrases typed here go (the keyring, or
+    // this run's memory); the settings record then keeps none. Without it
+    // the password stays in the account.
+    void SetSecrets(AccountSecrets* secrets) { secrets_ = secrets; }
 
     QListWidget* Names;   // 1045
     QPushButton* Add;     // 1048
@@ -48,4 +53,5 @@ private:
     std::string programFolder_;
     Prompt& prompt_;
     EditAccount edit_;
+    AccountSecrets* secrets_ = nullptr;
 };

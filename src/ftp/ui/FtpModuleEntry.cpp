@@ -2,6 +2,8 @@
 // module and makes its FTP pages through it.
 #include "ftp/ui/FtpPageModule.h"
 #include "ftp/ui/FtpPanel.h"
+#include "ftp/ui/PasswordMove.h"
+#include "ftp/ui/ProgramSecrets.h"
 #include "ftp/ui/QtFileOpPrompt.h"
 
 namespace {
@@ -22,7 +24,12 @@ FileOpPrompt* CreatePrompt(QWidget* parent)
     return new QtFileOpPrompt(parent);
 }
 
-constexpr FtpModuleEntry kEntry{kFtpModuleAbi, &CreatePage, &CreatePrompt};
+void MovePasswords(SettingsRecord& settings, Prompt& prompt)
+{
+    MovePasswordsToKeyring(settings, ProgramSecrets(), prompt);
+}
+
+constexpr FtpModuleEntry kEntry{kFtpModuleAbi, &CreatePage, &CreatePrompt, &MovePasswords};
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class FileOpPrompt;
+class Prompt;
 class QDialog;
 class QWidget;
 class SettingsRecord;
@@ -36,7 +37,7 @@ public:
 
 // What the module hands the program. `abi` is kFtpModuleAbi of the program
 // the module was built with; a module from another build is refused.
-constexpr int kFtpModuleAbi = 1;
+constexpr int kFtpModuleAbi = 2;
 
 struct FtpModuleEntry {
     int abi;
@@ -46,6 +47,10 @@ struct FtpModuleEntry {
     // The file-operation questions answered with the page's dialogs, parented
     // to `parent`; the caller deletes it.
     FileOpPrompt* (*createPrompt)(QWidget* parent);
+    // Moves the passwords an older settings file holds into the desktop
+    // keyring; the keyring library is the module's, so the program loads the
+    // module for it only when the settings hold a password.
+    void (*movePasswords)(SettingsRecord& settings, Prompt& prompt);
 };
 
 // The module's one exported symbol.

@@ -10,7 +10,11 @@
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpSessionController.h"
 #include "ftp/ui/GradientProgressCtrl.h"
+#include "ftp/ui/ProgramSecrets.h"
+#include "ftp/ui/SecretDialog.h"
+#include "ftp/ui/ThreadPrompt.h"
 #include "ftp/ui/TransferQueueModel.h"
+#include "ftp/ui/TrustDialog.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,6 +37,14 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     Log->setObjectName(QStringLiteral("ftpLog"));
     controller_ = new FtpSessionController(logListener_, prompt_, this);
+    ThreadPrompt& workerPrompt = controller_->WorkerPrompt();
+    controller_->Session().SetTrust(&workerPrompt);
+    // A prompt that answers trust questions itself (a test's script) does so;
+    // otherwise the trust dialog.
+    trustDialog_ = std::make_unique<QtTrustQuestion>(this);
+    auto* promptTrust = dynamic_cast<TrustQuestion*>(&prompt_);
+    workerPrompt.SetTrustUi(promptTrust ? promptTrust : trustDialog_.get());
+    AskSecret = [this](const FtpAccount& account, SecretKind kind) { return SecretDialog::Ask(account, kind, this); };
     local_ = new FtpFileSide(FtpFileSide::Kind::Local, this);
     remote_ = new FtpFileSide(FtpFileSide::Kind::Remote, this);
     Progress->SetColours(QColor(0, 0, 255), QColor(255, 0, 0), QColor(0xFF, 0xFF, 0xF4));
@@ -100,7 +112,11 @@ FtpPanel::~FtpPanel()
 
 bool FtpPanel::Busy() const { return controller_->Busy(); }
 
-bool FtpPanel::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
+void FtpPanel::SetTrustUi(TrustQuestion* trust) { controller_->WorkerPrompt().SetTrustUi(trust); }
+
+AccountSecrets& FtpPanel::Secrets() { return secrets_ ? *secrets_ : ProgramSecrets(); }
+
+bool FtpPanel::RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone)
 {
     if (!connected_) return false;
     return controller_->RunSessionJob(std::move(job), [this, onDone = std::move(onDone)] {
@@ -130,6 +146,7 @@ bool FtpPanel::OnCommand(int id)
     switch (id) {
     case ID_FTP_DISCONNECT: Disconnect(); return true;
     case ID_FTP_REFRESH: Refresh(); return true;
+    case ID_FTP_PUBLISH: PublishSite(); return true;
     case ID_FTP_DOT_VIEW:
         settings_.DOT_VIEW = settings_.DOT_VIEW == 1 ? 0 : 1;
         FillRemote(false);
@@ -152,7 +169,8 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
     const bool ready = connected_ && !Busy();
     switch (id) {
     case ID_FTP_DISCONNECT: state.enabled = connected_; return true;
-    case ID_FTP_REFRESH: state.enabled = ready; return true;
+    case ID_FTP_REFRESH:
+    case ID_FTP_PUBLISH: state.enabled = ready; return true;
     // A selection joins the queue while a batch runs.
     case ID_FTP_LOCAL_UPLOAD:
     case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_; return true;

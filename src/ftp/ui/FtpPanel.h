@@ -5,6 +5,7 @@
 // worker, one at a time. The last folders of the current account follow
 // every navigation at once. Interface thread only.
 #pragma once
+#include "ftp/AccountSecrets.h"
 #include "ftp/FileRows.h"
 #include "ftp/TransferQueue.h"
 #include "ftp/ui/FtpLogList.h"
@@ -22,7 +23,9 @@
 class CSplitBarH;
 class CSplitBarV;
 class FtpFileSide;
-class FtpSession;
+class AccountSecrets;
+class AccountSession;
+class TrustQuestion;
 class FtpSessionController;
 class GradientProgressCtrl;
 class FileOpPrompt;
@@ -33,6 +36,8 @@ class TransferQueueModel;
 class TransferQueueView;
 class QUrl;
 class SettingsRecord;
+struct AccountLogin;
+struct PreparedPublish;
 struct FtpAccount;
 
 class FtpPanel : public QWidget, public FtpPageControl {
@@ -59,7 +64,7 @@ public:
     // Runs a command on the session's worker with the busy state; `onDone`
     // runs on the interface thread after it. False while busy or not
     // connected. The file operations plug in here.
-    bool RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone);
 
     // Where the two lists stand and what is selected in them.
     const std::string& LocalFolder() const { return localFolder_; }
@@ -87,6 +92,9 @@ public:
     void RetryFailed();
     // Closing the page: asks first while transfers are unfinished.
     bool CanClose();
+    // "サイトへ公開": the plan of the local folder shown against the remote
+    // one, then the ticked items (FtpPanelPublish.cpp).
+    void PublishSite();
 
     FtpFileSide& Local() const { return *local_; }
     FtpFileSide& Remote() const { return *remote_; }
@@ -102,6 +110,18 @@ public:
     // is opened (the desktop's URL opener, never by running it).
     std::function<int(QDialog&)> ExecDialog;
     std::function<bool(const QUrl&)> OpenUrl;
+    // Asks for a password no keyring holds (a dialog with a box to remember
+    // it for this run); nothing when the user cancels.
+    std::function<std::optional<SecretAnswer>(const FtpAccount&, SecretKind)> AskSecret;
+    // Who answers the trust questions of a login (the trust dialog); they
+    // reach it from the worker through the page's prompt.
+    void SetTrustUi(TrustQuestion* trust);
+    // The accounts' secrets: the program's keyring and this run's memory,
+    // unless a test gives its own.
+    void SetSecrets(AccountSecrets* secrets) { secrets_ = secrets; }
+    AccountSecrets& Secrets();
+    // The folder whose .ssh an SFTP login uses; empty: $HOME.
+    void SetSshHome(const std::string& home) { sshHome_ = home; }
 
 signals:
     // Connection, busy state or folders changed: menu states need a look.
@@ -119,6 +139,8 @@ private:
     bool FileOperationEnabled(int id) const;
     void RunFileOperation(int id);
     FtpAccount* Account() const;
+    bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
+    void RunPublish(const std::string& localRoot, std::shared_ptr<PreparedPublish> prepared);
     void FillLocal(bool first);
     void FillRemote(bool first);
     void ListRemote(std::vector<std::string> candidates);
@@ -144,6 +166,9 @@ private:
     FileOpPrompt& prompt_;
     FtpLogList::Listener logListener_;
     FtpSessionController* controller_;
+    std::unique_ptr<TrustQuestion> trustDialog_;
+    AccountSecrets* secrets_ = nullptr;
+    std::string sshHome_;
     FtpFileSide* local_;
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;

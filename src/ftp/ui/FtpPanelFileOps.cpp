@@ -5,6 +5,7 @@
 #include "ftp/ui/FtpPanel.h"
 
 #include "base/CommandIds.h"
+#include "ftp/AccountSession.h"
 #include "ftp/LocalFileOps.h"
 #include "ftp/RemoteFileOps.h"
 #include "ftp/ui/LocalTrash.h"
@@ -57,25 +58,25 @@ void FtpPanel::RunFileOperation(int id)
     }
 
     // The remote ones: the rows and the folder are copied for the worker.
-    std::function<bool(FtpSession&, FileOpPrompt&)> op;
+    std::function<bool(RemoteSession&, FileOpPrompt&)> op;
     const std::vector<FileRow> rows = SelectedRemoteRows();
     switch (id) {
     case ID_FTP_REMOTE_MKDIR:
-        op = [dir = remoteFolder_](FtpSession& s, FileOpPrompt& p) { return remoteops::MakeDir(s, p, dir); };
+        op = [dir = remoteFolder_](RemoteSession& s, FileOpPrompt& p) { return remoteops::MakeDir(s, p, dir); };
         break;
     case ID_FTP_REMOTE_RENAME:
-        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::Rename(s, p, rows); };
+        op = [rows](RemoteSession& s, FileOpPrompt& p) { return remoteops::Rename(s, p, rows); };
         break;
     case ID_FTP_REMOTE_DELETE:
-        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::Delete(s, p, rows); };
+        op = [rows](RemoteSession& s, FileOpPrompt& p) { return remoteops::Delete(s, p, rows); };
         break;
     case ID_FTP_REMOTE_CHMOD:
-        op = [rows](FtpSession& s, FileOpPrompt& p) { return remoteops::ChangePermissions(s, p, rows); };
+        op = [rows](RemoteSession& s, FileOpPrompt& p) { return remoteops::ChangePermissions(s, p, rows); };
         break;
     default: return;
     }
     auto refill = std::make_shared<bool>(false);
-    RunSessionJob([op = std::move(op), refill, asker = &controller_->WorkerPrompt()](FtpSession& s) {
+    RunSessionJob([op = std::move(op), refill, asker = &controller_->WorkerPrompt()](RemoteSession& s) {
                       *refill = op(s, *asker);
                   },
                   [this, refill] {

@@ -5,6 +5,8 @@
 #include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"
+#include "ftp/AccountSecrets.h"
+#include "ftp/AccountSession.h"
 #include "ftp/FtpSession.h"
 #include "ftp/FtpTransferRules.h"
 #include "ftp/PublishExcludes.h"
@@ -23,15 +25,19 @@ constexpr const char* kChooseFolder = "移動先を指定して下さい";
 constexpr const char* kOpenFailed = "オープン失敗";
 constexpr const char* kSaveFilter = "全て(*.*)|*.*||";
 constexpr const char* kNoSuchFolder = "フォルダが見つかりません\n";
+constexpr const char* kStopTransferToConnect = "転送を中止して接続しますか？";
 
-// Why a login failed, with the server's own words where it refused.
-std::string ConnectFailureText(const FtpSession& session)
+// Why a login failed, with the server's own words where an FTP server refused.
+std::string ConnectFailureText(AccountSession& session)
 {
     std::string text = session.LastFailureText();
-    if (session.LastFailure() == FtpFailure::Refused && !session.ReplyText().empty() && text != session.ReplyText())
-        text += (text.empty() ? "" : "\n") + session.ReplyText();
+    if (session.IsSftp()) return text;
+    const FtpSession& ftp = session.Ftp();
+    if (ftp.LastFailure() == FtpFailure::Refused && !ftp.ReplyText().empty() && text != ftp.ReplyText())
+        text += (text.empty() ? "" : "\n") + ftp.ReplyText();
     return text;
 }
+
 } // namespace
 
 FtpAccount* FtpPanel::Account() const
@@ -42,33 +48,37 @@ FtpAccount* FtpPanel::Account() const
 
 void FtpPanel::RunConnectDialog()
 {
-    if (Busy()) return; // a command still runs; the page is in front already
     AccountListDialog dialog(settings_, settings_.GetProgramFolder(), prompt_, {}, this);
+    dialog.SetSecrets(&Secrets());
     if (ExecDialog(dialog) == QDialog::Accepted) ConnectCurrent();
 }
 
 bool FtpPanel::ConnectCurrent()
 {
+    if (!Account()) return false;
+    if (controller_->BatchRunning() && !prompt_.YesNo(kStopTransferToConnect)) return false;
+    // Whatever runs is cancelled and joined before the new login.
+    controller_->Stop();
     const FtpAccount* account = Account();
-    if (!account || Busy()) return false;
-    FtpConnectOptions options;
-    options.host = account->Server;
-    options.port = account->Port > 0 ? account->Port : 21;
-    options.user = account->UserName;
-    options.password = account->Password;
-    options.passive = account->Passive == 1;
-    options.security = account->Ftps == 1 ? FtpSecurity::ExplicitTls : FtpSecurity::Plain;
+    AccountLogin login;
+    login.home = sshHome_;
+    if (!GatherSecrets(*account, login)) return false;
     auto home = std::make_shared<std::string>();
     auto ok = std::make_shared<bool>(false);
     auto why = std::make_shared<std::string>();
+    auto trusted = std::make_shared<std::string>();
+    const int index = settings_.SEL_POS;
     return controller_->RunSessionJob(
-        [options, home, ok, why](FtpSession& session) {
-            if (session.IsConnected()) session.Logout();
-            *ok = session.Login(options);
+        [account = *account, login, home, ok, why, trusted](AccountSession& session) {
+            *ok = session.Login(account, login);
             if (*ok) session.GetCurrentDir(*home);
             else *why = ConnectFailureText(session);
+            *trusted = session.AlwaysTrusted();
         },
-        [this, home, ok, why] {
+        [this, home, ok, why, trusted, index] {
+            // "常に信頼する" keeps the certificate with the account it was asked for.
+            if (!trusted->empty() && index >= 0 && index < settings_.ACCOUNT_NUM)
+                settings_.Accounts[static_cast<std::size_t>(index)].TrustedCert = *trusted;
             ClearLists();
             connected_ = *ok && controller_->Connected();
             if (!connected_) {
@@ -80,6 +90,27 @@ bool FtpPanel::ConnectCurrent()
             FillLocal(true);
             FillRemote(true);
         });
+}
+
+// The password (and an SFTP key's passphrase) from the account's keyring
+// entry or this run's memory. Without a keyring the user is told once and
+// asked for the password. False when the user cancelled.
+bool FtpPanel::GatherSecrets(const FtpAccount& account, AccountLogin& login)
+{
+    AccountSecrets& secrets = Secrets();
+    const bool sftp = account.Protocol == static_cast<int>(FtpProtocol::Sftp);
+    const SecretStatus found = secrets.Find(account, SecretKind::Password, login.password);
+    if (found == SecretStatus::Unavailable && secrets.ShouldTellUnavailable())
+        prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
+    // An SFTP login may go by key or agent alone.
+    if (found != SecretStatus::Ok && (!sftp || found != SecretStatus::NotFound)) {
+        std::optional<SecretAnswer> typed = AskSecret(account, SecretKind::Password);
+        if (!typed) return false;
+        login.password = typed->secret;
+        if (typed->rememberForRun) secrets.Keep(account, SecretKind::Password, typed->secret, true);
+    }
+    if (sftp && !account.KeyFile.empty()) secrets.Find(account, SecretKind::Passphrase, login.passphrase);
+    return true;
 }
 
 void FtpPanel::Disconnect()
@@ -108,7 +139,7 @@ void FtpPanel::Disconnect()
         emit StateChanged();
         return;
     }
-    controller_->RunSessionJob([](FtpSession& session) { session.Logout(); }, [this] {
+    controller_->RunSessionJob([](AccountSession& session) { session.Logout(); }, [this] {
         connected_ = false;
         ClearLists();
         emit StateChanged();
@@ -185,7 +216,7 @@ void FtpPanel::ListRemote(std::vector<std::string> candidates)
     const bool dots = settings_.DOT_VIEW == 1;
     auto result = std::make_shared<::RemoteFolder>();
     RunSessionJob(
-        [candidates = std::move(candidates), dots, result](FtpSession& session) {
+        [candidates = std::move(candidates), dots, result](AccountSession& session) {
             *result = OpenRemoteFolder(session, candidates, dots);
         },
         [this, result] {
@@ -245,7 +276,7 @@ void FtpPanel::OpenTypedRemoteFolder()
     if (typed.back() != '/') typed += '/';
     // A folder the server refuses leaves the list where the server is, and says so.
     auto entered = std::make_shared<bool>(false);
-    RunSessionJob([typed, entered](FtpSession& session) { *entered = session.ChangeDir(typed); },
+    RunSessionJob([typed, entered](AccountSession& session) { *entered = session.ChangeDir(typed); },
                   [this, typed, entered] {
                       if (!*entered) {
                           prompt_.Message(kNoSuchFolder + ShownName(typed), PromptIcon::Warning);

@@ -18,14 +18,13 @@ FtpSessionController::FtpSessionController(FtpSessionListener& listener, FileOpP
 
 FtpSessionController::~FtpSessionController() { Stop(); }
 
-FileOpPrompt& FtpSessionController::WorkerPrompt() { return *prompt_; }
 
-bool FtpSessionController::RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone)
+bool FtpSessionController::RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone)
 {
     return Start(false, std::move(job), std::move(onDone));
 }
 
-bool FtpSessionController::Start(bool batch, std::function<void(FtpSession&)> job, std::function<void()> onDone)
+bool FtpSessionController::Start(bool batch, std::function<void(AccountSession&)> job, std::function<void()> onDone)
 {
     if (running_) return false;
     // Cleared here, before the thread exists, so a stop can never be lost
@@ -75,7 +74,7 @@ bool FtpSessionController::StartBatch(bool upload, std::vector<FileRow> rows, Tr
     if (running_) return false;
     auto result = std::make_shared<BatchResult>();
     relay_->Start();
-    auto job = [this, upload, result, rows = std::move(rows), options = std::move(options)](FtpSession& session) {
+    auto job = [this, upload, result, rows = std::move(rows), options = std::move(options)](AccountSession& session) {
         TransferBatch run(session, *prompt_, *relay_, options);
         *result = upload ? run.Upload(rows) : run.Download(rows);
     };

@@ -8,7 +8,7 @@
 // session again, so a disconnect or a close never races a running command.
 // Interface thread only (the jobs run on the worker).
 #pragma once
-#include "ftp/FtpSession.h"
+#include "ftp/AccountSession.h"
 #include "ftp/TransferBatch.h"
 #include "ftp/TransferThreadSlots.h"
 
@@ -35,7 +35,7 @@ public:
     // Runs `job` on the worker with the session; `onDone` runs afterwards on
     // the interface thread, after the worker has been joined, unless the job
     // was stopped. False (nothing started) while busy.
-    bool RunSessionJob(std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool RunSessionJob(std::function<void(AccountSession&)> job, std::function<void()> onDone);
     // A batch on the worker; its end comes as BatchFinished. False while busy.
     bool StartUpload(std::vector<FileRow> rows, TransferOptions options);
     bool StartDownload(std::vector<FileRow> rows, TransferOptions options);
@@ -52,9 +52,9 @@ public:
 
     // The questions a job may ask from the worker; answered on the interface
     // thread, and "no" once the job is cancelled.
-    FileOpPrompt& WorkerPrompt();
+    ThreadPrompt& WorkerPrompt() { return *prompt_; }
     // For a test's eyes and for settings that do not send anything (time-out).
-    FtpSession& Session() { return session_; }
+    AccountSession& Session() { return session_; }
 
 signals:
     void BusyChanged(bool busy);
@@ -65,11 +65,11 @@ signals:
     void BatchFinished(bool upload, int end, int transferred);
 
 private:
-    bool Start(bool batch, std::function<void(FtpSession&)> job, std::function<void()> onDone);
+    bool Start(bool batch, std::function<void(AccountSession&)> job, std::function<void()> onDone);
     bool StartBatch(bool upload, std::vector<FileRow> rows, TransferOptions options);
     void JobEnded(int job);
 
-    FtpSession session_;
+    AccountSession session_;
     ThreadPrompt* prompt_;  // a child
     ProgressRelay* relay_;  // a child
     TransferThreadSlots worker_{1}; // declared after the session: joined before it goes

@@ -1,6 +1,6 @@
 #include "ftp/ui/ThreadPrompt.h"
 
-#include "ftp/FtpSession.h"
+#include "ftp/RemoteSession.h"
 
 #include <QMetaObject>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr auto kCancelPoll = std::chrono::milliseconds(50);
 } // namespace
 
-ThreadPrompt::ThreadPrompt(FileOpPrompt& ui, const FtpSession& session, QObject* parent)
+ThreadPrompt::ThreadPrompt(FileOpPrompt& ui, const RemoteSession& session, QObject* parent)
     : QObject(parent), ui_(ui), session_(session)
 {
 }
@@ -90,4 +90,11 @@ ItemChoice ThreadPrompt::AskPermissions(const std::string& name, unsigned mode)
 OverwriteAnswer ThreadPrompt::AskOverwrite(const OverwriteQuestion& q)
 {
     return Ask<OverwriteAnswer>([q](FileOpPrompt& ui) { return ui.AskOverwrite(q); }, OverwriteAnswer::No);
+}
+
+TrustAnswer ThreadPrompt::AskTrust(const TrustRequest& request)
+{
+    return Ask<TrustAnswer>(
+        [this, request](FileOpPrompt&) { return trustUi_ ? trustUi_->AskTrust(request) : TrustAnswer::Cancel; },
+        TrustAnswer::Cancel);
 }

@@ -9,18 +9,21 @@
 // come from the worker. File and folder choices are not offered to a worker.
 #pragma once
 #include "ftp/FileOpPrompt.h"
+#include "ftp/HostKeyTrust.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <memory>
 
-class FtpSession;
+class RemoteSession;
 
-class ThreadPrompt : public QObject, public FileOpPrompt {
+class ThreadPrompt : public QObject, public FileOpPrompt, public TrustQuestion {
     Q_OBJECT
 public:
-    ThreadPrompt(FileOpPrompt& ui, const FtpSession& session, QObject* parent = nullptr);
+    ThreadPrompt(FileOpPrompt& ui, const RemoteSession& session, QObject* parent = nullptr);
+    // Who answers trust questions on the interface thread; without one they are refused.
+    void SetTrustUi(TrustQuestion* trust) { trustUi_ = trust; }
 
     // Starts a new batch: anything still queued from the last one is dropped.
     void NewBatch();
@@ -38,6 +41,8 @@ public:
     ItemAnswer AskDelete(const std::string& text) override;
     ItemChoice AskPermissions(const std::string& name, unsigned mode) override;
     OverwriteAnswer AskOverwrite(const OverwriteQuestion& q) override;
+    // A server the engine cannot verify; a cancelled job answers Cancel.
+    TrustAnswer AskTrust(const TrustRequest& request) override;
 
 private:
     // Runs `question` on the interface thread and waits for its answer;
@@ -45,7 +50,8 @@ private:
     template <typename T> T Ask(std::function<T(FileOpPrompt&)> question, T cancelled);
 
     FileOpPrompt& ui_;
-    const FtpSession& session_;
+    const RemoteSession& session_;
+    TrustQuestion* trustUi_ = nullptr;
     // Shared with queued calls, which may run after a batch has ended.
     std::shared_ptr<std::atomic<int>> batch_ = std::make_shared<std::atomic<int>>(0);
 };

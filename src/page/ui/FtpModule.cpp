@@ -7,7 +7,7 @@ namespace {
 
 bool Valid(const FtpModuleEntry& entry)
 {
-    return entry.abi == kFtpModuleAbi && entry.createPage && entry.createPrompt;
+    return entry.abi == kFtpModuleAbi && entry.createPage && entry.createPrompt && entry.movePasswords;
 }
 
 } // namespace

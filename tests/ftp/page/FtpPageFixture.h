@@ -114,7 +114,7 @@ protected:
         // The TLS servers: the account asks for FTPS, and the server's own
         // certificate is the one trusted authority (OpenSSL's default paths
         // read SSL_CERT_FILE), so the system-store check passes.
-        a.Ftps = server.tls ? 1 : 0;
+        a.Protocol = static_cast<int>(server.tls ? FtpProtocol::Ftps : FtpProtocol::Ftp);
         if (server.tls) ::setenv("SSL_CERT_FILE", server.caFile.c_str(), 1);
         settings->ACCOUNT_NUM = 1;
         settings->SEL_POS = 0;

@@ -6,6 +6,9 @@
 #include "ftp/page/FtpPageFixture.h"
 
 #include "base/MenuResources.h"
+#include "ftp/ui/PublishDialog.h"
+
+#include <QTreeWidget>
 
 namespace {
 using namespace ftppagetest;
@@ -73,11 +76,11 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
     }
 }
 
-// The account's FTPS box decides: on a TLS server the page secures the
+// The account's protocol decides: on a TLS server the page secures the
 // control channel before it sends the user name and protects the data
 // channel; on a plain server it asks for no TLS. A certificate that nothing
 // vouches for stops the login before the user name goes out.
-TEST_F(FtpPanelServer, TheAccountsFtpsBoxSecuresTheLoginAndAnUntrustedCertificateStopsIt)
+TEST_F(FtpPanelServer, TheFtpsProtocolSecuresTheLoginAndARefusedCertificateStopsIt)
 {
     {
         auto panel = MakePanel();
@@ -99,10 +102,12 @@ TEST_F(FtpPanelServer, TheAccountsFtpsBoxSecuresTheLoginAndAnUntrustedCertificat
     if (!server.tls) return;
 
     ::unsetenv("SSL_CERT_FILE");
+    prompt.trustAnswers.push_back(TrustAnswer::Cancel);
     auto panel = MakePanel();
     ASSERT_TRUE(panel->ConnectCurrent());
     ASSERT_TRUE(Idle(*panel, 30000));
     EXPECT_FALSE(panel->Connected());
+    EXPECT_EQ(prompt.trustAsked.size(), 1u);
     const std::vector<std::string> log = LogLines(*panel);
     EXPECT_THAT(log, Contains(HasSubstr("SHA-256")));
     EXPECT_THAT(log, ::testing::Not(Contains(HasSubstr("USER "))));
@@ -289,7 +294,7 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     EXPECT_TRUE(state.enabled);
     EXPECT_FALSE(panel->Remote().Up->isEnabled());
     bool ran = false;
-    EXPECT_FALSE(panel->RunSessionJob([&](FtpSession&) { ran = true; }, {}));
+    EXPECT_FALSE(panel->RunSessionJob([&](RemoteSession&) { ran = true; }, {}));
     const std::string before = panel->RemoteFolder();
     panel->RemoteUp();
     panel->Refresh();
@@ -318,6 +323,86 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     // The page connects again afterwards.
     Connect(*panel);
     EXPECT_EQ(RowOf(panel->Remote(), "big.bin"), -1);
+}
+
+// 接続 while a batch runs asks first; "いいえ" leaves the transfer running,
+// "はい" cancels it, joins its thread and logs in again.
+TEST_F(FtpPanelServer, WhileABatchRunsConnectAsksThenCancelsJoinsAndConnects)
+{
+    PrivateServer own(2 << 20);
+    ASSERT_TRUE(own.Started());
+    own.Use(settings->Accounts[0]);
+    constexpr std::uintmax_t kSize = 48 << 20;
+    WriteFileBytes(local.File("big.bin"), RandomBytes(kSize, 6));
+    auto panel = MakePanel();
+    Connect(*panel);
+    Select(panel->Local(), {"big.bin"});
+    panel->UploadSelection();
+    ASSERT_TRUE(panel->Controller().BatchRunning());
+    ASSERT_TRUE(WaitUntil([&] { return panel->Progress->Pos() > 0; }, 20000));
+
+    prompt.answers.push_back(PromptAnswer::No);
+    EXPECT_FALSE(panel->ConnectCurrent());
+    EXPECT_TRUE(panel->Controller().BatchRunning());
+
+    prompt.answers.push_back(PromptAnswer::Yes);
+    const std::size_t before = LogLines(*panel).size();
+    ASSERT_TRUE(panel->ConnectCurrent());
+    // The batch was joined before the new login started.
+    EXPECT_FALSE(panel->Controller().BatchRunning());
+    ASSERT_TRUE(WaitUntil([&] { return !panel->Busy() && panel->Connected() && !panel->RemoteFolder().empty(); }, 30000));
+    int asked = 0;
+    for (const ScriptedPrompt::Asked& a : prompt.asked) asked += a.text == "転送を中止して接続しますか？";
+    EXPECT_EQ(asked, 2);
+    const std::vector<std::string> log = LogLines(*panel);
+    EXPECT_TRUE(std::any_of(log.begin() + static_cast<std::ptrdiff_t>(before), log.end(),
+                            [](const std::string& l) { return l.rfind("<- USER ", 0) == 0; }));
+    EXPECT_TRUE(AbsentOrShorterThan(own.Home() + "big.bin", kSize));
+}
+
+// サイトへ公開: the plan of the local folder against the remote one comes
+// first; only the ticked files go, and the next plan has only what changed.
+TEST_F(FtpPanelServer, PublishShowsThePlanAndSendsOnlyTheTickedFiles)
+{
+    TempFolder data;
+    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1); // the publish record of this test only
+    auto panel = MakePanel();
+    Connect(*panel);
+    std::vector<std::pair<std::string, std::string>> shown; // path, action
+    int plans = 0;
+    bool accept = true;
+    panel->ExecDialog = [&](QDialog& dialog) {
+        auto* publish = dynamic_cast<PublishDialog*>(&dialog);
+        if (!publish) return static_cast<int>(QDialog::Rejected);
+        ++plans;
+        shown.clear();
+        for (int i = 0; i < publish->Items->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = publish->Items->topLevelItem(i);
+            shown.emplace_back(row->text(0).toStdString(), row->text(1).toStdString());
+            if (row->text(0) == QStringLiteral("b.bin")) row->setCheckState(0, Qt::Unchecked);
+        }
+        return static_cast<int>(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+    panel->OnCommand(ID_FTP_PUBLISH);
+    ASSERT_TRUE(WaitUntil([&] { return !panel->Busy() && !prompt.Messages().empty(); }, 60000));
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_EQ(plans, 1);
+    EXPECT_THAT(shown, UnorderedElementsAre(std::pair<std::string, std::string>{"a.html", "新規"},
+                                            std::pair<std::string, std::string>{"b.bin", "新規"}));
+    EXPECT_EQ(prompt.Messages().back(), "公開しました: アップロード 1 件、削除 0 件、失敗 0 件");
+    EXPECT_EQ(ReadFileBytes(server.home + folder + "/a.html"), ReadFileBytes(local.File("a.html")));
+    EXPECT_FALSE(std::filesystem::exists(server.home + folder + "/b.bin"));
+    EXPECT_NE(RowOf(panel->Remote(), "a.html"), -1);
+
+    // One page edited: the plan names it (and b.bin, still new); cancelled, nothing moves.
+    WriteFileBytes(local.File("a.html"), RandomBytes(3100, 9));
+    accept = false;
+    panel->OnCommand(ID_FTP_PUBLISH);
+    ASSERT_TRUE(WaitUntil([&] { return plans == 2; }, 60000));
+    ASSERT_TRUE(Idle(*panel));
+    EXPECT_THAT(shown, UnorderedElementsAre(std::pair<std::string, std::string>{"a.html", "変更"},
+                                            std::pair<std::string, std::string>{"b.bin", "新規"}));
+    EXPECT_NE(ReadFileBytes(server.home + folder + "/a.html"), ReadFileBytes(local.File("a.html")));
 }
 
 TEST_F(FtpPanelServer, FileOperationsOnBothListsWorkThroughThePageAndRefillIt)

@@ -33,7 +33,7 @@ TEST_F(FtpPanelServer, TheQueueTakesSelectionsWhileRunningAndRetriesFailures)
     PrivateServer own(4 << 20);
     ASSERT_TRUE(own.Started());
     own.Use(settings->Accounts[0]);
-    settings->Accounts[0].Ftps = 0; // the private server speaks plain FTP
+    settings->Accounts[0].Protocol = static_cast<int>(FtpProtocol::Ftp); // the private server speaks plain FTP
     WriteFileBytes(local.File("big.bin"), RandomBytes(16 << 20, 21));
     WriteFileBytes(local.File("gone.txt"), "soon gone");
     WriteFileBytes(local.File("Tagview0000.html"), "preview");
@@ -78,7 +78,7 @@ TEST_F(FtpPanelServer, CancelAndEscStopTheBatchAndKeepTheOldFile)
     PrivateServer own(2 << 20);
     ASSERT_TRUE(own.Started());
     own.Use(settings->Accounts[0]);
-    settings->Accounts[0].Ftps = 0; // the private server speaks plain FTP
+    settings->Accounts[0].Protocol = static_cast<int>(FtpProtocol::Ftp); // the private server speaks plain FTP
     WriteFileBytes(own.Home() + "big.bin", "the good old copy");
     WriteFileBytes(local.File("big.bin"), RandomBytes(24 << 20, 22));
     WriteFileBytes(local.File("zz.txt"), "after the big one in list order");
@@ -117,7 +117,7 @@ TEST_F(FtpPanelServer, DisconnectDuringAReplaceKeepsTheOldFileAndSendsQuit)
     PrivateServer own(2 << 20);
     ASSERT_TRUE(own.Started());
     own.Use(settings->Accounts[0]);
-    settings->Accounts[0].Ftps = 0; // the private server speaks plain FTP
+    settings->Accounts[0].Protocol = static_cast<int>(FtpProtocol::Ftp); // the private server speaks plain FTP
     WriteFileBytes(own.Home() + "site.bin", "old and whole");
     WriteFileBytes(local.File("site.bin"), RandomBytes(48 << 20, 23));
     settings->ISCHKOVER = 0;
@@ -143,7 +143,7 @@ TEST_F(FtpPanelServer, ClosingDuringATransferAsksFirst)
     PrivateServer own(2 << 20);
     ASSERT_TRUE(own.Started());
     own.Use(settings->Accounts[0]);
-    settings->Accounts[0].Ftps = 0; // the private server speaks plain FTP
+    settings->Accounts[0].Protocol = static_cast<int>(FtpProtocol::Ftp); // the private server speaks plain FTP
     WriteFileBytes(local.File("big.bin"), RandomBytes(24 << 20, 24));
     auto panel = MakePanel();
     Connect(*panel);
@@ -167,7 +167,7 @@ TEST_F(FtpPanelServer, AWrongPasswordIsShownWithTheServersReply)
     PrivateServer own; // a user with a password, whatever the suite's server is
     ASSERT_TRUE(own.Started());
     own.Use(settings->Accounts[0]);
-    settings->Accounts[0].Ftps = 0; // the private server speaks plain FTP
+    settings->Accounts[0].Protocol = static_cast<int>(FtpProtocol::Ftp); // the private server speaks plain FTP
     settings->Accounts[0].Password = "not the password";
     auto panel = MakePanel();
     ASSERT_TRUE(panel->ConnectCurrent());

@@ -5,11 +5,16 @@
 #include "ftp/ui/AccountListDialog.h"
 
 #include "base/SettingsRecord.h"
+#include "ftp/AccountSecrets.h"
 #include "support/ScriptedPrompt.h"
+#include "support/ftp/MemorySecretStore.h"
 #include "support/TempFolder.h"
+#include "support/ui/Shots.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -34,21 +39,32 @@ FtpAccount Filled()
     a.RemoteInitialFolder = "/public_html/";
     a.LastLocalFolder = "/home/y/site/img/";
     a.LastRemoteFolder = "/public_html/img/";
-    a.Ftps = 1;
+    a.Protocol = 1;
     a.Port = 2121;
+    a.Excludes = "*.psd\ndrafts/*";
     return a;
 }
 
 TEST(AccountDialog, ShowsTheAccountAndGivesItBackUnchanged)
 {
     ScriptedPrompt prompt;
+    // Pictures of the dialog for each protocol.
+    for (int protocol : {0, 1, 2}) {
+        FtpAccount shown = Filled();
+        shown.Protocol = protocol;
+        shown.Port = DefaultPort(protocol);
+        if (protocol == 2) shown.KeyFile = "/home/y/.ssh/id_ed25519";
+        AccountDialog pictured(shown, QStringLiteral("変更"), "/opt/", prompt);
+        pictured.adjustSize();
+        SaveShot(&pictured, QStringLiteral("159-account-") + QStringList{"ftp", "ftps", "sftp"}[protocol]);
+    }
     AccountDialog dialog(Filled(), QStringLiteral("変更"), "/opt/", prompt);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("変更"));
     EXPECT_EQ(dialog.SettingName->text(), QStringLiteral("私のサーバ"));
     EXPECT_EQ(dialog.Password->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(dialog.UseLastFolders->isChecked());
     EXPECT_TRUE(dialog.PassiveMode->isChecked());
-    EXPECT_TRUE(dialog.Ftps->isChecked());
+    EXPECT_EQ(dialog.Protocol->currentIndex(), 1);
     EXPECT_EQ(dialog.Port->value(), 2121);
     EXPECT_EQ(dialog.Browse->toolTip(), QStringLiteral("参照"));
     dialog.accept();
@@ -72,8 +88,9 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
 
     dialog.Password->setText(QStringLiteral("pw"));
     dialog.RemoteFolder->setText(QStringLiteral("/public_html"));
+    dialog.Excludes->setPlainText(QStringLiteral("*.bak"));
     dialog.UseLastFolders->setChecked(false);
-    dialog.Ftps->setChecked(true);
+    dialog.Protocol->setCurrentIndex(1);
     dialog.Port->setValue(990);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -81,8 +98,51 @@ TEST(AccountDialog, OkStopsAtTheFirstMissingFieldInOrder)
     EXPECT_EQ(a.SettingName, "host");
     EXPECT_EQ(a.RemoteInitialFolder, "/public_html/");
     EXPECT_EQ(a.StartAtInitialFolders, 1);
-    EXPECT_EQ(a.Ftps, 1);
+    EXPECT_EQ(a.Protocol, 1);
     EXPECT_EQ(a.Port, 990);
+    EXPECT_EQ(a.Excludes, "*.bak");
+}
+
+// The port follows the protocol (21, 21, 22) until the user sets one of
+// their own; SFTP shows the key file and its passphrase, needs no password,
+// and its key file comes from the browse button.
+TEST(AccountDialog, ThePortFollowsTheProtocolAndSftpTakesAKeyFileInsteadOfAPassword)
+{
+    ScriptedPrompt prompt;
+    AccountDialog dialog(FtpAccount{}, QStringLiteral("追加"), "/opt/", prompt);
+    dialog.show();
+    EXPECT_FALSE(dialog.KeyFile->isVisible());
+    struct Step {
+        int protocol;
+        int port;
+    } const steps[] = {{2, 22}, {1, 21}, {0, 21}, {2, 22}};
+    for (const Step& s : steps) {
+        dialog.Protocol->setCurrentIndex(s.protocol);
+        EXPECT_EQ(dialog.Port->value(), s.port) << s.protocol;
+    }
+    EXPECT_TRUE(dialog.KeyFile->isVisible());
+    EXPECT_TRUE(dialog.Passphrase_->isVisible());
+    EXPECT_EQ(dialog.Passphrase_->echoMode(), QLineEdit::Password);
+    // A port of the user's own stays.
+    dialog.Port->setValue(2222);
+    dialog.Protocol->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Port->value(), 2222);
+    dialog.Protocol->setCurrentIndex(2);
+    EXPECT_EQ(dialog.Port->value(), 2222);
+
+    prompt.openChoices.push_back({"/home/me/.ssh/id_ed25519"});
+    dialog.KeyBrowse->click();
+    EXPECT_EQ(dialog.KeyFile->text(), QStringLiteral("/home/me/.ssh/id_ed25519"));
+    dialog.Passphrase_->setText(QStringLiteral("kp"));
+    dialog.Server->setText(QStringLiteral("host"));
+    dialog.UserName->setText(QStringLiteral("me"));
+    dialog.accept(); // no password: the key or the agent logs in
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Account().Protocol, 2);
+    EXPECT_EQ(dialog.Account().Port, 2222);
+    EXPECT_EQ(dialog.Account().KeyFile, "/home/me/.ssh/id_ed25519");
+    EXPECT_EQ(dialog.Passphrase(), "kp");
+    EXPECT_THAT(prompt.Messages(), ::testing::IsEmpty());
 }
 
 TEST(AccountDialog, BrowseStartsAtTheProgramFolderForANewAccount)
@@ -193,3 +253,40 @@ TEST_F(AccountListDialogTest, ConnectChoosesTheSelectedAccountOrCancels)
 }
 
 } // namespace
+
+// With the page's secrets, the list dialog shows the keyring's password in
+// the account dialog and puts the edited one back there; the settings record
+// keeps none. A keyring that refuses keeps it for this run and says so.
+TEST(AccountListDialogSecrets, PasswordsGoToTheKeyringNotTheRecord)
+{
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refusing keyring" : "keyring");
+        TempFolder program;
+        SettingsRecord s(program.File("tagloom2"), 1);
+        s.ACCOUNT_NUM = 1;
+        s.Accounts[0] = Filled();
+        s.Accounts[0].Password.clear();
+        MemorySecretStore store;
+        store.entries[SecretKey(s.Accounts[0], SecretKind::Password)] = "old";
+        if (refuses) store.fault = MemorySecretStore::Fault::RefuseWrites;
+        AccountSecrets secrets(&store);
+        ScriptedPrompt prompt;
+        std::string shown;
+        AccountListDialog dialog(s, "/opt/", prompt, [&](const FtpAccount& a, const QString&) {
+            shown = a.Password;
+            FtpAccount edited = a;
+            edited.Password = "new";
+            return std::optional<FtpAccount>(edited);
+        });
+        dialog.SetSecrets(&secrets);
+        dialog.Names->setCurrentRow(0);
+        dialog.Change->click();
+        EXPECT_EQ(shown, "old");
+        EXPECT_EQ(s.Accounts[0].Password, "");
+        std::string now;
+        ASSERT_EQ(secrets.Find(s.Accounts[0], SecretKind::Password, now), SecretStatus::Ok);
+        EXPECT_EQ(now, "new");
+        EXPECT_EQ(store.entries[SecretKey(s.Accounts[0], SecretKind::Password)], refuses ? "old" : "new");
+        EXPECT_EQ(prompt.Messages().size(), refuses ? 1u : 0u);
+    }
+}

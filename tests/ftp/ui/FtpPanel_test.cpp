@@ -6,6 +6,7 @@
 #include "base/CommandIds.h"
 #include "base/MenuResources.h"
 #include "base/SettingsRecord.h"
+#include "ftp/AccountSession.h"
 #include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/FtpListView.h"
 
@@ -35,7 +36,7 @@ TEST(FtpPanelOffline, CommandsAreInertUntilConnectedAndRightClicksAskForTheirMen
         EXPECT_TRUE(panel.OnCommand(id)) << id;
     }
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_FALSE(panel.RunSessionJob([](FtpSession&) {}, {}));
+    EXPECT_FALSE(panel.RunSessionJob([](RemoteSession&) {}, {}));
 
     // Styles and DOT work at any time and show their marks.
     panel.OnCommand(ID_FTP_LIST_LARGE_ICONS);

@@ -1,0 +1,40 @@
+// The steps before a publish moves anything, shared by tagloom2-ftp publish
+// and the FTP page's "サイトへ公開": enter (or, unless a dry run, make) the
+// remote folder, read the local folder meanwhile, load the record of that
+// server, login and folder, work out the plan and check the files about to
+// be overwritten or deleted on the server. Runs on the session's thread.
+#pragma once
+#include "ftp/PublishPlan.h"
+#include "ftp/PublishRecord.h"
+#include "ftp/RemoteSession.h"
+
+#include <string>
+#include <vector>
+
+struct PublishRequest {
+    std::string localRoot;
+    std::string remoteDir;
+    // "scheme://user@host:port": with the remote folder it names the record.
+    std::string server;
+    std::string previewName = "Tagview"; // the program's preview files stay local
+    std::string patterns;                // exclude globs, one per line
+    bool deleteRemoved = false;
+    bool force = false;
+    bool dryRun = false;
+};
+
+struct PreparedPublish {
+    bool ok = false;
+    std::string error;          // when not ok and the session has not said why
+    std::string remoteRoot;     // absolute, as the server names it
+    PublishRecord record;
+    PublishPlan plan;
+    std::vector<std::string> notes; // files left out and why
+};
+
+// "scheme://user@host:port" of a login, for PublishRequest::server.
+std::string PublishServerName(const std::string& scheme, const std::string& user, const std::string& host, int port);
+
+// Fills `out` (the record holds an open file, so it is filled in place);
+// false when a step failed (out.error, or the session's report, says why).
+bool PreparePublish(RemoteSession& session, const PublishRequest& request, PreparedPublish& out);
