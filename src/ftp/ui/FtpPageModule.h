@@ -33,6 +33,8 @@ public:
     virtual QWidget* Widget() = 0;
     // "接続先設定", then the connect step when it closes with "接続".
     virtual void RunConnectDialog() = 0;
+    // Closing the page: asks first while transfers are unfinished.
+    virtual bool CanClose() = 0;
 };
 
 // What the module hands the program. `abi` is kFtpModuleAbi of the program

@@ -91,7 +91,7 @@ public:
     void CancelTransfers();
     void RetryFailed();
     // Closing the page: asks first while transfers are unfinished.
-    bool CanClose();
+    bool CanClose() override;
     // "サイトへ公開": the plan of the local folder shown against the remote
     // one, then the ticked items (FtpPanelPublish.cpp).
     void PublishSite();

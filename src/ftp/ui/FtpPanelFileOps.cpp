@@ -11,6 +11,7 @@
 #include "ftp/ui/LocalTrash.h"
 #include "ftp/ui/PropertiesDialog.h"
 #include "ftp/ui/FtpSessionController.h"
+#include "ftp/ui/ThreadPrompt.h"
 
 #include <QStringList>
 

@@ -62,4 +62,4 @@ bool FtpContent::OnUpdateCommand(int id, CommandState& state)
     return true;
 }
 
-bool FtpContent::CanClosePage() { return panel_->CanClose(); }
+bool FtpContent::CanClosePage() { return !page_ || page_->CanClose(); }

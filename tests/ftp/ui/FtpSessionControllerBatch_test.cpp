@@ -64,7 +64,7 @@ protected:
     RecordingListener listener; // the worker's reports arrive on its thread; read after the join only
     ScriptedPrompt ui;
     FtpSessionController runner{listener, ui};
-    FtpSession& session = runner.Session();
+    FtpSession& session = runner.Session().Ftp();
     Ends ends;
     int progressCalls = 0;
     quint64 lastSize = 0;
