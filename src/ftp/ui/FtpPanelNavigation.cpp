@@ -2,6 +2,7 @@
 // batch transfers. Every server command goes through the controller's worker.
 #include "base/Paths.h"
 #include "ftp/FileOpPrompt.h"
+#include "base/Ascii.h"
 #include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"
@@ -102,8 +103,11 @@ bool FtpPanel::GatherSecrets(const FtpAccount& account, AccountLogin& login)
     const SecretStatus found = secrets.Find(account, SecretKind::Password, login.password);
     if (found == SecretStatus::Unavailable && secrets.ShouldTellUnavailable())
         prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
-    // An SFTP login may go by key or agent alone.
-    if (found != SecretStatus::Ok && (!sftp || found != SecretStatus::NotFound)) {
+    // An SFTP login may go by key or agent alone, and an anonymous FTP login
+    // needs no secret: such a server takes any password, an empty one too.
+    const bool anonymous =
+        !sftp && (ascii::EqualNoCase(account.UserName, "anonymous") || ascii::EqualNoCase(account.UserName, "ftp"));
+    if (found != SecretStatus::Ok && !anonymous && (!sftp || found != SecretStatus::NotFound)) {
         std::optional<SecretAnswer> typed = AskSecret(account, SecretKind::Password);
         if (!typed) return false;
         login.password = typed->secret;

@@ -115,7 +115,7 @@ TEST_F(MenuWalk, EveryEntryIsEnabledInSomeState)
     // What needs a connection and a chosen file is checked against a real
     // server with the page's tests; here the page must own it.
     CTagloom2View* ftp = Frame().ActiveView();
-    std::set<int> needConnection = {ID_FTP_DISCONNECT, ID_FTP_REFRESH};
+    std::set<int> needConnection = {ID_FTP_DISCONNECT, ID_FTP_REFRESH, ID_FTP_PUBLISH};
     CollectIds(FtpLocalContextMenu154(), needConnection);
     CollectIds(FtpRemoteContextMenu155(), needConnection);
     for (int id : needConnection) {

@@ -45,7 +45,7 @@ TEST_F(FtpPanelServer, ConnectFillsBothListsAndLogsTheLoginMasked)
     // and every entry of both lists' right-click menus are on.
     Select(panel->Local(), {"a.html"});
     Select(panel->Remote(), {"r1.txt"});
-    std::vector<int> ids = {ID_FTP_REFRESH, ID_FTP_DISCONNECT};
+    std::vector<int> ids = {ID_FTP_REFRESH, ID_FTP_DISCONNECT, ID_FTP_PUBLISH};
     for (const auto* menu : {&menus::FtpLocalContextMenu154(), &menus::FtpRemoteContextMenu155()})
         for (const menus::MenuEntry& entry : *menu)
             if (entry.id != 0) ids.push_back(entry.id);
