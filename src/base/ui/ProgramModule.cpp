@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <vector>
+#include <memory>
 #include <QStringList>
 
 namespace programmodule {
@@ -43,8 +45,10 @@ void* LoadEntry(const QString& fileName, const char* entrySymbol, QString* error
         if (error) *error = QStringLiteral("%1 が見つかりません。").arg(fileName);
         return nullptr;
     }
-    // Never unloaded: the module's objects live until the program ends.
-    auto* library = new QLibrary(file);
+    // Never unloaded: the module's objects live until the program ends. The
+    // handles stay listed (a QLibrary going away does not unload its library).
+    static std::vector<std::unique_ptr<QLibrary>> loaded;
+    QLibrary* library = loaded.emplace_back(std::make_unique<QLibrary>(file)).get();
     void* entry = reinterpret_cast<void*>(library->resolve(entrySymbol));
     if (!entry && error) *error = library->errorString();
     return entry;
