@@ -1,5 +1,7 @@
 #include "ftp/AccountSecrets.h"
 
+#include "base/Ascii.h"
+
 #include <algorithm>
 
 std::string SecretKey(const FtpAccount& account, SecretKind kind)
@@ -74,4 +76,10 @@ bool AccountSecrets::ShouldTellUnavailable()
 bool HoldPasswords(const FtpAccount* accounts, int count)
 {
     return std::any_of(accounts, accounts + std::max(count, 0), [](const FtpAccount& a) { return !a.Password.empty(); });
+}
+
+bool IsAnonymousLogin(const FtpAccount& account)
+{
+    return account.Protocol != static_cast<int>(FtpProtocol::Sftp)
+           && (ascii::EqualNoCase(account.UserName, "anonymous") || ascii::EqualNoCase(account.UserName, "ftp"));
 }

@@ -29,6 +29,10 @@ struct MoveResult {
     bool unavailable = false; // no keyring answered; nothing was touched
 };
 
+// An anonymous FTP login ("anonymous" or "ftp", any case): such a server
+// takes any password, an empty one too, so none is asked for.
+bool IsAnonymousLogin(const FtpAccount& account);
+
 // Whether any of accounts[0 .. count-1] still holds its password: the
 // program then loads the FTP module at start-up to move them.
 bool HoldPasswords(const FtpAccount* accounts, int count);

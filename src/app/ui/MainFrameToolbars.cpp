@@ -86,8 +86,7 @@ void CMainFrame::ApplyToolbars(const ToolbarChoice& choice)
         const UserToolbar& wanted = userToolbars_.At(slot);
         const QString title = QString::fromStdString(wanted.name);
         if (!bar) bar = AddFrameToolBar(title, QStringLiteral("UserToolBar%1").arg(slot + 1));
-        bar->setWindowTitle(title);
-        command->setText(MenuText(wanted.name));
+        bar->setWindowTitle(title); // the command's menu text follows from the update handler
         bar->clear();
         for (int id : wanted.commands) {
             QAction* a = Action(id);

@@ -2,7 +2,6 @@
 // batch transfers. Every server command goes through the controller's worker.
 #include "base/Paths.h"
 #include "ftp/FileOpPrompt.h"
-#include "base/Ascii.h"
 #include "base/SettingsRecord.h"
 #include "ftp/AccountList.h"
 #include "ftp/FolderChoice.h"
@@ -104,10 +103,8 @@ bool FtpPanel::GatherSecrets(const FtpAccount& account, AccountLogin& login)
     if (found == SecretStatus::Unavailable && secrets.ShouldTellUnavailable())
         prompt_.Message(accounttext::kNoKeyring, PromptIcon::Warning);
     // An SFTP login may go by key or agent alone, and an anonymous FTP login
-    // needs no secret: such a server takes any password, an empty one too.
-    const bool anonymous =
-        !sftp && (ascii::EqualNoCase(account.UserName, "anonymous") || ascii::EqualNoCase(account.UserName, "ftp"));
-    if (found != SecretStatus::Ok && !anonymous && (!sftp || found != SecretStatus::NotFound)) {
+    // needs no secret.
+    if (found != SecretStatus::Ok && !IsAnonymousLogin(account) && (!sftp || found != SecretStatus::NotFound)) {
         std::optional<SecretAnswer> typed = AskSecret(account, SecretKind::Password);
         if (!typed) return false;
         login.password = typed->secret;
