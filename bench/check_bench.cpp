@@ -5,7 +5,8 @@
 //  - completion on a 5 MB page: from the key to the list shown, for "<",
 //    "</" deep in the page, a blank inside a tag and a quote opening a value
 //    (target: at most 16 ms), beside the same key in an editor without
-//    completion.
+//    completion and in plain QScintilla; the repaint that follows each key
+//    is timed apart, for all three alike.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "BenchSupport.h"
 #include "check/HtmlCheck.h"
@@ -80,9 +81,14 @@ void CheckPause()
     std::printf("  of which the check alone    median %7.1f ms  max %7.1f ms\n", t.median, t.max);
 }
 
-Stats TimeKey(QsciScintilla& editor, const std::string& before, const char* keys, HtmlCompleter* completer)
+struct KeyStats {
+    Stats key;     // from the key to the list shown
+    Stats repaint; // the editor's repaint that follows, outside the key's time
+};
+
+KeyStats TimeKey(QsciScintilla& editor, const std::string& before, const char* keys, HtmlCompleter* completer)
 {
-    std::vector<double> times;
+    std::vector<double> times, repaints;
     for (int run = 0; run < 21; ++run) {
         editor.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         // The text before the caret ends with all but the last key.
@@ -100,10 +106,13 @@ Stats TimeKey(QsciScintilla& editor, const std::string& before, const char* keys
             return {};
         }
         times.push_back(ms);
+        const auto paintStart = Clock::now();
+        editor.viewport()->repaint();
+        repaints.push_back(Ms(Clock::now() - paintStart));
         editor.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         editor.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
     }
-    return Of(times);
+    return {Of(times), Of(repaints)};
 }
 
 void CompletionKeys()
@@ -137,9 +146,10 @@ void CompletionKeys()
         {"quote in a value (values)", "<a target=", "\""},
     };
     for (const Case& c : cases) {
-        const Stats s = TimeKey(with, c.before, c.key, completer);
-        const Stats r = TimeKey(without, c.before, c.key, nullptr);
-        const Stats q = TimeKey(plain, c.before, c.key, nullptr);
+        const KeyStats k = TimeKey(with, c.before, c.key, completer);
+        const KeyStats r = TimeKey(without, c.before, c.key, nullptr);
+        const KeyStats q = TimeKey(plain, c.before, c.key, nullptr);
+        const Stats& s = k.key;
         // The list's own part: the look back, the choices and showing them.
         std::vector<double> own;
         with.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, c.key); // the key's character, as typed
@@ -154,7 +164,10 @@ void CompletionKeys()
         const Stats o = Of(own);
         std::printf("  %-32s median %6.2f ms  max %6.2f ms | the list alone median %5.2f ms  max %5.2f ms"
                     " | without completion median %6.2f ms | plain QScintilla median %6.2f ms\n",
-                    c.name, s.median, s.max, o.median, o.max, r.median, q.median);
+                    c.name, s.median, s.max, o.median, o.max, r.key.median, q.key.median);
+        std::printf("  %-32s the repaint after the key: median %6.2f ms | without completion %6.2f ms"
+                    " | plain QScintilla %6.2f ms\n",
+                    "", k.repaint.median, r.repaint.median, q.repaint.median);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorChangeBatch.h"
 #include "editor/ui/EmphasisLexer.h"
 #include "editor/ui/Ruler.h"
 
@@ -45,25 +46,6 @@ EditorControl::FontChooser& Chooser()
 }
 
 } // namespace
-
-// Change notifications of one user action or one call (a typed character
-// that replaces a selection is a deletion and an insertion) go out as one.
-class EditorControl::ChangeBatch {
-public:
-    explicit ChangeBatch(EditorControl& e) : e_(e) { ++e_.batchDepth_; }
-    ~ChangeBatch()
-    {
-        if (--e_.batchDepth_ == 0 && e_.changedInBatch_) {
-            e_.changedInBatch_ = false;
-            emit e_.parentNotify(edctl::kMsgTextChanged);
-        }
-    }
-    ChangeBatch(const ChangeBatch&) = delete;
-    ChangeBatch& operator=(const ChangeBatch&) = delete;
-
-private:
-    EditorControl& e_;
-};
 
 // The editor's text after an edit, for OffsetIndex::Update.
 class EditorControl::ScintillaSource : public OffsetIndex::TextSource {
@@ -147,6 +129,7 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     loading_ = false;
+    pending_.reset(); // an edit before the load is gone with the old text
     index_.Build(utf8);
     UpdateLineNumberWidth();
     addressesDirty_ = true;
@@ -205,30 +188,16 @@ std::string_view EditorControl::Utf8Range(long start, long end) const
     return p ? std::string_view(p, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 
-void EditorControl::OnModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int,
-                               int)
-{
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || loading_) return;
-    index_.Update(*source_, static_cast<std::size_t>(position),
-                  (type & SC_MOD_INSERTTEXT) ? static_cast<std::size_t>(length) : 0, linesAdded);
-    if (linesAdded != 0) UpdateLineNumberWidth();
-    addressesDirty_ = true;
-    if (batchDepth_ > 0)
-        changedInBatch_ = true;
-    else
-        emit parentNotify(edctl::kMsgTextChanged);
-}
-
 // --- offsets -----------------------------------------------------------------
 
 long EditorControl::PositionFromOffset(std::size_t offset) const
 {
-    offset = std::min(offset, index_.Cp932Size());
-    const std::size_t line = index_.LineOfCp932(offset);
-    const std::size_t within = offset - index_.Cp932LineStart(line);
-    const std::size_t lineStart = index_.Utf8LineStart(line);
-    const std::size_t contentEnd = index_.Utf8LineStart(line + 1) - index_.LineEndLength(line);
-    const std::size_t contentLength = index_.Cp932ContentLength(line);
+    offset = std::min(offset, Idx().Cp932Size());
+    const std::size_t line = Idx().LineOfCp932(offset);
+    const std::size_t within = offset - Idx().Cp932LineStart(line);
+    const std::size_t lineStart = Idx().Utf8LineStart(line);
+    const std::size_t contentEnd = Idx().Utf8LineStart(line + 1) - Idx().LineEndLength(line);
+    const std::size_t contentLength = Idx().Cp932ContentLength(line);
     if (within >= contentLength) return static_cast<long>(contentEnd + (within - contentLength)); // line ends are ASCII
     const std::string_view text = Utf8Range(static_cast<long>(lineStart), static_cast<long>(contentEnd));
     return static_cast<long>(lineStart + OffsetIndex::Utf8PrefixFor(text, within));
@@ -236,25 +205,25 @@ long EditorControl::PositionFromOffset(std::size_t offset) const
 
 std::size_t EditorControl::OffsetFromPosition(long position) const
 {
-    const std::size_t pos = std::min(static_cast<std::size_t>(std::max(0L, position)), index_.Utf8Size());
-    const std::size_t line = index_.LineOfUtf8(pos);
-    const std::size_t lineStart = index_.Utf8LineStart(line);
-    return index_.Cp932LineStart(line)
+    const std::size_t pos = std::min(static_cast<std::size_t>(std::max(0L, position)), Idx().Utf8Size());
+    const std::size_t line = Idx().LineOfUtf8(pos);
+    const std::size_t lineStart = Idx().Utf8LineStart(line);
+    return Idx().Cp932LineStart(line)
            + OffsetIndex::Cp932Length(Utf8Range(static_cast<long>(lineStart), static_cast<long>(pos)));
 }
 
 std::size_t EditorControl::LineLengthCp932(int line) const
 {
-    if (line < 0 || static_cast<std::size_t>(line) >= index_.LineCount()) return 0;
-    return index_.Cp932ContentLength(static_cast<std::size_t>(line));
+    if (line < 0 || static_cast<std::size_t>(line) >= Idx().LineCount()) return 0;
+    return Idx().Cp932ContentLength(static_cast<std::size_t>(line));
 }
 
 std::string EditorControl::LineCp932(int line) const
 {
-    if (line < 0 || static_cast<std::size_t>(line) >= index_.LineCount()) return {};
+    if (line < 0 || static_cast<std::size_t>(line) >= Idx().LineCount()) return {};
     const auto l = static_cast<std::size_t>(line);
-    const std::size_t start = index_.Utf8LineStart(l);
-    const std::size_t end = index_.Utf8LineStart(l + 1) - index_.LineEndLength(l);
+    const std::size_t start = Idx().Utf8LineStart(l);
+    const std::size_t end = Idx().Utf8LineStart(l + 1) - Idx().LineEndLength(l);
     return textcodec::Utf8ToCp932(Utf8Range(static_cast<long>(start), static_cast<long>(end)));
 }
 
@@ -268,7 +237,7 @@ int EditorControl::CaretColumnCp932() const
 {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const std::size_t offset = OffsetFromPosition(caret);
-    return static_cast<int>(offset - index_.Cp932LineStart(index_.LineOfCp932(offset)));
+    return static_cast<int>(offset - Idx().Cp932LineStart(Idx().LineOfCp932(offset)));
 }
 
 // --- bookmarks -----------------------------------------------------------------

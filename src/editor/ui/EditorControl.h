@@ -75,7 +75,7 @@ public:
     // not code page 932, NUL included, travel as U+F700 + byte).
     void SetCp932Text(std::string_view text);
     std::string Cp932Text() const;
-    std::size_t Cp932Length() const { return index_.Cp932Size(); }
+    std::size_t Cp932Length() const { return Idx().Cp932Size(); }
     void ReplaceSelectionCp932(std::string_view text); // one undo step; the caret ends after the new text
     // The same text as the editor holds it: UTF-8, raw bytes as U+F700 + byte.
     // A page in another code than code page 932 is loaded and saved this way,
@@ -94,7 +94,7 @@ public:
     std::size_t OffsetFromPosition(long position) const;
     std::size_t LineLengthCp932(int line) const;  // 0-based line, without its line end; 0 out of range
     std::string LineCp932(int line) const;        // 0-based line, without its line end; "" out of range
-    const OffsetIndex& Index() const { return index_; }
+    const OffsetIndex& Index() const { return Idx(); }
 
     void SetBookmark(int line, bool on); // 0-based lines
     bool HasBookmark(int line) const;
@@ -180,6 +180,10 @@ private:
 
     void OnModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int,
                     int, int);
+    // The index as of the current text: an edit seen only from its "before"
+    // notification is brought in first.
+    const OffsetIndex& Idx() const;
+    void ApplyPendingEdit() const;
     void OnUpdateUi(int updated);
     void ApplyLook();
     void UpdateLineNumberWidth();
@@ -189,9 +193,21 @@ private:
     int CaretColumnCp932() const;
     bool TakesFiles(const QMimeData* data, bool drop) const;
 
-    OffsetIndex index_;
-    std::unique_ptr<ScintillaSource> source_;
+    // One insertion or deletion the index has not taken in yet: inside a
+    // batch the editor reports each edit before it happens (see ChangeBatch),
+    // and the text after it is there by the next notification, query or the
+    // end of the batch.
+    struct PendingEdit {
+        std::size_t position;
+        std::size_t inserted; // 0 for a deletion
+        std::size_t linesBefore;
+    };
+    mutable OffsetIndex index_;
+    mutable std::optional<PendingEdit> pending_;
+    mutable bool linesChanged_ = false;
+    std::unique_ptr<OffsetIndex::TextSource> source_; // a ScintillaSource
     int batchDepth_ = 0;
+    long batchEventMask_ = 0;
     bool changedInBatch_ = false;
     bool loading_ = false;
     bool addressesDirty_ = true;

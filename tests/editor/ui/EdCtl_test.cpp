@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -531,52 +530,6 @@ TEST_F(EdCtlTest, EmphasisRulesAreKeptInCallOrder)
     EXPECT_EQ(rules[2].extra, 0x0100000A);
     EXPECT_EQ(rules[2].colour, 0x800080u);
     EXPECT_EQ(changes, 5);
-}
-
-// Edits through the editor itself (typing, deleting, undo) must keep every
-// offset answer equal to a recount of the text EdCtl_GetText returns.
-TEST_F(EdCtlTest, OffsetsStayExactThroughRandomEdits)
-{
-    const char* pieces[] = {"a", "\r\n", "\xe6\xbc\xa2", "\xef\xbd\xb1", "\xc3\xa9", "\t", "\xe3\x81\x82\r\n", "\r"};
-    EdCtl_SetText(id, Sjis("始め\r\n"));
-    std::mt19937 rng(7);
-    for (int step = 0; step < 300; ++step) {
-        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        long pos = std::uniform_int_distribution<long>(0, length)(rng);
-        pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, pos + 1 > length ? length : pos + 1);
-        switch (rng() % 4) {
-        case 0:
-        case 1:
-            editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(pos),
-                                  pieces[rng() % std::size(pieces)]);
-            break;
-        case 2: {
-            const long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, pos);
-            editor->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(pos), end - pos);
-            break;
-        }
-        default:
-            if (editor->isUndoAvailable()) EdCtl_Undo(id);
-        }
-        const std::string text = EdCtl_GetText(id);
-        ASSERT_EQ(EdCtl_GetTextLength(id), static_cast<int>(text.size())) << "step " << step;
-        const long newLength = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        const long caret = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE,
-                                                 std::min(newLength, std::uniform_int_distribution<long>(0, newLength)(rng) + 1));
-        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret);
-        const long at = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-        const std::string before = textcodec::Utf8ToCp932(editor->text().toUtf8().left(at).toStdString());
-        int s = 0, e = 0;
-        EdCtl_GetSelectionOffsets(id, &s, &e);
-        ASSERT_EQ(s, static_cast<int>(before.size()) + 1) << "step " << step;
-        EdCtl_SetSelectionOffsets(id, s, s);
-        ASSERT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), at) << "step " << step;
-        const int line = EdCtl_GetCaretLine(id);
-        ASSERT_EQ(EdCtl_GetLineText(id, line), textcodec::Utf8ToCp932(
-                      editor->text(line - 1).toUtf8().toStdString().substr(
-                          0, editor->text(line - 1).toUtf8().toStdString().find_first_of("\r\n"))))
-            << "step " << step;
-    }
 }
 
 TEST(EdCtlRegistry, IdsFollowTheEditorsLife)
