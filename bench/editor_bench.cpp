@@ -7,7 +7,9 @@
 //  - offset operations on a 5 MB page, averaged over many calls, on a quiet
 //    text and right after edits, against the raw UTF-8 position calls
 //    (target: each below a millisecond).
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; with
+// the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
+// times CPU time instead of wall time (see Clock).
 #include "BenchSupport.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -27,8 +31,30 @@
 
 namespace {
 
-using bench::Clock;
-using bench::Ms;
+// The wall clock, or with TAGLOOM2_BENCH_CPU set in the environment the
+// calling thread's CPU time (system time included): on a machine that other
+// work shares, the wall clock mostly measures the others. All of the work
+// timed here runs on this thread.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<Clock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept
+    {
+        static const bool cpu = std::getenv("TAGLOOM2_BENCH_CPU") != nullptr;
+        if (!cpu) return time_point(std::chrono::steady_clock::now().time_since_epoch());
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+    }
+};
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // An HTML page with Japanese text in about a third of its characters, as
 // code page 932 bytes, of at least `bytes` bytes.
@@ -51,6 +77,16 @@ double MedianMs(int runs, const std::function<Clock::duration()>& f)
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
+
+// Opening a page file: the whole, and the median of each step.
+struct OpenTimes {
+    double total, read, decode, set, preview;
+    void Print() const
+    {
+        std::printf("    read %.1f ms, find the code and convert %.1f ms, into the editor %.1f ms, preview file %.1f ms\n",
+                    read, decode, set, preview);
+    }
+};
 
 struct OpTimes {
     double avgUs = 0;
@@ -131,32 +167,46 @@ int main(int argc, char** argv)
             std::ofstream out(pagePath, std::ios::binary);
             out.write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
         }
-        return MedianMs(5, [&] {
+        std::vector<double> steps[4];
+        const double total = MedianMs(5, [&] {
             const int id = nextId++;
             EdCtl_Create(id, nullptr, 0, 0, 800, 600);
             const auto t0 = Clock::now();
             std::string bytes, error;
             pagetext::ReadFile(pagePath, bytes, error);
+            const auto t1 = Clock::now();
             const DecodedPage page = DecodePage(bytes, PageFormat{}, kNkfFull);
+            const auto t2 = Clock::now();
             EdCtl_SetUnicodeText(id, page.utf8);
+            const auto t3 = Clock::now();
             preview::WritePreviewFile(previewPath, page.utf8); // as a page does: the text just loaded
-            const auto t = Clock::now() - t0;
+            const auto t4 = Clock::now();
             EdCtl_Destroy(id);
-            return t;
+            steps[0].push_back(Ms(t1 - t0));
+            steps[1].push_back(Ms(t2 - t1));
+            steps[2].push_back(Ms(t3 - t2));
+            steps[3].push_back(Ms(t4 - t3));
+            return t4 - t0;
         });
+        for (auto& step : steps) std::sort(step.begin(), step.end());
+        return OpenTimes{total, steps[0][2], steps[1][2], steps[2][2], steps[3][2]};
     };
-    const double open = timeOpen(page10);
-    const double openUtf8 = timeOpen(utf8Page10);
+    const OpenTimes open = timeOpen(page10);
+    const OpenTimes openUtf8 = timeOpen(utf8Page10);
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
-    std::printf("  open Shift_JIS file (read, detect, set, preview) %7.1f ms   ratio %.2f\n", open, open / reference);
-    std::printf("  open UTF-8 file (read, detect, set, preview)     %7.1f ms   ratio %.2f (target <= 1.5)\n", openUtf8,
-                openUtf8 / reference);
+    std::printf("  open Shift_JIS file (read, detect, set, preview) %7.1f ms   ratio %.2f (target <= 1.3)\n",
+                open.total, open.total / reference);
+    open.Print();
+    std::printf("  open UTF-8 file (read, detect, set, preview)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
+                openUtf8.total, openUtf8.total / reference);
+    openUtf8.Print();
 
     // --- offset operations ----------------------------------------------------
+    if (argc > 1 && std::string(argv[1]) == "load") return 0; // the load figures only
     const std::string page5 = MakePage(5 * 1000 * 1000);
     const int id = nextId++;
     EdCtl_Create(id, nullptr, 0, 0, 800, 600);

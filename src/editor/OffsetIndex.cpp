@@ -36,6 +36,19 @@ const LengthTable& Lengths()
 // UTF-8 and code page 932 lengths of the character at `i` (not ASCII).
 inline void NonAscii(std::string_view s, std::size_t i, const LengthTable& t, std::size_t& utf8, std::size_t& cp932)
 {
+    // Kana and kanji are three bytes led by E1-EC, EE or EF, where any two
+    // continuation bytes make a character (E0 and ED have narrower ranges):
+    // decoded here, as the bulk of a Japanese page, without the full check.
+    const unsigned char b0 = static_cast<unsigned char>(s[i]);
+    if (((b0 >= 0xE1 && b0 <= 0xEC) || b0 >= 0xEE) && b0 <= 0xEF && i + 2 < s.size()) {
+        const unsigned char b1 = static_cast<unsigned char>(s[i + 1]);
+        const unsigned char b2 = static_cast<unsigned char>(s[i + 2]);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            utf8 = 3;
+            cp932 = t.Of(static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)));
+            return;
+        }
+    }
     char32_t c;
     utf8 = textcodec::DecodeUtf8(s, i, c);
     if (utf8 == 0) {

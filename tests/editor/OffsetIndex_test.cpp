@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"raw_byte", "\xef\x9e\x81", 1},                    // U+F781
                       LengthCase{"raw_nul", "\xef\x9c\x80", 1},                     // U+F700
                       LengthCase{"not_utf8", "\xff\xfe", 2}, LengthCase{"cut_short", "\xe3\x81", 2},
+                      // Three bytes that look like a character but are none: one each.
+                      LengthCase{"surrogate", "\xed\xa0\x80", 3}, LengthCase{"overlong", "\xe0\x80\x80", 3},
+                      LengthCase{"second_not_continuation", "\xe3\x41\x82", 3},
+                      LengthCase{"third_not_continuation", "\xef\xbd\x41", 3},
                       LengthCase{"nul", std::string("a\0b", 3), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 

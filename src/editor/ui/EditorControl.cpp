@@ -121,9 +121,15 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     // A load is no edit the user could undo, and recording 10 MB of undo
     // history would double the time a large page takes to open.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    // Nobody here needs the load's change reports, and QScintilla would copy
+    // the whole text twice for each (once as UTF-16 for its accessibility
+    // event): a third of the time a large page takes to load.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_CLEARALL);
     // SCI_SETTEXT would stop at the first NUL; appending with a length keeps every byte.
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
