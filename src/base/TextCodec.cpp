@@ -140,43 +140,46 @@ bool ToUtf8(std::string_view in, std::string& out, bool strict)
         }
     };
     const std::size_t n = in.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
     for (std::size_t i = 0; i < n;) {
         // ASCII is identical in both codes: the common case, copied in runs.
         std::size_t run = i;
         while (run + 8 <= n) {
             std::uint64_t word;
-            std::memcpy(&word, in.data() + run, 8);
+            std::memcpy(&word, bytes + run, 8);
             if (word & 0x8080808080808080ULL) break;
             run += 8;
         }
-        while (run < n && static_cast<unsigned char>(in[run]) < 0x80) ++run;
-        std::memcpy(o, in.data() + i, run - i);
+        while (run < n && bytes[run] < 0x80) ++run;
+        std::memcpy(o, bytes + i, run - i);
         o += run - i;
         i = run;
-        if (i >= n) break;
-        const unsigned char b = static_cast<unsigned char>(in[i]);
-        if (i + 1 < n && cp932::IsDoubleByteChar(b, static_cast<unsigned char>(in[i + 1]))) {
-            const char16_t u = t.dbcs[b << 8 | static_cast<unsigned char>(in[i + 1])];
-            if (u != 0) {
-                put(u);
+        // Then the run of characters beyond ASCII (Japanese text mostly is),
+        // without going back through the ASCII scan between them.
+        while (i < n && bytes[i] >= 0x80) {
+            const unsigned char b = bytes[i];
+            if (i + 1 < n && cp932::IsDoubleByteChar(b, bytes[i + 1])) {
+                const char16_t u = t.dbcs[b << 8 | bytes[i + 1]];
+                if (u != 0) {
+                    put(u);
+                } else {
+                    // A code the code page leaves undefined: both bytes go raw,
+                    // so that its trail byte cannot pair with the next byte and
+                    // change every character after it.
+                    if (strict) return false;
+                    put(kRawBytePlane + b);
+                    put(kRawBytePlane + bytes[i + 1]);
+                }
+                i += 2;
+            } else if (t.single[b] != 0) {
+                put(t.single[b]);
+                ++i;
             } else {
-                // A code the code page leaves undefined: both bytes go raw,
-                // so that its trail byte cannot pair with the next byte and
-                // change every character after it.
                 if (strict) return false;
                 put(kRawBytePlane + b);
-                put(kRawBytePlane + static_cast<unsigned char>(in[i + 1]));
+                ++i;
             }
-            i += 2;
-            continue;
-        } else if (t.single[b] != 0) {
-            put(t.single[b]);
-            ++i;
-            continue;
         }
-        if (strict) return false;
-        put(kRawBytePlane + b);
-        ++i;
     }
     out.assign(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
     return true;
@@ -262,6 +265,11 @@ std::size_t Cp932Length(char32_t c)
 bool IsCp932Defined(unsigned char lead, unsigned char trail)
 {
     return cp932::IsDoubleByteChar(lead, trail) && T().dbcs[lead << 8 | trail] != 0;
+}
+
+const char16_t* Cp932DoubleByteTable()
+{
+    return T().dbcs.data();
 }
 
 bool HasCp932Code(char32_t c)

@@ -29,6 +29,10 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 
 // True when code page 932 defines the double-byte code lead, trail.
 bool IsCp932Defined(unsigned char lead, unsigned char trail);
+// The same answer for a scan that asks about every character of a page: the
+// character of each double-byte code, indexed lead << 8 | trail, 0 where
+// the code page defines none. Valid for the life of the program.
+const char16_t* Cp932DoubleByteTable();
 
 // True when Utf8ToCp932 writes `c` as its own code (or raw byte), not "&#N;".
 bool HasCp932Code(char32_t c);

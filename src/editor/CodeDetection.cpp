@@ -130,6 +130,7 @@ Evidence ScanEuc(std::string_view text)
 // rare; a code the code page leaves undefined is a stray byte.
 Evidence ScanCp932(std::string_view text)
 {
+    const char16_t* const defined = textcodec::Cp932DoubleByteTable(); // once, not a call per character
     Evidence e;
     for (std::size_t i = NextHigh(text, 0); i < text.size(); i = NextHigh(text, i)) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -141,7 +142,7 @@ Evidence ScanCp932(std::string_view text)
         if (cp932::IsLeadByte(b)) {
             if (i + 1 == text.size()) break; // cut at the end
             const unsigned char t = static_cast<unsigned char>(text[i + 1]);
-            if (textcodec::IsCp932Defined(b, t)) {
+            if (cp932::IsTrailByte(t) && defined[b << 8 | t] != 0) {
                 ++e.chars;
                 if (b >= 0xED) ++e.rare;
                 i += 2;

@@ -30,6 +30,27 @@ TEST(TextCodec, BytesThatAreNotCp932SurviveBothWays)
     EXPECT_EQ(Cp932ToUtf8("\x85\x82\xa0"), "\xef\x9e\x85\xef\x9e\x82\xef\x9e\xa0");
 }
 
+// The decoder takes a run of characters beyond ASCII in one go: each kind of
+// byte next to each other kind, hand-checked.
+TEST(TextCodec, RunsOfCharactersBeyondAsciiDecodeByteForByte)
+{
+    const struct {
+        std::string cp932, utf8;
+    } cases[] = {
+        {"\x8a\xbf\xb1\x82\xa0", "\xe6\xbc\xa2\xef\xbd\xb1\xe3\x81\x82"},   // 漢 ｱ あ, no ASCII between
+        {"\x81\x40" "a\x81\x7e", "\xe3\x80\x80" "a\xc3\x97"},                      // "　" a "×": an ASCII trail byte
+        {"\x82\xa0\x80\x82\xa2", "\xe3\x81\x82\xef\x9e\x80\xe3\x81\x84"},  // a byte no code uses mid-run
+        {"\xb1\x85\x40\xb2", "\xef\xbd\xb1\xef\x9e\x85\xef\x9d\x80\xef\xbd\xb2"}, // an undefined code mid-run
+        {"\x82\xa0\x82", "\xe3\x81\x82\xef\x9e\x82"},                         // a lead byte at the very end
+        {"\x82\xa0\x82\x0d\x0a", "\xe3\x81\x82\xef\x9e\x82\r\n"},          // a lead byte before a line end
+        {"abcdefgh\xb1", "abcdefgh\xef\xbd\xb1"},                                 // after a whole word of ASCII
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
+        EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932);
+    }
+}
+
 // Every code the code page defines shows its character; a duplicate comes
 // back as the code Windows writes for that character.
 TEST(TextCodec, NecAndIbmExtensionsDecodeToTheirCharacters)
