@@ -29,10 +29,25 @@ install_missing() {
   fi
 }
 
+# build DIR [CMAKE_OPTION...] [-- TARGET...]
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@"
-  cmake --build "$dir" -j"$(nproc)"
+  local options=() targets=()
+  while (($#)) && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake -S . -B "$dir" "${options[@]}"
+  cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+}
+
+# timed WHAT COMMAND...: runs it and says how long it took, so that the
+# test command's parts can be held to CI's budget.
+timed() {
+  local what=$1; shift
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  echo "== $what: $((SECONDS - start)) s" >&2
+  return $status
 }
 
 mode=${1:-}
@@ -52,23 +67,34 @@ case "$mode" in
     exec ./build/tagloom2 "$@"
     ;;
   test)
-    install_missing
-    build build
-    # The core library and its tests once more under AddressSanitizer and
-    # UBSan, so that a memory or undefined-behaviour fault fails the run.
-    cmake -S . -B build-asan -DTAGLOOM2_SANITIZE=ON >/dev/null
-    mapfile -t core_tests < <(cmake --build build-asan --target help | sed -n 's/^\.\.\. \([a-z_]*\(_core_tests\|_fuzz_replay\)\)$/\1/p')
-    cmake --build build-asan -j"$(nproc)" --target "${core_tests[@]}"
-    (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -L core --output-on-failure -j2 --timeout 600)
-    # The SFTP engine and tagloom2-ftp against the real sshd, under the same
-    # sanitizers (the fixture starts the server).
-    cmake --build build-asan -j"$(nproc)" --target tagloom2-ftp sftp_server_tests cli_sftp_tests
-    (cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest -R '^sftp' --output-on-failure --timeout 600)
-    cd build
+    # Each part says how long it took: the whole command must stay within
+    # CI's 90 minutes on two cores (README, "Tests").
+    timed "install" install_missing
+    timed "build" build build
     # Browser tests need a real X server; everything else runs offscreen.
     # -noreset: tests start and stop in parallel, and a server that resets
     # whenever its last client leaves turns away the next one to connect.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j2 --timeout 600
+    (cd build && timed "tests" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+       ctest --output-on-failure -j2 --timeout 600)
+    # Everything once more under AddressSanitizer and UBSan, so that a memory
+    # or undefined-behaviour fault fails the run: the core and the fuzz
+    # corpora, the widgets and pages (ui, which start the program too), and
+    # the engines against real servers. Of the servers, pure-ftpd (IPv6),
+    # vsftpd-tls (TLS, and the FTP page over it) and sshd cover the paths the
+    # others repeat. The browser tests stay in the plain run above.
+    sanitizer_env=(ASAN_OPTIONS=detect_leaks=1
+                   LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
+                   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+    timed "ASan+UBSan build" build build-asan -DTAGLOOM2_SANITIZE=ON
+    (cd build-asan && timed "ASan+UBSan tests" env "${sanitizer_env[@]}" sh -c \
+       "ctest -L 'core|ui' --output-on-failure -j2 --timeout 600 &&
+        ctest -L ftp-server -R '^(pure-ftpd|vsftpd-tls|sftp|page_sftp)' --output-on-failure -j2 --timeout 600")
+    # ThreadSanitizer where the FTP page's worker meets the interface: the
+    # worker, its questions and progress, and the page against pyftpdlib.
+    timed "TSan build" build build-tsan -DTAGLOOM2_SANITIZE_THREAD=ON -- ftp_thread_tests
+    (cd build-tsan && timed "TSan tests" \
+       env TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/sanitizers/tsan.supp" \
+       ctest -L thread --output-on-failure -j2 --timeout 600)
     ;;
   *)
     echo "usage: bash tools/setup.sh run [-- FILE...] | test" >&2

@@ -8,7 +8,7 @@
 #include "app/ui/GeneralOptionsDialog.h"
 #include "app/ui/Looks.h"
 #include "base/ui/OfflineState.h"
-#include "app/ui/Tagloom2App.h"
+#include "app/ui/FrameOwner.h"
 #include "app/ui/ToolbarIcons.h"
 #include "app/ui/ToolLauncher.h"
 #include "app/ui/ToolsDialog.h"
@@ -78,7 +78,7 @@ const RadioGroup* FindRadioGroup(int id)
 
 } // namespace
 
-CMainFrame::CMainFrame(CTagloom2App* app) : app_(app), settings_(&app->Settings())
+CMainFrame::CMainFrame(FrameOwner* owner) : owner_(owner), settings_(&owner->Settings())
 {
     // The system's answer comes once the first page has been painted.
     connect(&OfflineState::Instance(), &OfflineState::changed, this, [this] { ScheduleCommandUpdate(); });
@@ -90,7 +90,7 @@ CMainFrame::~CMainFrame()
     // The one place the settings reach the INI file. The application object
     // tells the user of a failure once this window is gone.
     std::string error;
-    if (!settings_->Save(error)) app_->SettingsSaveError = error.empty() ? settings_->GetIniPath() : error;
+    if (!settings_->Save(error)) owner_->SettingsNotSaved(error.empty() ? settings_->GetIniPath() : error);
     // The pages go while the frame is still whole: their windows report
     // activation and caption changes to it as they close.
     disconnect(mdi_, nullptr, this, nullptr);
@@ -176,7 +176,7 @@ void CMainFrame::UpdateStatusBar()
 
 CTagloom2View* CMainFrame::CreatePage()
 {
-    auto* view = new CTagloom2View(*settings_, app_->UserPrompt(), [this](QDialog& dialog) { return ExecDialog(dialog); });
+    auto* view = new CTagloom2View(*settings_, owner_->UserPrompt(), [this](QDialog& dialog) { return ExecDialog(dialog); });
     auto* child = new CChildFrame(view, this);
     mdi_->addSubWindow(child);
     connect(view, &CTagloom2View::stateChanged, this, &CMainFrame::ScheduleCommandUpdate);
@@ -188,10 +188,10 @@ CTagloom2View* CMainFrame::CreatePage()
     connect(view, &CTagloom2View::pagesRequested, this, [this](const QStringList& paths) {
         std::vector<std::string> names;
         for (const QString& path : paths) names.push_back(path.toStdString());
-        app_->OpenPages(names);
+        owner_->OpenPages(names);
     });
     connect(view, &CTagloom2View::placeRequested, this, [this](const QString& path, int line, int column) {
-        app_->OpenPages({path.toStdString()});
+        owner_->OpenPages({path.toStdString()});
         // The page opened, or brought to the front when it was open already.
         CTagloom2View* active = ActiveView();
         EditingContent* page = active ? active->Editing() : nullptr;
@@ -202,7 +202,7 @@ CTagloom2View* CMainFrame::CreatePage()
     // look runs Firefox (see CTagloom2View::OnInitialUpdate).
     connect(view, &CTagloom2View::engineLoaded, this,
             [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
-    if (!view->OnInitialUpdate(app_->PendingOpen, app_->PendingPath)) {
+    if (!view->OnInitialUpdate(owner_->PendingPageKind(), owner_->PendingPagePath())) {
         // The page could not be built (its file could not be read): no half page stays.
         mdi_->removeSubWindow(child);
         child->deleteLater();
@@ -242,7 +242,7 @@ void CMainFrame::DispatchCommand(int id)
     CTagloom2View* view = ActiveView();
     bool handled = view && view->OnCommand(id);
     if (!handled) handled = OnCommand(id);
-    if (!handled) app_->OnCommand(id);
+    if (!handled) owner_->OnCommand(id);
     ScheduleCommandUpdate();
 }
 
@@ -262,7 +262,7 @@ void CMainFrame::UpdateCommands()
     for (auto& [id, action] : actions_) {
         CommandState state;
         const bool owned = (view && view->OnUpdateCommand(id, state)) || OnUpdateCommand(id, state)
-                           || app_->OnUpdateCommand(id, state);
+                           || owner_->OnUpdateCommand(id, state);
         action->setEnabled(owned && state.enabled);
         action->setCheckable(state.checkable);
         if (state.checkable) action->setChecked(state.checked);
@@ -296,7 +296,7 @@ bool CMainFrame::OnCommand(int id)
         CTagloom2View* view = ActiveView();
         const ToolEntry& tool = s.Tools[static_cast<std::size_t>(id - ID_TOOL_1)];
         if (!view || !tools::IsRegistered(tool)) return view != nullptr;
-        StartTool(tool, view->PageForTool(), app_->UserPrompt());
+        StartTool(tool, view->PageForTool(), owner_->UserPrompt());
         return true;
     }
     switch (id) {
@@ -307,18 +307,18 @@ bool CMainFrame::OnCommand(int id)
             s.GECKO = 1;
             s.REALTIME = 0;
         } else {
-            app_->UserPrompt().Message("Gecko がインストールされていません", PromptIcon::Warning);
+            owner_->UserPrompt().Message("Gecko がインストールされていません", PromptIcon::Warning);
         }
         return true;
     case ID_NEWWIN_REALTIME: s.REALTIME = 1; return true;
     case ID_NEWWIN_ALT_R: s.REALTIME = 0; return true;
     case ID_VIEW_OFFLINE: ToggleOffline(); return true;
     case ID_VIEW_CUSTOMIZE: ShowCustomizeDialog(); return true;
-    case ID_EDITOR_SETTINGS: RunEditorSettingsDialog(s, this, ExecDialog, &app_->UserPrompt()); return true;
+    case ID_EDITOR_SETTINGS: RunEditorSettingsDialog(s, this, ExecDialog, &owner_->UserPrompt()); return true;
     case ID_USERTAG_EDIT: {
         // The dialog changes the record itself; the entries show the new
         // names at the next update.
-        UserTagDialog dialog(s, app_->UserPrompt(), this);
+        UserTagDialog dialog(s, owner_->UserPrompt(), this);
         ExecDialog(dialog);
         return true;
     }
@@ -331,14 +331,14 @@ bool CMainFrame::OnCommand(int id)
         return true;
     }
     case ID_TOOL_EDIT: {
-        ToolsDialog dialog(s.Tools, app_->UserPrompt(), s.GetProgramFolder(), this);
+        ToolsDialog dialog(s.Tools, owner_->UserPrompt(), s.GetProgramFolder(), this);
         ExecDialog(dialog);
         return true;
     }
     case ID_TOOL_SITE_CONVERT: {
         CTagloom2View* view = ActiveView();
         EditingContent* page = view ? view->Editing() : nullptr;
-        SiteConvertDialog dialog(app_->UserPrompt(), page && !page->Page.Folder.empty() ? page->Page.Folder : s.LAST_RWDIR,
+        SiteConvertDialog dialog(owner_->UserPrompt(), page && !page->Page.Folder.empty() ? page->Page.Folder : s.LAST_RWDIR,
                                  this);
         ExecDialog(dialog);
         return true;
@@ -441,7 +441,7 @@ void CMainFrame::OpenHelpLink(int id)
     for (const auto& [linkId, address] : HelpLinks()) {
         if (linkId != id) continue;
         if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))))
-            app_->UserPrompt().Message("起動失敗", PromptIcon::Warning);
+            owner_->UserPrompt().Message("起動失敗", PromptIcon::Warning);
         return;
     }
 }
@@ -552,6 +552,6 @@ void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
-        app_->OpenPath(url.toLocalFile().toStdString());
+        owner_->OpenPath(url.toLocalFile().toStdString());
     }
 }

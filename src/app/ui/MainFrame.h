@@ -16,7 +16,7 @@
 #include <functional>
 #include <map>
 
-class CTagloom2App;
+class FrameOwner;
 class CTagloom2View;
 class SettingsRecord;
 struct ToolbarChoice;
@@ -33,7 +33,7 @@ struct MenuEntry;
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CMainFrame(CTagloom2App* app);
+    explicit CMainFrame(FrameOwner* owner);
     ~CMainFrame() override;
 
     bool Create();
@@ -99,7 +99,7 @@ private:
     void ToggleToolbar(int id);
     bool ToolbarCommandState(int id, CommandState& st) const;
 
-    CTagloom2App* app_;
+    FrameOwner* owner_;
     SettingsRecord* settings_;
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -5,10 +5,8 @@
 // PendingPath and asks the main frame for a new child, whose view consumes
 // the request while it initialises. Interface thread only.
 #pragma once
-#include "ftp/FileOpPrompt.h"
+#include "app/ui/FrameOwner.h"
 #include "page/ui/PageRequest.h"
-#include "base/SettingsRecord.h"
-#include "base/ui/CommandTarget.h"
 
 #include <QObject>
 #include <memory>
@@ -18,7 +16,7 @@
 class CMainFrame;
 class QMdiSubWindow;
 
-class CTagloom2App : public QObject, public CommandTarget {
+class CTagloom2App : public QObject, public FrameOwner {
     Q_OBJECT
 public:
     // Builds and loads the settings record (programPath decides where the INI
@@ -34,9 +32,12 @@ public:
     // could not be written is reported to the user once.
     void DestroyMainFrame();
 
-    SettingsRecord& Settings() { return *settings_; }
+    SettingsRecord& Settings() override { return *settings_; }
     CMainFrame* MainFrame() const { return mainFrame_; }
-    FileOpPrompt& UserPrompt() { return *prompt_; }
+    FileOpPrompt& UserPrompt() override { return *prompt_; }
+    int PendingPageKind() const override { return PendingOpen; }
+    const std::string& PendingPagePath() const override { return PendingPath; }
+    void SettingsNotSaved(const std::string& reason) override { SettingsSaveError = reason; }
 
     int PendingOpen = StartupPage;
     std::string PendingPath;
@@ -50,11 +51,11 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OpenRecentFile(int index);
-    void OpenPath(const std::string& path);
+    void OpenPath(const std::string& path) override;
     // One page per path, in order: the FTP page's "edit in the editor" and
     // the open dialog. A list, never one joined text, so any byte a file name
     // may hold ("#KUGIRI#" too) reaches the page unchanged.
-    void OpenPages(const std::vector<std::string>& paths);
+    void OpenPages(const std::vector<std::string>& paths) override;
     // Files handed over by a later start: one page each, then the main
     // window comes to the front.
     void OpenHandedOverFiles(const std::vector<std::string>& paths);

@@ -1,5 +1,6 @@
 #include "check/ui/SourceChecks.h"
 
+#include "base/ui/HandOver.h"
 #include "check/ui/CheckMarks.h"
 #include "check/ui/CheckPane.h"
 #include "check/ui/HtmlCompleter.h"
@@ -25,6 +26,7 @@ SourceChecks::SourceChecks(EditorControl* editor, std::function<bool()> lowerCas
 
     checkmarks::Install(*editor_);
     completer_ = new HtmlCompleter(editor_, std::move(lowerCase), this);
+    handOver_ = new HandOver(this);
     worker_ = std::make_unique<htmlcheck::CheckWorker>();
 
     pause_ = new QTimer(this);
@@ -67,10 +69,9 @@ void SourceChecks::CheckNow()
     checkedVersion_ = textVersion_;
     worker_->Post([this, generation, doctype, text = std::move(text)] {
         std::vector<htmlcheck::Message> messages = htmlcheck::Check(text, doctype);
-        // Dropped by Qt when this object is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this, generation, messages = std::move(messages)]() mutable { OnChecked(generation, std::move(messages)); },
-            Qt::QueuedConnection);
+        handOver_->Post([this, generation, messages = std::move(messages)]() mutable {
+            OnChecked(generation, std::move(messages));
+        });
     });
 }
 
@@ -115,13 +116,10 @@ void SourceChecks::CheckFolder(const std::string& folder)
     folderWorker_->Post([this, folder, nkfState, cancel = folderCancel_] {
         std::vector<htmlcheck::FileMessage> found = htmlcheck::CheckFolder(folder, nkfState, cancel.get());
         if (*cancel) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, folder, cancel, found = std::move(found)] {
-                if (*cancel) return;
-                pane_->ShowFolderMessages(QString::fromStdString(folder), found);
-                emit checksShown();
-            },
-            Qt::QueuedConnection);
+        handOver_->Post([this, folder, cancel, found = std::move(found)] {
+            if (*cancel) return;
+            pane_->ShowFolderMessages(QString::fromStdString(folder), found);
+            emit checksShown();
+        });
     });
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 class CheckPane;
+class HandOver;
 class EditorControl;
 class HtmlCompleter;
 class QSplitter;
@@ -63,6 +64,7 @@ private:
     CheckPane* pane_ = nullptr;
     HtmlCompleter* completer_ = nullptr;
     QTimer* pause_ = nullptr;
+    HandOver* handOver_ = nullptr; // the workers' results reach this object through it
     int nkfState_;
     quint64 generation_ = 0;     // of the newest page check posted
     quint64 textVersion_ = 0;    // counts the editor's changes

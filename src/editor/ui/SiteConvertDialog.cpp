@@ -1,6 +1,7 @@
 #include "editor/ui/SiteConvertDialog.h"
 
 #include "base/Prompt.h"
+#include "base/ui/HandOver.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,7 +33,7 @@ QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), stat
 } // namespace
 
 SiteConvertDialog::SiteConvertDialog(Prompt& prompt, const std::string& folder, QWidget* parent)
-    : QDialog(parent), prompt_(prompt)
+    : QDialog(parent), prompt_(prompt), handOver_(new HandOver(this))
 {
     setWindowTitle(QStringLiteral("サイトの文字コード変換"));
     Folder = new QLineEdit(FromUtf8(folder), this);
@@ -129,12 +129,10 @@ void SiteConvertDialog::Start(bool dryRun)
             if (cancel_) break;
             siteconvert::PageRun run = siteconvert::RunPage(page, target, dryRun, kNkfFull);
             ++done_;
-            QMetaObject::invokeMethod(this, [this, run = std::move(run), dryRun] { AddRow(run, dryRun); },
-                                      Qt::QueuedConnection);
-            if (!progressQueued_.exchange(true))
-                QMetaObject::invokeMethod(this, [this] { ShowProgress(); }, Qt::QueuedConnection);
+            handOver_->Post([this, run = std::move(run), dryRun] { AddRow(run, dryRun); });
+            if (!progressQueued_.exchange(true)) handOver_->Post([this] { ShowProgress(); });
         }
-        QMetaObject::invokeMethod(this, [this, dryRun] { Finish(dryRun); }, Qt::QueuedConnection);
+        handOver_->Post([this, dryRun] { Finish(dryRun); });
     });
 }
 

@@ -22,6 +22,8 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
+class HandOver;
+
 class SiteConvertDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ private:
     void Finish(bool dryRun);
 
     Prompt& prompt_;
+    HandOver* handOver_; // a child; the worker's rows and progress reach the dialog through it
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<int> done_{0};

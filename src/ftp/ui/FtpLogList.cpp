@@ -1,13 +1,13 @@
 #include "ftp/ui/FtpLogList.h"
 
 #include "base/ui/ColourValue.h"
+#include "base/ui/HandOver.h"
 #include "ftp/FileRows.h"
 #include "ftp/FtpLog.h"
 
 #include <QColor>
-#include <QMetaObject>
 
-FtpLogList::FtpLogList(QWidget* parent) : QListWidget(parent)
+FtpLogList::FtpLogList(QWidget* parent) : QListWidget(parent), handOver_(new HandOver(this))
 {
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
@@ -26,6 +26,5 @@ void FtpLogList::Append(FtpLogKind kind, const std::string& text)
 
 void FtpLogList::Listener::Queue(FtpLogKind kind, const std::string& text)
 {
-    QMetaObject::invokeMethod(&list_, [list = &list_, kind, text] { list->Append(kind, text); },
-                              Qt::QueuedConnection);
+    list_.handOver_->Post([list = &list_, kind, text] { list->Append(kind, text); });
 }

@@ -8,6 +8,8 @@
 
 #include <QListWidget>
 
+class HandOver;
+
 class FtpLogList : public QListWidget {
     Q_OBJECT
 public:
@@ -30,4 +32,7 @@ public:
         void Queue(FtpLogKind kind, const std::string& text);
         FtpLogList& list_;
     };
+
+private:
+    HandOver* handOver_;
 };

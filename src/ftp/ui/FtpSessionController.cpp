@@ -1,14 +1,14 @@
 #include "ftp/ui/FtpSessionController.h"
 
+#include "base/ui/HandOver.h"
 #include "ftp/ui/ProgressRelay.h"
 #include "ftp/ui/ThreadPrompt.h"
-
-#include <QMetaObject>
 
 #include <memory>
 
 FtpSessionController::FtpSessionController(FtpSessionListener& listener, FileOpPrompt& ui, QObject* parent)
-    : QObject(parent), prompt_(new ThreadPrompt(ui, session_, this)), relay_(new ProgressRelay(this))
+    : QObject(parent), prompt_(new ThreadPrompt(ui, session_, this)), relay_(new ProgressRelay(this)),
+      handOver_(new HandOver(this))
 {
     session_.SetListener(&listener);
     connect(relay_, &ProgressRelay::Progress, this, &FtpSessionController::Progress);
@@ -35,7 +35,7 @@ bool FtpSessionController::Start(bool batch, std::function<void(AccountSession&)
     const int id = ++job_;
     slot_ = worker_.Start([this, id, job = std::move(job)] {
         job(session_);
-        QMetaObject::invokeMethod(this, [this, id] { JobEnded(id); }, Qt::QueuedConnection);
+        handOver_->Post([this, id] { JobEnded(id); });
         return 0;
     });
     if (slot_ < 0) return false;

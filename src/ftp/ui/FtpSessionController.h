@@ -17,6 +17,7 @@
 #include <functional>
 
 class FileOpPrompt;
+class HandOver;
 class ProgressRelay;
 class ThreadPrompt;
 
@@ -72,6 +73,7 @@ private:
     AccountSession session_;
     ThreadPrompt* prompt_;  // a child
     ProgressRelay* relay_;  // a child
+    HandOver* handOver_;    // a child
     TransferThreadSlots worker_{1}; // declared after the session: joined before it goes
     int slot_ = -1;
     bool running_ = false;

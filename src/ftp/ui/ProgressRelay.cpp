@@ -1,9 +1,10 @@
 #include "ftp/ui/ProgressRelay.h"
 
-#include <QMetaObject>
+#include "base/ui/HandOver.h"
+
 #include <QTimer>
 
-ProgressRelay::ProgressRelay(QObject* parent) : QObject(parent), timer_(new QTimer(this))
+ProgressRelay::ProgressRelay(QObject* parent) : QObject(parent), timer_(new QTimer(this)), handOver_(new HandOver(this))
 {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &ProgressRelay::Deliver);
@@ -46,7 +47,7 @@ void ProgressRelay::Moved(std::uint64_t bytes)
 void ProgressRelay::Post()
 {
     if (pending_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, &ProgressRelay::Deliver, Qt::QueuedConnection);
+    handOver_->Post([this] { Deliver(); });
 }
 
 void ProgressRelay::Deliver()
@@ -66,19 +67,14 @@ void ProgressRelay::Deliver()
 
 void ProgressRelay::RowStarted(int index)
 {
-    QMetaObject::invokeMethod(
-        this, [this, index, g = generation_.load()] {
-            if (g == generation_.load()) emit RowBegan(index);
-        },
-        Qt::QueuedConnection);
+    handOver_->Post([this, index, g = generation_.load()] {
+        if (g == generation_.load()) emit RowBegan(index);
+    });
 }
 
 void ProgressRelay::RowEnded(int index, ItemOutcome outcome, const std::string& reason)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, index, outcome, text = QString::fromStdString(reason), g = generation_.load()] {
-            if (g == generation_.load()) emit RowFinished(index, static_cast<int>(outcome), text);
-        },
-        Qt::QueuedConnection);
+    handOver_->Post([this, index, outcome, text = QString::fromStdString(reason), g = generation_.load()] {
+        if (g == generation_.load()) emit RowFinished(index, static_cast<int>(outcome), text);
+    });
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 
+class HandOver;
 class QTimer;
 
 class ProgressRelay : public QObject, public TransferProgress {
@@ -53,4 +54,5 @@ private:
     static constexpr std::chrono::milliseconds kDeliveryGap{33};
     std::chrono::steady_clock::time_point lastDelivery_{};
     QTimer* timer_;
+    HandOver* handOver_;
 };

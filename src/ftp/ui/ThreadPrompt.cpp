@@ -1,8 +1,7 @@
 #include "ftp/ui/ThreadPrompt.h"
 
+#include "base/ui/HandOver.h"
 #include "ftp/RemoteSession.h"
-
-#include <QMetaObject>
 
 #include <chrono>
 #include <future>
@@ -13,7 +12,7 @@ constexpr auto kCancelPoll = std::chrono::milliseconds(50);
 } // namespace
 
 ThreadPrompt::ThreadPrompt(FileOpPrompt& ui, const RemoteSession& session, QObject* parent)
-    : QObject(parent), ui_(ui), session_(session)
+    : QObject(parent), ui_(ui), session_(session), handOver_(new HandOver(this))
 {
 }
 
@@ -24,13 +23,10 @@ template <typename T> T ThreadPrompt::Ask(std::function<T(FileOpPrompt&)> questi
     auto answer = std::make_shared<std::promise<T>>();
     std::future<T> reply = answer->get_future();
     const int batch = batch_->load();
-    QMetaObject::invokeMethod(
-        this,
-        [this, answer, batch, cancelled, counter = batch_, question = std::move(question)] {
-            const bool stale = session_.IsCancelled() || batch != counter->load();
-            answer->set_value(stale ? cancelled : question(ui_));
-        },
-        Qt::QueuedConnection);
+    handOver_->Post([this, answer, batch, cancelled, counter = batch_, question = std::move(question)] {
+        const bool stale = session_.IsCancelled() || batch != counter->load();
+        answer->set_value(stale ? cancelled : question(ui_));
+    });
     while (reply.wait_for(kCancelPoll) != std::future_status::ready)
         if (session_.IsCancelled()) return cancelled;
     try {

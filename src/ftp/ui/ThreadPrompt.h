@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 
+class HandOver;
 class RemoteSession;
 
 class ThreadPrompt : public QObject, public FileOpPrompt, public TrustQuestion {
@@ -52,6 +53,7 @@ private:
     FileOpPrompt& ui_;
     const RemoteSession& session_;
     TrustQuestion* trustUi_ = nullptr;
+    HandOver* handOver_;
     // Shared with queued calls, which may run after a batch has ended.
     std::shared_ptr<std::atomic<int>> batch_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -16,7 +16,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempFolder.h"
 #include "support/ftp/FtpServerState.h"
-#include "support/ui/BrowserWait.h"
+#include "support/ui/WaitUntil.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

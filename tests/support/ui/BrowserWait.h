@@ -1,15 +1,13 @@
 // Synchronous forms of the browser's asynchronous answers, for browser tests.
 #pragma once
+#include "support/ui/WaitUntil.h"
+
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 class BrowserPane;
 class CWebBrowser2;
 class PageBrowser;
-
-// Runs the event loop until `done` holds or `ms` pass.
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
 
 // Runs `script` in the page and waits for its answer; a missing answer fails
 // the current test and gives an empty value.
