@@ -20,7 +20,22 @@ void FileListModel::SetRows(std::vector<FileRow> rows)
 void FileListModel::Sort(int column, bool descending)
 {
     emit layoutAboutToBeChanged();
+    // The selection and the current row follow their items (names are
+    // unique within a folder).
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::string> names;
+    for (const QModelIndex& index : before) names.push_back(rows_[static_cast<std::size_t>(index.row())].name);
     SortRows(rows_, column, descending);
+    if (before.isEmpty()) {
+        emit layoutChanged();
+        return;
+    }
+    QHash<QString, int> rowOf;
+    for (std::size_t i = 0; i < rows_.size(); ++i) rowOf.insert(QString::fromStdString(rows_[i].name), static_cast<int>(i));
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.push_back(index(rowOf.value(QString::fromStdString(names[static_cast<std::size_t>(i)]), -1), before[i].column()));
+    changePersistentIndexList(before, after);
     emit layoutChanged();
 }
 

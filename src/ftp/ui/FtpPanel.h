@@ -32,6 +32,7 @@ class FileOpPrompt;
 class QDialog;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class TransferQueueModel;
 class TransferQueueView;
 class QUrl;
@@ -61,6 +62,8 @@ public:
 
     bool Connected() const { return connected_; }
     bool Busy() const;
+    // The page shows that it waits for the server (FtpPanelBusy.cpp).
+    bool BusySignShown() const;
     // Runs a command on the session's worker with the busy state; `onDone`
     // runs on the interface thread after it. False while busy or not
     // connected. The file operations plug in here.
@@ -160,6 +163,10 @@ private:
     void SetupKeys();
     void StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName);
     void SetListStyle(int mode);
+    void SetupLayoutSettings();
+    void SetupBusySign();
+    void ShowBusySign(bool on);
+    void KeepLayoutSettings();
     void Place();
 
     SettingsRecord& settings_;
@@ -173,9 +180,9 @@ private:
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;
     CSplitBarH* hSplitter_;
-    ftplayout::SplitPositions positions_;
+    QTimer* busyTimer_ = nullptr;
+    ftplayout::SplitShares shares_;
     ftplayout::SplitterMoves moves_;
-    bool positionsSet_ = false;
     bool connected_ = false;
     std::string home_;
     std::string localFolder_;
