@@ -31,6 +31,7 @@ CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* 
 FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
 {
     const bool local = kind == Kind::Local;
+    local_ = local;
     Path = new QLineEdit(page);
     Up = MakeButton(page, QStyle::SP_FileDialogToParent, "上へ");
     Second = local ? MakeButton(page, QStyle::SP_DirOpenIcon, "参照") : MakeButton(page, QStyle::SP_ArrowForward, "移動");
@@ -38,6 +39,10 @@ FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
     list_ = new FtpListView(*model_, page);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_->Details()),
                                     static_cast<QAbstractItemView*>(list_->Icons())}) {
+        // Rows drag out as copies; what a drop brings is the panel's to judge.
+        view->setDragEnabled(true);
+        view->setDragDropMode(QAbstractItemView::DragDrop);
+        view->setDefaultDropAction(Qt::CopyAction);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { emit ContextMenuAt(view->viewport()->mapToGlobal(at)); });
@@ -56,7 +61,11 @@ FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
     });
 }
 
-void FtpFileSide::ShowFolder(const std::string& folder) { Path->setText(QString::fromStdString(ShownName(folder))); }
+void FtpFileSide::ShowFolder(const std::string& folder)
+{
+    Path->setText(QString::fromStdString(ShownName(folder)));
+    model_->SetDragOrigin(local_, folder);
+}
 
 std::string FtpFileSide::TypedFolder() const { return Path->text().trimmed().toStdString(); }
 

@@ -45,6 +45,7 @@ public:
     CIconButton* Up;       // 1048 or 1050
     CIconButton* Second;   // 1049 (browse) or 1051 (go)
     FtpListView* List() const { return list_; }
+    bool IsLocal() const { return local_; }
     FileListModel* Model() const { return model_; }
 
 signals:
@@ -60,6 +61,7 @@ signals:
 private:
     void FitColumns();
 
+    bool local_ = false;
     bool userWidths_ = false;
     bool sizing_ = false; // our own width changes, not the user's
     FileListModel* model_;

@@ -95,6 +95,7 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     SetupQueue();
     SetupKeys();
     SetupBusySign();
+    SetupDrops();
     OnBusyChanged(false);
 }
 

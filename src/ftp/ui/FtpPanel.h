@@ -30,6 +30,7 @@ class FtpSessionController;
 class GradientProgressCtrl;
 class FileOpPrompt;
 class QDialog;
+class QMimeData;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -88,7 +89,12 @@ public:
     void DownloadSelection();
     // Adds rows of the current folders to the queue and starts it when idle;
     // a selection may be added while a batch runs.
-    void QueueTransfer(bool upload, std::vector<FileRow> rows);
+    // `localFolder`: where the local files are, when not the local list's folder.
+    void QueueTransfer(bool upload, std::vector<FileRow> rows, const std::string& localFolder = {});
+    // A drop on the remote list (`onRemote`) or the local one: rows dragged
+    // from the other list, or files from the desktop (FtpPanelDrop.cpp).
+    bool CanDropOnList(bool onRemote, const QMimeData& data) const;
+    bool DropOnList(bool onRemote, const QMimeData& data);
     // "中止": the running batch stops at its next block, waiting items are
     // cancelled (they stay listed for a retry).
     void CancelTransfers();
@@ -165,6 +171,7 @@ private:
     void SetListStyle(int mode);
     void SetupLayoutSettings();
     void SetupBusySign();
+    void SetupDrops();
     void ShowBusySign(bool on);
     void KeepLayoutSettings();
     void Place();
