@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QStyle>
 #include <QTreeView>
@@ -45,7 +46,11 @@ FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
         view->setDefaultDropAction(Qt::CopyAction);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& at) { emit ContextMenuAt(view->viewport()->mapToGlobal(at)); });
+                [this, view](const QPoint& at) {
+                    // On empty space the menu is about the folder, not the selection.
+                    if (!view->indexAt(at).isValid()) view->clearSelection();
+                    emit ContextMenuAt(view->viewport()->mapToGlobal(at));
+                });
     }
     connect(Up, &QAbstractButton::clicked, this, &FtpFileSide::UpClicked);
     connect(Second, &QAbstractButton::clicked, this, &FtpFileSide::SecondClicked);
@@ -78,6 +83,8 @@ void FtpFileSide::Fill(std::vector<FileRow> rows)
 void FtpFileSide::Clear() { list_->Fill({}); }
 
 std::vector<FileRow> FtpFileSide::SelectedRows() const { return list_->SelectedRows(); }
+
+bool FtpFileSide::HasSelection() const { return list_->Details()->selectionModel()->hasSelection(); }
 
 const std::vector<FileRow>& FtpFileSide::Rows() const { return model_->Rows(); }
 

@@ -30,6 +30,7 @@ public:
     void Fill(std::vector<FileRow> rows);
     void Clear();
     std::vector<FileRow> SelectedRows() const;
+    bool HasSelection() const;
     const std::vector<FileRow>& Rows() const;
 
     void SetStyle(ListStyle style) { list_->SetStyle(style); }

@@ -152,7 +152,9 @@ bool FtpPanel::OnCommand(int id)
     case ID_FTP_PUBLISH: PublishSite(); return true;
     case ID_FTP_DOT_VIEW:
         settings_.DOT_VIEW = settings_.DOT_VIEW == 1 ? 0 : 1;
-        FillRemote(false);
+        // While a batch runs, the list is refilled with the new switch once it ends.
+        if (controller_->BatchRunning()) refillRemote_ = true;
+        else FillRemote(false);
         return true;
     case ID_FTP_LIST_DETAILS:
     case ID_FTP_LIST_LIST:
@@ -176,8 +178,8 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
     case ID_FTP_REFRESH:
     case ID_FTP_PUBLISH: state.enabled = ready; return true;
     // A selection joins the queue while a batch runs.
-    case ID_FTP_LOCAL_UPLOAD:
-    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_; return true;
+    case ID_FTP_LOCAL_UPLOAD: state.enabled = connected_ && local_->HasSelection(); return true;
+    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_ && remote_->HasSelection(); return true;
     case ID_FTP_DOT_VIEW:
         state.checkable = true;
         state.checked = settings_.DOT_VIEW == 1;

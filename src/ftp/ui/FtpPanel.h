@@ -147,6 +147,7 @@ private:
     static bool IsFileOperation(int id);
     bool FileOperationEnabled(int id) const;
     void RunFileOperation(int id);
+    bool LocalItemsInTransfer();
     FtpAccount* Account() const;
     bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
     void RunPublish(const std::string& localRoot, std::shared_ptr<PreparedPublish> prepared);
