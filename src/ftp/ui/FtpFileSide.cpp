@@ -20,12 +20,7 @@
 namespace {
 CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip)
 {
-    auto* button = new CIconButton(page);
-    button->SetIcons(QApplication::style()->standardIcon(icon).pixmap(16, 16));
-    button->SetHoverCursor(QCursor(Qt::PointingHandCursor));
-    button->SetTipText(QString::fromUtf8(tip));
-    button->setAccessibleName(QString::fromUtf8(tip)); // an icon alone says nothing to a screen reader
-    return button;
+    return MakeIconButton(page, QApplication::style()->standardIcon(icon).pixmap(16, 16), QString::fromUtf8(tip));
 }
 } // namespace
 
