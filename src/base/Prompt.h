@@ -18,6 +18,7 @@ struct FileDialogOptions {
     std::string defaultExtension;  // without the dot
     std::string filter;            // the "text|patterns|...||" form
     bool confirmOverwrite = true;  // save dialogs
+    bool multiple = true;          // open dialogs: several files may be chosen
 };
 
 // A subsystem that asks questions of its own (the FTP page's file

@@ -329,6 +329,23 @@ void SettingsRecord::Transfer(Record& r, Io& io)
     io.Int("WINDOW", "LIST2_SORT_COLUMN", r.LIST2_SORT_COLUMN, 0);
     io.Int("WINDOW", "LIST2_SORT_MODE", r.LIST2_SORT_MODE, 0);
     io.Int("FTP", "DOT_VIEW", r.DOT_VIEW, 0);
+    // The FTP page's division and its lists' column widths: keys of this
+    // program only, written once they were changed, so an untouched file
+    // keeps the Windows program's keys.
+    if constexpr (Io::kLoading) {
+        r.LIST_SPLIT_PERMILLE = io.ini.GetInt("FTP", "LIST_SPLIT_PERMILLE", 0);
+        r.LOG_PANE_HEIGHT = io.ini.GetInt("FTP", "LOG_PANE_HEIGHT", 0);
+        r.LIST1_COLUMN_WIDTHS = io.ini.GetString("FTP", "LIST1_COLUMN_WIDTHS", "");
+        r.LIST2_COLUMN_WIDTHS = io.ini.GetString("FTP", "LIST2_COLUMN_WIDTHS", "");
+    } else {
+        const auto keep = [&io](std::string_view key, const std::string& text, bool changed) {
+            if (changed || io.ini.Find("FTP", key)) io.ini.SetString("FTP", key, text);
+        };
+        keep("LIST_SPLIT_PERMILLE", std::to_string(r.LIST_SPLIT_PERMILLE), r.LIST_SPLIT_PERMILLE != 0);
+        keep("LOG_PANE_HEIGHT", std::to_string(r.LOG_PANE_HEIGHT), r.LOG_PANE_HEIGHT != 0);
+        keep("LIST1_COLUMN_WIDTHS", r.LIST1_COLUMN_WIDTHS, !r.LIST1_COLUMN_WIDTHS.empty());
+        keep("LIST2_COLUMN_WIDTHS", r.LIST2_COLUMN_WIDTHS, !r.LIST2_COLUMN_WIDTHS.empty());
+    }
 
     // The record has 50 account slots: a hand-edited larger count keeps the
     // first 50 (the keys of the others stay in the file, unread).

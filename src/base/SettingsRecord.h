@@ -92,6 +92,14 @@ public:
     // FTP
     int LIST_MODE = 0;
     int DOT_VIEW = 0;
+    // The FTP page's division: the local list's share of the width in
+    // thousandths and the log area's height in pixels (0: the start-up
+    // division), and each list's column widths as "w0,w1,..." (empty: fitted
+    // to the contents).
+    int LIST_SPLIT_PERMILLE = 0;
+    int LOG_PANE_HEIGHT = 0;
+    std::string LIST1_COLUMN_WIDTHS;
+    std::string LIST2_COLUMN_WIDTHS;
     int ACCOUNT_NUM = 0; // 0..50: the first ACCOUNT_NUM entries of Accounts are in use
     std::array<FtpAccount, kAccountCapacity> Accounts; // ACCOUNT_INFO_01..
     int SEL_POS = 0;

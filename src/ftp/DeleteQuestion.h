@@ -9,7 +9,8 @@
 class DeleteQuestion {
 public:
     // Ok: delete this item; Skip: leave it; StopAll: end the command.
-    ItemAnswer Ask(FileOpPrompt& prompt, const std::string& shownName);
+    // `note`, when given, says on a second line what goes with the item.
+    ItemAnswer Ask(FileOpPrompt& prompt, const std::string& shownName, const char* note = nullptr);
 
 private:
     bool askEach_ = true;

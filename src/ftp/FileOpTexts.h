@@ -10,6 +10,9 @@ inline constexpr const char* kMakeDirRemoteTitle = "ディレクトリ作成(リ
 inline constexpr const char* kRenameLocalTitle = "名前の変更(ローカル)";
 inline constexpr const char* kRenameRemoteTitle = "名前の変更(リモート)";
 inline constexpr const char* kDeleteQuestionSuffix = " を削除しますか?";
+// The second line of the delete question: what goes with the item.
+inline constexpr const char* kDeleteFolderContents = "フォルダの中のファイルもすべて削除されます。";
+inline constexpr const char* kDeleteToTrash = "ゴミ箱へ移動します。";
 
 inline constexpr const char* kSameName = "同名ファイルあり";
 inline constexpr const char* kRenameFailed = "名前変更失敗";

@@ -1,5 +1,7 @@
 #include "ftp/FtpPageLayout.h"
 
+#include <algorithm>
+
 namespace ftplayout {
 
 namespace {
@@ -22,15 +24,43 @@ bool AddSplitterMove(SplitterMoves& moves, int controlId, int delta)
     }
 }
 
-SplitPositions InitialPositions(int w, int h)
+namespace {
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+int VerticalFor(int w, int permille)
 {
-    return SplitPositions{w / 2, h * 2 / 3};
+    if (permille <= 0) permille = 500;
+    // Each list keeps its minimum width where the page is wide enough for both.
+    return Clamp(w * permille / 1000, std::min(kMinListWidth, w / 2), std::max(w - kMinListWidth, w / 2));
 }
 
-Placement Place(int w, int h, const SplitterMoves& moves, SplitPositions& positions)
+int HorizontalFor(int h, int bottom)
 {
-    positions.vertical += moves.vertical;
-    positions.horizontal += moves.horizontal;
+    if (bottom <= 0) bottom = h / 3;
+    // The log and the progress bar first, then the lists' minimum.
+    bottom = Clamp(bottom, kMinBottomHeight, std::max(kMinBottomHeight, h - kListTop - kMinListHeight));
+    return std::max(0, h - bottom);
+}
+
+} // namespace
+
+SplitPositions PositionsFor(int w, int h, const SplitShares& shares)
+{
+    return SplitPositions{VerticalFor(w, shares.listPermille), HorizontalFor(h, shares.bottomHeight)};
+}
+
+Placement Place(int w, int h, const SplitterMoves& moves, SplitShares& shares)
+{
+    // A bar's move becomes the new share, kept within the minimums, so the
+    // division follows the page's size from then on.
+    const SplitPositions before = PositionsFor(w, h, shares);
+    if (moves.vertical != 0 && w > 0) {
+        const int at = VerticalFor(w, std::max(1, ((before.vertical + moves.vertical) * 1000 + w / 2) / w));
+        shares.listPermille = std::max(1, (at * 1000 + w / 2) / w);
+    }
+    if (moves.horizontal != 0) shares.bottomHeight = h - HorizontalFor(h, std::max(1, h - before.horizontal - moves.horizontal));
+    const SplitPositions positions = PositionsFor(w, h, shares);
     const int vp = positions.vertical;
     const int hp = positions.horizontal;
     Placement out;

@@ -23,8 +23,22 @@ constexpr int kCtlVSplitter = 1052;
 constexpr int kCtlHSplitter = 1053;
 constexpr int kCtlProgress = 1054;
 
+constexpr int kMinBottomHeight = 150; // the log with its tabs, and the progress row
+constexpr int kMinListHeight = 60;
+constexpr int kMinListWidth = 80;
+
+// How the page is divided, kept as shares that survive a resize (and the
+// settings file): the local list's part of the width in thousandths, and the
+// height of the area below the horizontal bar (log and progress bar) in
+// pixels; 0 for either means the start-up division.
+struct SplitShares {
+    int listPermille = 0;
+    int bottomHeight = 0;
+    bool operator==(const SplitShares&) const = default;
+};
+
 // The bars' positions in pixels from the page's left (vertical bar) and top
-// (horizontal bar). They live as long as the page and are not saved.
+// (horizontal bar).
 struct SplitPositions {
     int vertical = 0;
     int horizontal = 0;
@@ -40,9 +54,11 @@ struct SplitterMoves {
 // is not one of the page's bars.
 bool AddSplitterMove(SplitterMoves& moves, int controlId, int delta);
 
-// The positions a fresh page starts with: the lists divided in the middle,
-// the log list in the lower third.
-SplitPositions InitialPositions(int w, int h);
+// Where the bars stand on a page of `w` by `h` with `shares`: the lists
+// divided in the middle and the log in the lower third by default. The
+// area below the horizontal bar keeps kMinBottomHeight and each list
+// kMinListWidth as far as the page allows; the log wins over the lists.
+SplitPositions PositionsFor(int w, int h, const SplitShares& shares);
 
 struct Placement {
     PaneRect localUp, localBrowse, localPath, localList;
@@ -50,9 +66,10 @@ struct Placement {
     PaneRect vSplitter, hSplitter, log, progress;
 };
 
-// `w` and `h` are the page's size. The bars' movements are added to
-// `positions` first. A rectangle that the arithmetic would give a negative
-// width or height gets 0 instead.
-Placement Place(int w, int h, const SplitterMoves& moves, SplitPositions& positions);
+// `w` and `h` are the page's size. The bars' movements are added to the
+// positions `shares` give, the result is kept within the minimums and
+// written back to `shares`. A rectangle that the arithmetic would give a
+// negative width or height gets 0 instead.
+Placement Place(int w, int h, const SplitterMoves& moves, SplitShares& shares);
 
 } // namespace ftplayout

@@ -208,7 +208,12 @@ bool FtpSession::LoginSteps(const FtpConnectOptions& options)
     const std::string where = HostPortText(options.host, options.port);
     if (options.port <= 0 || options.port > 65535)
         return Fail(FtpFailure::Refused, ftptext::kConnectRefused + where);
-    switch (control_.Connect(options.host, options.port, deadline_, Hooks(false))) {
+    // The connect and the greeting give way to a cancel: a server that takes
+    // the connection and then says nothing must not hold 切断 up until the
+    // time-out.
+    const ControlChannel::ConnectEnd connected = control_.Connect(options.host, options.port, deadline_, Hooks(true));
+    if (cancel_.load()) return Fail(FtpFailure::Cancelled);
+    switch (connected) {
     case ControlChannel::ConnectEnd::Connected: break;
     case ControlChannel::ConnectEnd::Unresolved: return Fail(FtpFailure::Refused, ftptext::kCannotResolve + options.host);
     case ControlChannel::ConnectEnd::Refused: return Fail(FtpFailure::Refused, ftptext::kConnectRefused + where);
@@ -219,8 +224,9 @@ bool FtpSession::LoginSteps(const FtpConnectOptions& options)
     // The greeting; 120 means "ready in a moment", and the real one follows.
     int code = 0;
     ControlChannel::ReadEnd end = ControlChannel::ReadEnd::Complete;
-    do code = control_.ReadReply(deadline_, Hooks(false), end);
+    do code = control_.ReadReply(deadline_, Hooks(true), end);
     while (code == 120 && end == ControlChannel::ReadEnd::Complete);
+    if (cancel_.load()) return Fail(FtpFailure::Cancelled);
     if (end == ControlChannel::ReadEnd::TimedOut)
         return Fail(FtpFailure::TimedOut, ftptext::NoGreeting((timeoutMs_ + 999) / 1000));
     if (end == ControlChannel::ReadEnd::TooLong) return Fail(FtpFailure::Protocol, ftptext::kReplyTooLong);

@@ -111,7 +111,7 @@ bool Delete(FileOpPrompt& prompt, const std::string& folder, const std::vector<F
 {
     DeleteQuestion question;
     for (const FileRow& row : rows) {
-        const ItemAnswer answer = question.Ask(prompt, row.shown);
+        const ItemAnswer answer = question.Ask(prompt, row.shown, fileoptext::kDeleteToTrash);
         if (answer == ItemAnswer::StopAll) break;
         if (answer == ItemAnswer::Skip) continue;
         const std::string path = paths::Join(folder, row.name);

@@ -75,7 +75,8 @@ bool Delete(RemoteSession& session, FileOpPrompt& prompt, const std::vector<File
     if (!session.IsConnected()) return false;
     DeleteQuestion question;
     for (const FileRow& row : rows) {
-        const ItemAnswer answer = question.Ask(prompt, row.shown);
+        // A folder goes with everything in it (RemoveDir recursive).
+        const ItemAnswer answer = question.Ask(prompt, row.shown, row.folder ? fileoptext::kDeleteFolderContents : nullptr);
         if (answer == ItemAnswer::StopAll) break;
         if (answer == ItemAnswer::Skip) continue;
         const bool done = row.folder ? session.RemoveDir(row.name, true) : session.DeleteFile(row.name);

@@ -150,7 +150,7 @@ TEST(LocalFileOps, DeleteAsksThenTrashesAndKeepsWhatTheTrashRefuses)
     localops::Delete(prompt, temp.Path(), {TestRow("a"), TestRow("b"), TestRow("keep.txt"), TestRow("d", true), TestRow("e")}, trash);
     EXPECT_THAT(trashed, ElementsAre(temp.File("b"), temp.File("d"), temp.File("e")));
     EXPECT_EQ(prompt.asked[0].kind, "delete");
-    EXPECT_EQ(prompt.asked[0].text, "a を削除しますか?");
+    EXPECT_EQ(prompt.asked[0].text, std::string("a を削除しますか?\n") + fileoptext::kDeleteToTrash);
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_THAT(prompt.Messages()[0], HasSubstr(fileoptext::kTrashFailed));
     EXPECT_THAT(prompt.Messages()[0], HasSubstr(temp.File("keep.txt")));

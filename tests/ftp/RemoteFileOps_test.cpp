@@ -93,9 +93,12 @@ TEST(RemoteFileOps, DeleteSkipsOnCancelAndEndsOnStopAll)
 {
     Fake fake({Ok("DELE b.txt", "250 deleted\r\n")});
     fake.prompt.deleteAnswers = {ItemAnswer::Skip, ItemAnswer::Ok, ItemAnswer::StopAll};
-    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c"), TestRow("d")}));
+    EXPECT_TRUE(remoteops::Delete(fake.session, fake.prompt, {TestRow("a.txt"), TestRow("b.txt"), TestRow("c", true), TestRow("d")}));
     EXPECT_THAT(fake.Finish(), ElementsAreArray(LoginThen({"DELE b.txt"})));
-    EXPECT_EQ(fake.prompt.asked.size(), 3u);
+    ASSERT_EQ(fake.prompt.asked.size(), 3u);
+    // A folder's question says that its contents go with it.
+    EXPECT_EQ(fake.prompt.asked[0].text, "a.txt を削除しますか?");
+    EXPECT_EQ(fake.prompt.asked[2].text, std::string("c を削除しますか?\n") + fileoptext::kDeleteFolderContents);
 }
 
 // The listing the rename looks at before RNTO; `type` when TYPE A is still to be sent.

@@ -1,5 +1,7 @@
 #include "app/ui/ToolsDialog.h"
 
+#include "controls/ui/IconButton.h"
+
 #include "app/ExternalTools.h"
 #include "base/Prompt.h"
 
@@ -11,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 ToolsDialog::ToolsDialog(std::array<ToolEntry, kSlots>& tools, Prompt& prompt, const std::string& browseFolder,
@@ -23,11 +24,7 @@ ToolsDialog::ToolsDialog(std::array<ToolEntry, kSlots>& tools, Prompt& prompt, c
     for (int i = 1; i <= kSlots; ++i) Slot->addItem(QString::asprintf("ツール %02d", i));
     Name = new QLineEdit(this);
     Path = new QLineEdit(this);
-    Browse = new QToolButton(this);
-    Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    Browse->setToolTip(QStringLiteral("参照"));
-    Browse->setCursor(Qt::PointingHandCursor);
-    Browse->setAutoRaise(true);
+    Browse = MakeBrowseButton(this);
     NoArgument = new QRadioButton(QStringLiteral("外部ツールを引数なしで起動"), this);
     BrowserPath = new QRadioButton(QStringLiteral("外部ツールにブラウザ用パスを渡して起動\n⇒ツールがブラウザの場合に指定"), this);
     NormalPath = new QRadioButton(QStringLiteral("外部ツールに通常パスを渡して起動\n⇒通常のWindowsアプリの場合に指定"), this);
@@ -59,7 +56,7 @@ ToolsDialog::ToolsDialog(std::array<ToolEntry, kSlots>& tools, Prompt& prompt, c
         ResetFields();
         ShowSlot(index);
     });
-    connect(Browse, &QToolButton::clicked, this, &ToolsDialog::BrowseProgram);
+    connect(Browse, &QPushButton::clicked, this, &ToolsDialog::BrowseProgram);
     connect(Register, &QPushButton::clicked, this, &ToolsDialog::RegisterSlot);
     connect(Delete, &QPushButton::clicked, this, &ToolsDialog::DeleteSlot);
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
@@ -95,6 +92,7 @@ void ToolsDialog::BrowseProgram()
 {
     FileDialogOptions options;
     options.title = "参照";
+    options.multiple = false;
     options.startFolder = browseFolder_;
     options.filter = "全て(*)|*||";
     const std::vector<std::string> chosen = prompt_.ChooseOpenFiles(options);

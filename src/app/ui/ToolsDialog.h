@@ -14,7 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
+class CIconButton;
 
 class ToolsDialog : public QDialog {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     QComboBox* Slot;              // 1073
     QLineEdit* Name;              // 1043
     QLineEdit* Path;              // 1044
-    QToolButton* Browse;          // 1048
+    CIconButton* Browse;          // 1048
     QRadioButton* NoArgument;     // 1038
     QRadioButton* BrowserPath;    // 1039
     QRadioButton* NormalPath;     // 1040

@@ -128,7 +128,7 @@ std::vector<std::string> QtPrompt::ChooseOpenFiles(const FileDialogOptions& o)
 {
     QFileDialog dialog(parent_, QString::fromStdString(o.title), QString::fromStdString(o.startFolder), ToQtFilter(o.filter));
     filedialoglook::Prepare(dialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(o.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // the texts already name their patterns
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!o.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(o.defaultExtension));

@@ -1,4 +1,5 @@
 #include "controls/ui/IconButton.h"
+#include <QCursor>
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -149,4 +150,20 @@ void CIconButton::paintEvent(QPaintEvent*)
     QPoint at((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);
     if (pressed) at += QPoint(kPressedOffset, kPressedOffset);
     painter.drawPixmap(at, icon);
+}
+
+CIconButton* MakeIconButton(QWidget* parent, const QPixmap& icon, const QString& tip)
+{
+    auto* button = new CIconButton(parent);
+    button->SetIcons(icon);
+    button->SetHoverCursor(QCursor(Qt::PointingHandCursor));
+    button->SetTipText(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+CIconButton* MakeBrowseButton(QWidget* parent)
+{
+    return MakeIconButton(parent, QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16),
+                          QStringLiteral("参照"));
 }

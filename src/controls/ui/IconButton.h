@@ -9,6 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
+class CIconButton;
+// A small icon button with the pointing hand, whose tooltip is also its
+// name for a screen reader.
+CIconButton* MakeIconButton(QWidget* parent, const QPixmap& icon, const QString& tip);
+// The dialogs' browse button: a folder icon and the tooltip "参照".
+CIconButton* MakeBrowseButton(QWidget* parent);
+
 class CIconButton : public QPushButton {
     Q_OBJECT
 public:

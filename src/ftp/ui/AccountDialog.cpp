@@ -1,5 +1,7 @@
 #include "ftp/ui/AccountDialog.h"
 
+#include "controls/ui/IconButton.h"
+
 #include "base/Prompt.h"
 #include "ftp/AccountList.h"
 
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,9 +39,7 @@ AccountDialog::AccountDialog(const FtpAccount& account, const QString& title, co
     Password->setEchoMode(QLineEdit::Password);
     LocalFolder = Field(account.LocalInitialFolder, this);
     RemoteFolder = Field(account.RemoteInitialFolder, this);
-    Browse = new QToolButton(this);
-    Browse->setText(QStringLiteral("..."));
-    Browse->setToolTip(QStringLiteral("参照"));
+    Browse = MakeBrowseButton(this);
     UseLastFolders = new QCheckBox(QStringLiteral("最後にアクセスしたディレクトリを使用"), this);
     UseLastFolders->setChecked(account.StartAtInitialFolders == 0);
     PassiveMode = new QCheckBox(QStringLiteral("パッシブモードで接続"), this);
@@ -54,16 +53,14 @@ AccountDialog::AccountDialog(const FtpAccount& account, const QString& title, co
     Port->setValue(account.Port);
     KeyFile = Field(account.KeyFile, this);
     KeyFile->setPlaceholderText(QStringLiteral("空欄: ssh-agent と既定の鍵"));
-    KeyBrowse = new QToolButton(this);
-    KeyBrowse->setText(QStringLiteral("..."));
-    KeyBrowse->setToolTip(QStringLiteral("参照"));
+    KeyBrowse = MakeBrowseButton(this);
     Passphrase_ = new QLineEdit(this);
     Passphrase_->setEchoMode(QLineEdit::Password);
     Excludes = new QPlainTextEdit(QString::fromStdString(account.Excludes), this);
     Excludes->setPlaceholderText(QStringLiteral("例: *.psd\ndrafts/*"));
     Excludes->setFixedHeight(Excludes->fontMetrics().lineSpacing() * 4 + 12);
-    connect(Browse, &QToolButton::clicked, this, &AccountDialog::BrowseLocal);
-    connect(KeyBrowse, &QToolButton::clicked, this, &AccountDialog::BrowseKey);
+    connect(Browse, &QPushButton::clicked, this, &AccountDialog::BrowseLocal);
+    connect(KeyBrowse, &QPushButton::clicked, this, &AccountDialog::BrowseKey);
     connect(Protocol, &QComboBox::currentIndexChanged, this, &AccountDialog::ProtocolChosen);
 
     auto* local = new QHBoxLayout;
@@ -121,6 +118,7 @@ void AccountDialog::BrowseKey()
 {
     FileDialogOptions options;
     options.title = "鍵ファイルの選択";
+    options.multiple = false;
     options.startFolder = KeyFile->text().isEmpty() ? std::string() : Text(KeyFile);
     const std::vector<std::string> chosen = prompt_.ChooseOpenFiles(options);
     if (!chosen.empty()) KeyFile->setText(QString::fromStdString(chosen.front()));

@@ -16,7 +16,7 @@ class QComboBox;
 class QPlainTextEdit;
 class QLineEdit;
 class QSpinBox;
-class QToolButton;
+class CIconButton;
 
 class AccountDialog : public QDialog {
     Q_OBJECT
@@ -36,14 +36,14 @@ public:
     QLineEdit* UserName;           // 1059
     QLineEdit* Password;           // 1060, masked
     QLineEdit* LocalFolder;        // 1061
-    QToolButton* Browse;           // 1048
+    CIconButton* Browse;           // 1048
     QLineEdit* RemoteFolder;       // 1062
     QCheckBox* UseLastFolders;     // 1063: shows start-at-initial-folders inverted
     QCheckBox* PassiveMode;        // 1064
     QComboBox* Protocol;           // FTP, FTPS (explicit TLS), SFTP
     QSpinBox* Port;
     QLineEdit* KeyFile;            // SFTP
-    QToolButton* KeyBrowse;
+    CIconButton* KeyBrowse;
     QLineEdit* Passphrase_;        // SFTP, masked
     QPlainTextEdit* Excludes;      // publish: glob patterns, one per line
 

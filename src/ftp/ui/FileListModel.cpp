@@ -1,8 +1,12 @@
 #include "ftp/ui/FileListModel.h"
 
+#include "ftp/ui/FileDrag.h"
+
 #include <QApplication>
 #include <QMimeDatabase>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 const char* const kHeaders[kRemoteColumnCount] = {"名前", "日付", "ファイルサイズ", "Type", "属性", "所有者"};
@@ -20,8 +24,44 @@ void FileListModel::SetRows(std::vector<FileRow> rows)
 void FileListModel::Sort(int column, bool descending)
 {
     emit layoutAboutToBeChanged();
+    // The selection and the current row follow their items (names are
+    // unique within a folder).
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::string> names;
+    for (const QModelIndex& index : before) names.push_back(rows_[static_cast<std::size_t>(index.row())].name);
     SortRows(rows_, column, descending);
+    if (before.isEmpty()) {
+        emit layoutChanged();
+        return;
+    }
+    QHash<QString, int> rowOf;
+    for (std::size_t i = 0; i < rows_.size(); ++i) rowOf.insert(QString::fromStdString(rows_[i].name), static_cast<int>(i));
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.push_back(index(rowOf.value(QString::fromStdString(names[static_cast<std::size_t>(i)]), -1), before[i].column()));
+    changePersistentIndexList(before, after);
     emit layoutChanged();
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && !folder_.empty()) flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList FileListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const
+{
+    DraggedRows rows{local_, folder_, {}};
+    std::vector<int> seen;
+    for (const QModelIndex& index : indexes) {
+        if (!index.isValid() || std::find(seen.begin(), seen.end(), index.row()) != seen.end()) continue;
+        seen.push_back(index.row());
+        rows.names.push_back(Row(index.row()).name);
+    }
+    return MakeRowDrag(rows);
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const

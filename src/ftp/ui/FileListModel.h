@@ -26,6 +26,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Where the rows are, for a drag of them (FileDrag.h).
+    void SetDragOrigin(bool local, std::string folder)
+    {
+        local_ = local;
+        folder_ = std::move(folder);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
     // How many icons were made so far (one per distinct type).
     int IconCount() const { return static_cast<int>(icons_.size()); }
 
@@ -33,6 +44,8 @@ private:
     QIcon IconFor(const FileRow& row) const;
 
     int columns_;
+    bool local_ = false;
+    std::string folder_;
     std::vector<FileRow> rows_;
     mutable QHash<QString, QIcon> icons_;
 };

@@ -30,19 +30,23 @@ public:
     void Fill(std::vector<FileRow> rows);
     void Clear();
     std::vector<FileRow> SelectedRows() const;
+    bool HasSelection() const;
     const std::vector<FileRow>& Rows() const;
 
     void SetStyle(ListStyle style) { list_->SetStyle(style); }
     void SetSort(SortState sort);
     // Enabled or not as a whole while a command runs; the list stays readable.
     void SetCommandsEnabled(bool enabled);
-    // Every column one third of the list's width, as the page starts.
-    void FitColumns();
+    // The user's column widths as stored ("w0,w1,..."); empty or unreadable:
+    // the columns fit their contents after every fill instead.
+    void SetColumnWidths(const std::string& text);
+    std::string ColumnWidthsText() const;
 
     QLineEdit* Path;       // 1043 or 1044
     CIconButton* Up;       // 1048 or 1050
     CIconButton* Second;   // 1049 (browse) or 1051 (go)
     FtpListView* List() const { return list_; }
+    bool IsLocal() const { return local_; }
     FileListModel* Model() const { return model_; }
 
 signals:
@@ -52,8 +56,15 @@ signals:
     void RowActivated(int row);
     void ContextMenuAt(const QPoint& globalPos);
     void SortChanged(SortState sort);
+    // The user changed a column's width.
+    void ColumnsResized();
 
 private:
+    void FitColumns();
+
+    bool local_ = false;
+    bool userWidths_ = false;
+    bool sizing_ = false; // our own width changes, not the user's
     FileListModel* model_;
     FtpListView* list_;
 };

@@ -63,7 +63,6 @@ void FtpListView::SetStyle(ListStyle style)
 
 void FtpListView::ApplySort()
 {
-    selection_->clearSelection();
     model_.Sort(sort_.column, sort_.direction == 1);
     details_->header()->setSortIndicator(sort_.column, sort_.direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

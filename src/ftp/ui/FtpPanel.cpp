@@ -51,10 +51,10 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     Progress->SetRange(0, 0);
     vSplitter_ = new CSplitBarV(this);
     vSplitter_->AttachToControl(this, ftplayout::kCtlVSplitter);
-    vSplitter_->SetMinimums(ftplayout::kSplitMinimum, ftplayout::kSplitMinimum);
+    vSplitter_->SetMinimums(ftplayout::kMinListWidth, ftplayout::kMinListWidth);
     hSplitter_ = new CSplitBarH(this);
     hSplitter_->AttachToControl(this, ftplayout::kCtlHSplitter);
-    hSplitter_->SetMinimums(ftplayout::kSplitMinimum, ftplayout::kSplitMinimum);
+    hSplitter_->SetMinimums(ftplayout::kMinListHeight, ftplayout::kMinBottomHeight);
     for (SplitBarBase* bar : {static_cast<SplitBarBase*>(vSplitter_), static_cast<SplitBarBase*>(hSplitter_)})
         connect(bar, &SplitBarBase::moved, this, [this, bar](int delta) {
             ftplayout::AddSplitterMove(moves_, bar->ControlId(), delta);
@@ -72,6 +72,7 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
         settings_.LIST2_SORT_MODE = s.direction;
     });
     SetListStyle(settings_.LIST_MODE);
+    SetupLayoutSettings();
 
     connect(local_, &FtpFileSide::UpClicked, this, &FtpPanel::LocalUp);
     connect(local_, &FtpFileSide::SecondClicked, this, &FtpPanel::LocalBrowse);
@@ -93,6 +94,8 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
             [this](bool upload, int end, int) { OnBatchFinished(upload, end); });
     SetupQueue();
     SetupKeys();
+    SetupBusySign();
+    SetupDrops();
     OnBusyChanged(false);
 }
 
@@ -149,7 +152,9 @@ bool FtpPanel::OnCommand(int id)
     case ID_FTP_PUBLISH: PublishSite(); return true;
     case ID_FTP_DOT_VIEW:
         settings_.DOT_VIEW = settings_.DOT_VIEW == 1 ? 0 : 1;
-        FillRemote(false);
+        // While a batch runs, the list is refilled with the new switch once it ends.
+        if (controller_->BatchRunning()) refillRemote_ = true;
+        else FillRemote(false);
         return true;
     case ID_FTP_LIST_DETAILS:
     case ID_FTP_LIST_LIST:
@@ -168,12 +173,13 @@ bool FtpPanel::OnUpdateCommand(int id, CommandState& state)
 {
     const bool ready = connected_ && !Busy();
     switch (id) {
-    case ID_FTP_DISCONNECT: state.enabled = connected_; return true;
+    // Also while a login waits for a server that does not answer.
+    case ID_FTP_DISCONNECT: state.enabled = connected_ || Busy(); return true;
     case ID_FTP_REFRESH:
     case ID_FTP_PUBLISH: state.enabled = ready; return true;
     // A selection joins the queue while a batch runs.
-    case ID_FTP_LOCAL_UPLOAD:
-    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_; return true;
+    case ID_FTP_LOCAL_UPLOAD: state.enabled = connected_ && local_->HasSelection(); return true;
+    case ID_FTP_REMOTE_DOWNLOAD: state.enabled = connected_ && remote_->HasSelection(); return true;
     case ID_FTP_DOT_VIEW:
         state.checkable = true;
         state.checked = settings_.DOT_VIEW == 1;
@@ -208,14 +214,10 @@ void FtpPanel::Place()
 {
     const int w = width();
     const int h = height();
-    // The bars start where the page is first shown; earlier sizes are provisional.
-    bool first = false;
-    if (!positionsSet_ && w > 0 && h > 0) {
-        positions_ = ftplayout::InitialPositions(w, h);
-        positionsSet_ = first = isVisible();
-    }
-    const ftplayout::Placement p = ftplayout::Place(w, h, moves_, positions_);
+    const bool moved = moves_.vertical != 0 || moves_.horizontal != 0;
+    const ftplayout::Placement p = ftplayout::Place(w, h, moves_, shares_);
     moves_ = {};
+    if (moved) KeepLayoutSettings();
     SetRect(local_->Up, p.localUp);
     SetRect(local_->Second, p.localBrowse);
     SetRect(local_->Path, p.localPath);
@@ -239,8 +241,4 @@ void FtpPanel::Place()
     SetRect(BottomTabs, log);
     SetRect(Progress, bar);
     CancelButton->setGeometry(bar.x + bar.w, bar.y, button, bar.h);
-    if (first) {
-        local_->FitColumns();
-        remote_->FitColumns();
-    }
 }

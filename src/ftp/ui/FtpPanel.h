@@ -30,8 +30,10 @@ class FtpSessionController;
 class GradientProgressCtrl;
 class FileOpPrompt;
 class QDialog;
+class QMimeData;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class TransferQueueModel;
 class TransferQueueView;
 class QUrl;
@@ -61,6 +63,8 @@ public:
 
     bool Connected() const { return connected_; }
     bool Busy() const;
+    // The page shows that it waits for the server (FtpPanelBusy.cpp).
+    bool BusySignShown() const;
     // Runs a command on the session's worker with the busy state; `onDone`
     // runs on the interface thread after it. False while busy or not
     // connected. The file operations plug in here.
@@ -85,7 +89,12 @@ public:
     void DownloadSelection();
     // Adds rows of the current folders to the queue and starts it when idle;
     // a selection may be added while a batch runs.
-    void QueueTransfer(bool upload, std::vector<FileRow> rows);
+    // `localFolder`: where the local files are, when not the local list's folder.
+    void QueueTransfer(bool upload, std::vector<FileRow> rows, const std::string& localFolder = {});
+    // A drop on the remote list (`onRemote`) or the local one: rows dragged
+    // from the other list, or files from the desktop (FtpPanelDrop.cpp).
+    bool CanDropOnList(bool onRemote, const QMimeData& data) const;
+    bool DropOnList(bool onRemote, const QMimeData& data);
     // "中止": the running batch stops at its next block, waiting items are
     // cancelled (they stay listed for a retry).
     void CancelTransfers();
@@ -138,6 +147,7 @@ private:
     static bool IsFileOperation(int id);
     bool FileOperationEnabled(int id) const;
     void RunFileOperation(int id);
+    bool LocalItemsInTransfer();
     FtpAccount* Account() const;
     bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
     void RunPublish(const std::string& localRoot, std::shared_ptr<PreparedPublish> prepared);
@@ -160,6 +170,11 @@ private:
     void SetupKeys();
     void StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName);
     void SetListStyle(int mode);
+    void SetupLayoutSettings();
+    void SetupBusySign();
+    void SetupDrops();
+    void ShowBusySign(bool on);
+    void KeepLayoutSettings();
     void Place();
 
     SettingsRecord& settings_;
@@ -173,9 +188,9 @@ private:
     FtpFileSide* remote_;
     CSplitBarV* vSplitter_;
     CSplitBarH* hSplitter_;
-    ftplayout::SplitPositions positions_;
+    QTimer* busyTimer_ = nullptr;
+    ftplayout::SplitShares shares_;
     ftplayout::SplitterMoves moves_;
-    bool positionsSet_ = false;
     bool connected_ = false;
     std::string home_;
     std::string localFolder_;

@@ -8,6 +8,7 @@
 #include "ftp/AccountSession.h"
 #include "ftp/LocalFileOps.h"
 #include "ftp/RemoteFileOps.h"
+#include "ftp/ui/FtpFileSide.h"
 #include "ftp/ui/LocalTrash.h"
 #include "ftp/ui/PropertiesDialog.h"
 #include "ftp/ui/FtpSessionController.h"
@@ -16,6 +17,22 @@
 #include <QStringList>
 
 #include <memory>
+
+namespace {
+constexpr const char* kInTransfer = "転送中のファイルは変更できません\n";
+
+// The unfinished queue item that reads or writes `path`, or one inside it
+// when it is a folder.
+const QueueItem* TransferUsing(const TransferQueue& queue, const std::string& path, bool folder)
+{
+    for (const QueueItem& item : queue.Items()) {
+        if (item.state != QueueState::Waiting && item.state != QueueState::Running) continue;
+        const std::string used = item.localFolder + item.row.name;
+        if (used == path || (folder && used.compare(0, path.size() + 1, path + "/") == 0)) return &item;
+    }
+    return nullptr;
+}
+} // namespace
 
 bool FtpPanel::IsFileOperation(int id)
 {
@@ -26,15 +43,32 @@ bool FtpPanel::IsFileOperation(int id)
 bool FtpPanel::FileOperationEnabled(int id) const
 {
     // Every operation waits for a connection; the local ones only refill
-    // the local list, so a running batch does not hold them back.
+    // the local list, so a running batch does not hold them back. Those
+    // on items want a selection (none after a right click on empty space).
     if (!connected_) return false;
+    if (id != ID_FTP_LOCAL_MKDIR && id != ID_FTP_REMOTE_MKDIR
+        && !(id >= ID_FTP_REMOTE_MKDIR ? remote_ : local_)->HasSelection())
+        return false;
     if (id >= ID_FTP_REMOTE_MKDIR) return !Busy();
     return true;
+}
+
+// A rename or delete of a local item that the queue still reads or writes
+// would pull it from under the transfer: refused with a word.
+bool FtpPanel::LocalItemsInTransfer()
+{
+    for (const FileRow& row : SelectedLocalRows())
+        if (TransferUsing(queue_, localFolder_ + row.name, row.folder)) {
+            prompt_.Message(kInTransfer + row.shown, PromptIcon::Warning);
+            return true;
+        }
+    return false;
 }
 
 void FtpPanel::RunFileOperation(int id)
 {
     if (!FileOperationEnabled(id)) return;
+    if ((id == ID_FTP_LOCAL_RENAME || id == ID_FTP_LOCAL_DELETE) && LocalItemsInTransfer()) return;
     switch (id) {
     case ID_FTP_LOCAL_MKDIR:
         if (localops::MakeFolder(prompt_, localFolder_)) FillLocal(false);

@@ -57,7 +57,7 @@ void FtpPanel::SetupQueue()
     });
 }
 
-void FtpPanel::QueueTransfer(bool upload, std::vector<FileRow> rows)
+void FtpPanel::QueueTransfer(bool upload, std::vector<FileRow> rows, const std::string& localFolder)
 {
     if (!connected_ || rows.empty()) return;
     if (upload) {
@@ -67,7 +67,7 @@ void FtpPanel::QueueTransfer(bool upload, std::vector<FileRow> rows)
         });
         if (rows.empty()) return;
     }
-    queue_.Add(upload, localFolder_, remoteFolder_, rows);
+    queue_.Add(upload, localFolder.empty() ? localFolder_ : localFolder, remoteFolder_, rows);
     queueModel_->Reset();
     BottomTabs->setCurrentIndex(kQueueTab);
     StartQueued();

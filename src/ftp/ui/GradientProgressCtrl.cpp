@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -33,6 +34,26 @@ void GradientProgressCtrl::SetColours(QColor start, QColor end, QColor backgroun
     update();
 }
 
+void GradientProgressCtrl::SetWaiting(bool waiting)
+{
+    if (waiting == Waiting()) return;
+    if (waiting) {
+        waitStep_ = 0;
+        waitTimer_ = startTimer(40);
+    } else {
+        killTimer(waitTimer_);
+        waitTimer_ = 0;
+    }
+    update();
+}
+
+void GradientProgressCtrl::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != waitTimer_) return QWidget::timerEvent(event);
+    ++waitStep_;
+    update();
+}
+
 int GradientProgressCtrl::BarLength(int width) const
 {
     if (position_ <= minimum_ || position_ > maximum_ || maximum_ <= 0) return 0;
@@ -44,6 +65,16 @@ void GradientProgressCtrl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (position_ <= minimum_ || position_ > maximum_) {
         painter.fillRect(rect(), palette().button());
+        if (Waiting()) {
+            // A block a fifth of the bar wide, there and back in about three seconds.
+            const int block = std::max(8, width() / 5);
+            const int travel = std::max(1, width() - block);
+            const int at = waitStep_ * 6 % (2 * travel);
+            QLinearGradient gradient(0, 0, width(), 0);
+            gradient.setColorAt(0, start_);
+            gradient.setColorAt(1, end_);
+            painter.fillRect(QRect(at < travel ? at : 2 * travel - at, 0, block, height()), gradient);
+        }
         return;
     }
     const int length = BarLength(width());

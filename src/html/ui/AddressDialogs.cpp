@@ -56,6 +56,7 @@ void AddressDialog::OnBrowse()
     options.startFolder = startFolder_;
     options.defaultExtension = defaultExtension_;
     options.filter = filter_;
+    options.multiple = false;
     const std::vector<std::string> chosen = prompt_.ChooseOpenFiles(options);
     if (!chosen.empty()) Address->setText(QString::fromStdString(chosen.front()));
 }

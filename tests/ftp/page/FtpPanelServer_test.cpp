@@ -267,6 +267,7 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
     own.Use(settings->Accounts[0]);
     constexpr std::uintmax_t kSize = 48 << 20;
     WriteFileBytes(local.File("big.bin"), RandomBytes(kSize, 5));
+    WriteFileBytes(own.Home() + "there.txt", "x");
     auto panel = MakePanel();
     Connect(*panel);
     int deliveries = 0;
@@ -284,6 +285,7 @@ TEST_F(FtpPanelServer, WhileABatchRunsOnlyDisconnectWorksAndItCancelsFirst)
         EXPECT_FALSE(state.enabled) << id;
     }
     // A selection joins the queue instead.
+    Select(panel->Remote(), {"there.txt"});
     for (int id : {ID_FTP_LOCAL_UPLOAD, ID_FTP_REMOTE_DOWNLOAD}) {
         state = {};
         panel->OnUpdateCommand(id, state);

@@ -2,6 +2,7 @@
 // account and come back, the checks stop OK in order, and the list dialog
 // adds, changes, deletes and chooses accounts in the settings record.
 #include "ftp/ui/AccountDialog.h"
+#include "controls/ui/IconButton.h"
 #include "ftp/ui/AccountListDialog.h"
 
 #include "base/SettingsRecord.h"
@@ -133,6 +134,7 @@ TEST(AccountDialog, ThePortFollowsTheProtocolAndSftpTakesAKeyFileInsteadOfAPassw
     prompt.openChoices.push_back({"/home/me/.ssh/id_ed25519"});
     dialog.KeyBrowse->click();
     EXPECT_EQ(dialog.KeyFile->text(), QStringLiteral("/home/me/.ssh/id_ed25519"));
+    EXPECT_FALSE(prompt.dialogOptions.back().multiple); // one key file
     dialog.Passphrase_->setText(QStringLiteral("kp"));
     dialog.Server->setText(QStringLiteral("host"));
     dialog.UserName->setText(QStringLiteral("me"));
