@@ -24,10 +24,7 @@ std::string TemporaryName(const std::string& name) { return "." + name + ".taglo
 
 } // namespace batchtext
 
-namespace {
-
-// Why a transfer failed, in words, when the session said nothing itself.
-std::string FailureReason(const RemoteSession& session)
+std::string batchtext::FailureReason(const RemoteSession& session)
 {
     std::string text = session.LastFailureText();
     if (!text.empty()) return text;
@@ -38,8 +35,6 @@ std::string FailureReason(const RemoteSession& session)
     default: return {};
     }
 }
-
-} // namespace
 
 bool TransferBatch::Binary(const std::string& name) const
 {
@@ -91,7 +86,7 @@ TransferBatch::Step TransferBatch::AfterFailure(bool upload, const std::string& 
         result.end = BatchEnd::Disconnected;
         return Step::Stop;
     }
-    reason = FailureReason(session_);
+    reason = batchtext::FailureReason(session_);
     prompt_.Message(batchtext::Failed(upload, shown, reason), PromptIcon::Error);
     return Step::Next;
 }
@@ -137,7 +132,7 @@ TransferBatch::Step TransferBatch::UploadFile(const std::string& local, const st
     bool ok = session_.Upload(local, target, Binary(name), 0, ProgressFn());
     if (ok && exists && ReplaceRemote(target, name) == Step::Stop) {
         ok = false;
-        reason = FailureReason(session_) + "\n" + ShownName(target);
+        reason = batchtext::FailureReason(session_) + "\n" + ShownName(target);
         if (!session_.IsConnected()) return AfterFailure(true, shown, result, reason);
         prompt_.Message(batchtext::Failed(true, shown, reason), PromptIcon::Error);
         return Step::Next;
@@ -213,7 +208,7 @@ BatchResult TransferBatch::Upload(const std::vector<FileRow>& rows)
         if (!BeginRow(index, result)) continue;
         std::string reason;
         if (!listed && !(listed = ListHere(listing))) {
-            reason = FailureReason(session_);
+            reason = batchtext::FailureReason(session_);
             if (reason.empty()) reason = ftptext::kListingRefused;
             if (AfterFailure(true, row.shown, result, reason) == Step::Stop) {
                 progress_.RowEnded(index, result.end == BatchEnd::Cancelled ? ItemOutcome::Cancelled : ItemOutcome::Failed, reason);

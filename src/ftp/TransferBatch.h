@@ -26,6 +26,8 @@ inline std::string Overwrite(const std::string& shownName) { return overwritetex
 std::string Failed(bool upload, const std::string& shownName, const std::string& reason);
 // The temporary name an upload is sent under, beside its target.
 std::string TemporaryName(const std::string& name);
+// Why a transfer failed, in words, when the session said nothing itself.
+std::string FailureReason(const RemoteSession& session);
 } // namespace batchtext
 
 enum class ItemOutcome { Done, Skipped, Failed, Cancelled };

@@ -11,8 +11,7 @@
 #include <QStyle>
 #include <QTreeView>
 
-namespace {
-CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip)
+CIconButton* FtpFileSide::MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip)
 {
     auto* button = new CIconButton(page);
     button->SetIcons(QApplication::style()->standardIcon(icon).pixmap(16, 16));
@@ -21,7 +20,6 @@ CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* 
     button->setAccessibleName(QString::fromUtf8(tip)); // an icon alone says nothing to a screen reader
     return button;
 }
-} // namespace
 
 FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
 {

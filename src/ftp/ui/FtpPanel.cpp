@@ -92,6 +92,7 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     connect(controller_, &FtpSessionController::BatchFinished, this,
             [this](bool upload, int end, int) { OnBatchFinished(upload, end); });
     SetupQueue();
+    SetupPublish();
     SetupKeys();
     OnBusyChanged(false);
 }
@@ -222,7 +223,12 @@ void FtpPanel::Place()
     SetRect(local_->List(), p.localList);
     SetRect(remote_->Up, p.remoteUp);
     SetRect(remote_->Second, p.remoteGo);
-    SetRect(remote_->Path, p.remotePath);
+    // The publish button takes the end of the remote path row.
+    PaneRect remotePath = p.remotePath;
+    const int publish = std::min(remotePath.w, p.remoteGo.w);
+    remotePath.w -= publish;
+    SetRect(remote_->Path, remotePath);
+    SetRect(PublishButton, {remotePath.x + remotePath.w, remotePath.y, publish, remotePath.h});
     SetRect(remote_->List(), p.remoteList);
     SetRect(vSplitter_, p.vSplitter);
     SetRect(hSplitter_, p.hSplitter);
