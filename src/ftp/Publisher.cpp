@@ -44,7 +44,17 @@ bool Publisher::Upload(const std::string& localRoot, const std::string& remoteRo
         o_.report->ItemStarted(static_cast<std::uint64_t>(item.local.size));
         progress = [this](std::uint64_t bytes) { o_.report->Moved(bytes); };
     }
-    if (!session_.Upload(paths::Join(localRoot, item.path), remote, o_.binary(item.path), 0, progress)) return false;
+    // A changed file goes up under a temporary name and replaces the old one
+    // only once complete: a cut-off publish never leaves a truncated page.
+    const bool replace = item.action == PublishAction::Changed;
+    const std::size_t name = item.path.rfind('/') + 1; // 0 without a folder
+    const std::string sent =
+        replace ? JoinRemote(remoteRoot, item.path.substr(0, name) + batchtext::TemporaryName(item.path.substr(name)))
+                : remote;
+    if (!session_.Upload(paths::Join(localRoot, item.path), sent, o_.binary(item.path), 0, progress)) return false;
+    if (replace && !session_.Rename(sent, remote)
+        && !(session_.IsConnected() && session_.DeleteFile(remote) && session_.Rename(sent, remote)))
+        return false;
     PublishedFile file;
     file.size = item.local.size;
     file.mtime = item.local.mtime;
