@@ -131,6 +131,7 @@ void FtpPanel::OnBusyChanged(bool busy)
     // While a command runs, nothing else may reach the session: the remote
     // side's buttons and field wait, disconnect stays.
     remote_->SetCommandsEnabled(!busy);
+    if (!busy && Log) Log->Flush(); // the command's last lines before anyone reads the log
     emit StateChanged();
 }
 

@@ -11,6 +11,10 @@ ProgressRelay::ProgressRelay(QObject* parent) : QObject(parent), timer_(new QTim
 
 void ProgressRelay::Start()
 {
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.clear();
+    }
     pending_.store(false);
     size_.store(0);
     bytes_.store(0);
@@ -19,15 +23,33 @@ void ProgressRelay::Start()
 
 void ProgressRelay::Stop()
 {
-    ++generation_;
+    {
+        std::lock_guard lock(rowsMutex_); // a stopped batch's rows are dropped
+        rows_.clear();
+    }
     active_ = false;
     timer_->stop();
 }
 
 void ProgressRelay::Flush()
 {
+    if (active_) EmitRows();
     if (active_ && pending_.exchange(false)) emit Progress(size_.load(), bytes_.load());
     Stop();
+}
+
+void ProgressRelay::EmitRows()
+{
+    std::vector<RowReport> rows;
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows.swap(rows_);
+    }
+    for (const RowReport& row : rows) {
+        if (row.outcome < 0) emit RowBegan(row.index);
+        else emit RowFinished(row.index, row.outcome, QString::fromStdString(row.reason));
+        if (!active_) return; // a receiver stopped the batch
+    }
 }
 
 void ProgressRelay::ItemStarted(std::uint64_t size)
@@ -61,24 +83,24 @@ void ProgressRelay::Deliver()
     }
     lastDelivery_ = now;
     pending_.store(false);
-    emit Progress(size_.load(), bytes_.load());
+    EmitRows();
+    if (active_) emit Progress(size_.load(), bytes_.load());
 }
 
 void ProgressRelay::RowStarted(int index)
 {
-    QMetaObject::invokeMethod(
-        this, [this, index, g = generation_.load()] {
-            if (g == generation_.load()) emit RowBegan(index);
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.push_back({index, -1, {}});
+    }
+    Post();
 }
 
 void ProgressRelay::RowEnded(int index, ItemOutcome outcome, const std::string& reason)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, index, outcome, text = QString::fromStdString(reason), g = generation_.load()] {
-            if (g == generation_.load()) emit RowFinished(index, static_cast<int>(outcome), text);
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.push_back({index, static_cast<int>(outcome), reason});
+    }
+    Post();
 }
