@@ -52,9 +52,7 @@ bool Publisher::Upload(const std::string& localRoot, const std::string& remoteRo
         replace ? JoinRemote(remoteRoot, item.path.substr(0, name) + batchtext::TemporaryName(item.path.substr(name)))
                 : remote;
     if (!session_.Upload(paths::Join(localRoot, item.path), sent, o_.binary(item.path), 0, progress)) return false;
-    if (replace && !session_.Rename(sent, remote)
-        && !(session_.IsConnected() && session_.DeleteFile(remote) && session_.Rename(sent, remote)))
-        return false;
+    if (replace && !batchtext::RenameOver(session_, sent, remote, renameOverRefused_)) return false;
     PublishedFile file;
     file.size = item.local.size;
     file.mtime = item.local.mtime;

@@ -45,4 +45,5 @@ private:
     PublishRecord& record_;
     PublishOptions o_;
     std::vector<std::string> knownFolders_; // relative, sorted
+    bool renameOverRefused_ = false;         // the server will not rename onto an existing file
 };

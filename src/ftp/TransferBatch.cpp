@@ -36,6 +36,14 @@ std::string batchtext::FailureReason(const RemoteSession& session)
     }
 }
 
+bool batchtext::RenameOver(RemoteSession& session, const std::string& temp, const std::string& name, bool& refused)
+{
+    if (!refused && session.Rename(temp, name)) return true;
+    if (!session.IsConnected()) return false;
+    refused = true;
+    return session.DeleteFile(name) && session.Rename(temp, name);
+}
+
 bool TransferBatch::Binary(const std::string& name) const
 {
     if (o_.transMode == 1) return false;
@@ -96,11 +104,7 @@ TransferBatch::Step TransferBatch::AfterFailure(bool upload, const std::string& 
 // either way one complete copy exists at every moment.
 TransferBatch::Step TransferBatch::ReplaceRemote(const std::string& temp, const std::string& name)
 {
-    if (!renameOverRefused_ && session_.Rename(temp, name)) return Step::Next;
-    if (!session_.IsConnected()) return Step::Stop;
-    renameOverRefused_ = true;
-    if (session_.DeleteFile(name) && session_.Rename(temp, name)) return Step::Next;
-    return Step::Stop; // the new copy stays under the temporary name
+    return batchtext::RenameOver(session_, temp, name, renameOverRefused_) ? Step::Next : Step::Stop;
 }
 
 TransferBatch::Step TransferBatch::UploadFile(const std::string& local, const std::string& name,
