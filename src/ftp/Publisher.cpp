@@ -39,7 +39,20 @@ bool Publisher::Upload(const std::string& localRoot, const std::string& remoteRo
 {
     const std::string remote = JoinRemote(remoteRoot, item.path);
     if (!EnsureFolder(remoteRoot, ParentOf(item.path))) return false;
-    if (!session_.Upload(paths::Join(localRoot, item.path), remote, o_.binary(item.path), 0, o_.progress)) return false;
+    FtpProgressFn progress = o_.progress;
+    if (o_.report) {
+        o_.report->ItemStarted(static_cast<std::uint64_t>(item.local.size));
+        progress = [this](std::uint64_t bytes) { o_.report->Moved(bytes); };
+    }
+    // A changed file goes up under a temporary name and replaces the old one
+    // only once complete: a cut-off publish never leaves a truncated page.
+    const bool replace = item.action == PublishAction::Changed;
+    const std::size_t name = item.path.rfind('/') + 1; // 0 without a folder
+    const std::string sent =
+        replace ? JoinRemote(remoteRoot, item.path.substr(0, name) + batchtext::TemporaryName(item.path.substr(name)))
+                : remote;
+    if (!session_.Upload(paths::Join(localRoot, item.path), sent, o_.binary(item.path), 0, progress)) return false;
+    if (replace && !batchtext::RenameOver(session_, sent, remote, renameOverRefused_)) return false;
     PublishedFile file;
     file.size = item.local.size;
     file.mtime = item.local.mtime;
@@ -57,6 +70,18 @@ bool Publisher::Upload(const std::string& localRoot, const std::string& remoteRo
     return true;
 }
 
+bool Publisher::Delete(const std::string& remoteRoot, const PublishItem& item)
+{
+    const std::string remote = JoinRemote(remoteRoot, item.path);
+    RemoteFileStat there;
+    // Already gone there counts as done.
+    if (!session_.DeleteFile(remote) && !(session_.IsConnected() && session_.StatFile(remote, there) && !there.exists))
+        return false;
+    record_.Remove(item.path);
+    if (o_.done) o_.done("delete " + remote);
+    return true;
+}
+
 PublishResult Publisher::Run(const std::string& localRoot, const std::string& remoteRoot, const PublishPlan& plan)
 {
     PublishResult result;
@@ -67,25 +92,26 @@ PublishResult Publisher::Run(const std::string& localRoot, const std::string& re
     knownFolders_.erase(std::unique(knownFolders_.begin(), knownFolders_.end()), knownFolders_.end());
 
     for (const auto& [path, file] : plan.retimed) record_.Put(path, file);
-    for (const PublishItem& item : plan.items) {
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+        const PublishItem& item = plan.items[i];
         if (!item.ticked) continue;
-        bool ok = false;
-        if (item.action == PublishAction::Deleted) {
-            const std::string remote = JoinRemote(remoteRoot, item.path);
-            RemoteFileStat there;
-            // Already gone there counts as done.
-            ok = session_.DeleteFile(remote) || (session_.IsConnected() && session_.StatFile(remote, there) && !there.exists);
-            if (ok) {
-                record_.Remove(item.path);
-                ++result.deleted;
-                if (o_.done) o_.done("delete " + remote);
-            }
-        } else if ((ok = Upload(localRoot, remoteRoot, item))) {
-            ++result.uploaded;
+        const int index = static_cast<int>(i);
+        if (o_.report) o_.report->RowStarted(index);
+        const bool deleting = item.action == PublishAction::Deleted;
+        const bool ok = deleting ? Delete(remoteRoot, item) : Upload(localRoot, remoteRoot, item);
+        if (o_.report) o_.report->ItemStarted(0);
+        if (ok) {
+            ++(deleting ? result.deleted : result.uploaded);
+            if (o_.report) o_.report->RowEnded(index, ItemOutcome::Done, {});
+            continue;
         }
-        if (ok) continue;
         ++result.failed;
-        if (!session_.IsConnected() || session_.IsCancelled()) {
+        const bool cancelled = session_.IsCancelled() || session_.LastFailure() == FtpFailure::Cancelled;
+        if (o_.report) {
+            std::string reason = cancelled ? std::string(batchtext::kCancelled) : batchtext::FailureReason(session_);
+            o_.report->RowEnded(index, cancelled ? ItemOutcome::Cancelled : ItemOutcome::Failed, reason);
+        }
+        if (!session_.IsConnected() || cancelled) {
             result.stopped = true;
             break;
         }

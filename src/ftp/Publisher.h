@@ -6,6 +6,7 @@
 #pragma once
 #include "ftp/PublishPlan.h"
 #include "ftp/RemoteSession.h"
+#include "ftp/TransferBatch.h"
 
 #include <functional>
 #include <string>
@@ -14,6 +15,10 @@ struct PublishOptions {
     // Transfer type by file name (FTP); SFTP ignores it.
     std::function<bool(const std::string& name)> binary = [](const std::string&) { return true; };
     FtpProgressFn progress; // makes uploads cancellable
+    // Told of each ticked item by its index in the plan: begins, bytes of its
+    // upload, and ends with its outcome and why it failed (a cancelled upload
+    // stops at its next block, as with `progress`).
+    TransferProgress* report = nullptr;
     // Told once per item done: "put <remote path>" or "delete <remote path>".
     std::function<void(const std::string& line)> done;
 };
@@ -34,9 +39,11 @@ public:
 private:
     bool EnsureFolder(const std::string& remoteRoot, const std::string& relFolder);
     bool Upload(const std::string& localRoot, const std::string& remoteRoot, const PublishItem& item);
+    bool Delete(const std::string& remoteRoot, const PublishItem& item);
 
     RemoteSession& session_;
     PublishRecord& record_;
     PublishOptions o_;
     std::vector<std::string> knownFolders_; // relative, sorted
+    bool renameOverRefused_ = false;         // the server will not rename onto an existing file
 };

@@ -24,10 +24,7 @@ std::string TemporaryName(const std::string& name) { return "." + name + ".taglo
 
 } // namespace batchtext
 
-namespace {
-
-// Why a transfer failed, in words, when the session said nothing itself.
-std::string FailureReason(const RemoteSession& session)
+std::string batchtext::FailureReason(const RemoteSession& session)
 {
     std::string text = session.LastFailureText();
     if (!text.empty()) return text;
@@ -39,7 +36,13 @@ std::string FailureReason(const RemoteSession& session)
     }
 }
 
-} // namespace
+bool batchtext::RenameOver(RemoteSession& session, const std::string& temp, const std::string& name, bool& refused)
+{
+    if (!refused && session.Rename(temp, name)) return true;
+    if (!session.IsConnected()) return false;
+    refused = true;
+    return session.DeleteFile(name) && session.Rename(temp, name);
+}
 
 bool TransferBatch::Binary(const std::string& name) const
 {
@@ -91,7 +94,7 @@ TransferBatch::Step TransferBatch::AfterFailure(bool upload, const std::string& 
         result.end = BatchEnd::Disconnected;
         return Step::Stop;
     }
-    reason = FailureReason(session_);
+    reason = batchtext::FailureReason(session_);
     prompt_.Message(batchtext::Failed(upload, shown, reason), PromptIcon::Error);
     return Step::Next;
 }
@@ -101,11 +104,7 @@ TransferBatch::Step TransferBatch::AfterFailure(bool upload, const std::string& 
 // either way one complete copy exists at every moment.
 TransferBatch::Step TransferBatch::ReplaceRemote(const std::string& temp, const std::string& name)
 {
-    if (!renameOverRefused_ && session_.Rename(temp, name)) return Step::Next;
-    if (!session_.IsConnected()) return Step::Stop;
-    renameOverRefused_ = true;
-    if (session_.DeleteFile(name) && session_.Rename(temp, name)) return Step::Next;
-    return Step::Stop; // the new copy stays under the temporary name
+    return batchtext::RenameOver(session_, temp, name, renameOverRefused_) ? Step::Next : Step::Stop;
 }
 
 TransferBatch::Step TransferBatch::UploadFile(const std::string& local, const std::string& name,
@@ -137,7 +136,7 @@ TransferBatch::Step TransferBatch::UploadFile(const std::string& local, const st
     bool ok = session_.Upload(local, target, Binary(name), 0, ProgressFn());
     if (ok && exists && ReplaceRemote(target, name) == Step::Stop) {
         ok = false;
-        reason = FailureReason(session_) + "\n" + ShownName(target);
+        reason = batchtext::FailureReason(session_) + "\n" + ShownName(target);
         if (!session_.IsConnected()) return AfterFailure(true, shown, result, reason);
         prompt_.Message(batchtext::Failed(true, shown, reason), PromptIcon::Error);
         return Step::Next;
@@ -213,7 +212,7 @@ BatchResult TransferBatch::Upload(const std::vector<FileRow>& rows)
         if (!BeginRow(index, result)) continue;
         std::string reason;
         if (!listed && !(listed = ListHere(listing))) {
-            reason = FailureReason(session_);
+            reason = batchtext::FailureReason(session_);
             if (reason.empty()) reason = ftptext::kListingRefused;
             if (AfterFailure(true, row.shown, result, reason) == Step::Stop) {
                 progress_.RowEnded(index, result.end == BatchEnd::Cancelled ? ItemOutcome::Cancelled : ItemOutcome::Failed, reason);

@@ -26,6 +26,13 @@ inline std::string Overwrite(const std::string& shownName) { return overwritetex
 std::string Failed(bool upload, const std::string& shownName, const std::string& reason);
 // The temporary name an upload is sent under, beside its target.
 std::string TemporaryName(const std::string& name);
+// Why a transfer failed, in words, when the session said nothing itself.
+std::string FailureReason(const RemoteSession& session);
+// Renames the complete upload `temp` over `name`; where the server will not
+// rename onto an existing file (SFTP; `refused` remembers it for the next
+// file), the old file is deleted first. False when the new copy stays under
+// the temporary name.
+bool RenameOver(RemoteSession& session, const std::string& temp, const std::string& name, bool& refused);
 } // namespace batchtext
 
 enum class ItemOutcome { Done, Skipped, Failed, Cancelled };

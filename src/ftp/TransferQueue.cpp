@@ -21,6 +21,8 @@ const char* State(QueueState state)
 
 const char* Direction(bool upload) { return upload ? "アップロード" : "ダウンロード"; }
 
+const char* Direction(const QueueItem& item) { return item.remove ? "削除" : Direction(item.upload); }
+
 std::string Speed(double bytesPerSecond)
 {
     if (!(bytesPerSecond > 0)) return {};
@@ -94,6 +96,36 @@ int TransferQueue::Add(bool upload, const std::string& localFolder, const std::s
     return static_cast<int>(rows.size());
 }
 
+// After items were dropped: where the running one now stands.
+void TransferQueue::FindRunning()
+{
+    running_ = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].state == QueueState::Running) running_ = static_cast<int>(i);
+}
+
+int TransferQueue::AddPublish(int run, const std::string& localRoot, const std::string& remoteRoot,
+                              const std::vector<PublishQueueRow>& rows)
+{
+    std::erase_if(items_, [run](const QueueItem& item) {
+        return item.publishRun != 0 && item.publishRun != run && item.state != QueueState::Done
+               && item.state != QueueState::Skipped && item.state != QueueState::Running;
+    });
+    FindRunning();
+    for (const PublishQueueRow& row : rows) {
+        QueueItem item;
+        item.id = nextId_++;
+        item.localFolder = localRoot;
+        item.remoteFolder = remoteRoot;
+        item.row = row.row;
+        item.publishRun = run;
+        item.publishIndex = row.index;
+        item.remove = row.remove;
+        items_.push_back(std::move(item));
+    }
+    return static_cast<int>(rows.size());
+}
+
 std::vector<int> TransferQueue::StartNext()
 {
     // The members stay "waiting" until the batch reaches each of them.
@@ -103,7 +135,7 @@ std::vector<int> TransferQueue::StartNext()
         if (item.state != QueueState::Waiting) continue;
         if (!first) first = &item;
         else if (item.upload != first->upload || item.localFolder != first->localFolder
-                 || item.remoteFolder != first->remoteFolder)
+                 || item.remoteFolder != first->remoteFolder || item.publishRun != first->publishRun)
             continue;
         batch.push_back(item.id);
     }
@@ -204,9 +236,7 @@ void TransferQueue::ClearFinished()
     std::erase_if(items_, [](const QueueItem& item) {
         return item.state == QueueState::Done || item.state == QueueState::Skipped;
     });
-    running_ = -1;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].state == QueueState::Running) running_ = static_cast<int>(i);
+    FindRunning();
 }
 
 bool TransferQueue::HasWaiting() const

@@ -24,12 +24,26 @@ struct QueueItem {
     std::string reason;      // why it failed
     std::uint64_t bytes = 0; // of the file now moving within the item
     std::uint64_t fileSize = 0;
+    // An item of a publish run (> 0): its index in that run's plan, and
+    // whether it removes the file from the server instead of sending it.
+    int publishRun = 0;
+    int publishIndex = -1;
+    bool remove = false;
+};
+
+// One file of a publish plan as the queue takes it.
+struct PublishQueueRow {
+    FileRow row; // name: the path below the publish's folders
+    int index = -1;
+    bool remove = false;
 };
 
 // The words of the queue list.
 namespace queuetext {
 const char* State(QueueState state);
 const char* Direction(bool upload);
+// "アップロード", "ダウンロード", or "削除" for a publish's removal.
+const char* Direction(const QueueItem& item);
 // "1.5 MB/s"; "" for no rate yet.
 std::string Speed(double bytesPerSecond);
 // "残り 1:05" (minutes:seconds, hours when needed); "" when unknown.
@@ -57,9 +71,14 @@ public:
     // Appends one waiting item per row; returns how many were added.
     int Add(bool upload, const std::string& localFolder, const std::string& remoteFolder,
             const std::vector<FileRow>& rows);
+    // The ticked files of publish run `run` (> 0), in plan order. Items of
+    // other runs that are not done or skipped go: the new run's plan holds
+    // them again, and only one run's record may be written at a time.
+    int AddPublish(int run, const std::string& localRoot, const std::string& remoteRoot,
+                   const std::vector<PublishQueueRow>& rows);
     // The next batch: the ids of the first waiting item and of every later
-    // waiting one with the same direction and folders. Empty when nothing
-    // waits.
+    // waiting one with the same direction, folders and publish run. Empty
+    // when nothing waits.
     std::vector<int> StartNext();
     // The rows of a started batch, in order.
     std::vector<FileRow> Rows(const std::vector<int>& batch) const;
@@ -91,6 +110,8 @@ public:
     int Running() const { return running_; }
 
 private:
+    void FindRunning();
+
     std::vector<QueueItem> items_;
     int nextId_ = 1;
     int running_ = -1;

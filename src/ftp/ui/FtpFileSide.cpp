@@ -17,12 +17,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip)
+CIconButton* FtpFileSide::MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip)
 {
     return MakeIconButton(page, QApplication::style()->standardIcon(icon).pixmap(16, 16), QString::fromUtf8(tip));
 }
-} // namespace
 
 FtpFileSide::FtpFileSide(Kind kind, QWidget* page) : QObject(page)
 {

@@ -7,6 +7,7 @@
 #include "ftp/ui/FtpListView.h"
 
 #include <QObject>
+#include <QStyle>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class FtpFileSide : public QObject {
 public:
     enum class Kind { Local, Remote };
     FtpFileSide(Kind kind, QWidget* page);
+    // The page's small icon buttons: a standard icon, a pointing cursor, and
+    // the tip as the tooltip and the accessible name.
+    static CIconButton* MakeButton(QWidget* page, QStyle::StandardPixmap icon, const char* tip);
 
     // The folder shown in the path field (bytes; shown as UTF-8 or code page 932).
     void ShowFolder(const std::string& folder);

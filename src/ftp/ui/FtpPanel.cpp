@@ -93,6 +93,7 @@ FtpPanel::FtpPanel(SettingsRecord& settings, FileOpPrompt& prompt, QWidget* pare
     connect(controller_, &FtpSessionController::BatchFinished, this,
             [this](bool upload, int end, int) { OnBatchFinished(upload, end); });
     SetupQueue();
+    SetupPublish();
     SetupKeys();
     SetupBusySign();
     SetupDrops();
@@ -133,6 +134,7 @@ void FtpPanel::OnBusyChanged(bool busy)
     // While a command runs, nothing else may reach the session: the remote
     // side's buttons and field wait, disconnect stays.
     remote_->SetCommandsEnabled(!busy);
+    if (!busy && Log) Log->Flush(); // the command's last lines before anyone reads the log
     emit StateChanged();
 }
 
@@ -224,7 +226,12 @@ void FtpPanel::Place()
     SetRect(local_->List(), p.localList);
     SetRect(remote_->Up, p.remoteUp);
     SetRect(remote_->Second, p.remoteGo);
-    SetRect(remote_->Path, p.remotePath);
+    // The publish button takes the end of the remote path row.
+    PaneRect remotePath = p.remotePath;
+    const int publish = std::min(remotePath.w, p.remoteGo.w);
+    remotePath.w -= publish;
+    SetRect(remote_->Path, remotePath);
+    SetRect(PublishButton, {remotePath.x + remotePath.w, remotePath.y, publish, remotePath.h});
     SetRect(remote_->List(), p.remoteList);
     SetRect(vSplitter_, p.vSplitter);
     SetRect(hSplitter_, p.hSplitter);

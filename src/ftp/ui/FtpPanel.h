@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CIconButton;
 class CSplitBarH;
 class CSplitBarV;
 class FtpFileSide;
@@ -110,6 +111,7 @@ public:
     FtpLogList* Log = nullptr;                 // 1045
     GradientProgressCtrl* Progress = nullptr;  // 1054
     QPushButton* CancelButton = nullptr;       // "中止", Esc
+    CIconButton* PublishButton = nullptr;      // "サイトへ公開", at the end of the remote path row
     QTabWidget* BottomTabs = nullptr;          // the log and the queue list
     TransferQueueView* QueueView = nullptr;
     const TransferQueue& Queue() const { return queue_; }
@@ -150,7 +152,11 @@ private:
     bool LocalItemsInTransfer();
     FtpAccount* Account() const;
     bool GatherSecrets(const FtpAccount& account, AccountLogin& login);
-    void RunPublish(const std::string& localRoot, std::shared_ptr<PreparedPublish> prepared);
+    // The publish login's name ("scheme://user@host:port") of the current account.
+    std::string PublishServer() const;
+    void QueuePublish(const std::string& localRoot, const std::string& server, std::shared_ptr<PreparedPublish> prepared);
+    bool StartPublishBatch(); // batch_ holds items of a publish run
+    void ShowQueueAndStart();
     void FillLocal(bool first);
     void FillRemote(bool first);
     void ListRemote(std::vector<std::string> candidates);
@@ -167,6 +173,7 @@ private:
     void QueueProgress(quint64 size, quint64 bytes);
     void EndQueueBatch();
     void SetupQueue();
+    void SetupPublish();
     void SetupKeys();
     void StartDownload(std::vector<FileRow> rows, std::string folder, std::string targetName);
     void SetListStyle(int mode);
@@ -206,4 +213,9 @@ private:
     TransferRate rate_;
     std::uint64_t movedBefore_ = 0, lastBytes_ = 0; // bytes of the run's earlier files; of the current one
     qint64 runStarted_ = 0;
+    // The publish run whose items the queue holds: its plan and record, and
+    // the login it was planned for.
+    std::shared_ptr<PreparedPublish> publish_;
+    std::string publishServer_;
+    int publishRun_ = 0;
 };

@@ -68,6 +68,11 @@ void FtpPanel::QueueTransfer(bool upload, std::vector<FileRow> rows, const std::
         if (rows.empty()) return;
     }
     queue_.Add(upload, localFolder.empty() ? localFolder_ : localFolder, remoteFolder_, rows);
+    ShowQueueAndStart();
+}
+
+void FtpPanel::ShowQueueAndStart()
+{
     queueModel_->Reset();
     BottomTabs->setCurrentIndex(kQueueTab);
     StartQueued();
@@ -92,8 +97,9 @@ void FtpPanel::StartQueued()
         rate_.Reset();
         movedBefore_ = lastBytes_ = 0;
     }
-    const bool started = upload ? controller_->StartUpload(queue_.Rows(batch_), std::move(options))
-                                : controller_->StartDownload(queue_.Rows(batch_), std::move(options));
+    const bool started = first.publishRun != 0 ? StartPublishBatch()
+                         : upload              ? controller_->StartUpload(queue_.Rows(batch_), std::move(options))
+                                               : controller_->StartDownload(queue_.Rows(batch_), std::move(options));
     if (!started) {
         queue_.BatchEnded(batch_, 0);
         batch_.clear();

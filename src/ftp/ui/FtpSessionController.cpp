@@ -61,28 +61,32 @@ void FtpSessionController::JobEnded(int job)
 
 bool FtpSessionController::StartUpload(std::vector<FileRow> rows, TransferOptions options)
 {
-    return StartBatch(true, std::move(rows), std::move(options));
+    return StartReportedJob(true, [this, rows = std::move(rows), options = std::move(options)](
+                                      AccountSession& session, TransferProgress& progress) {
+        return TransferBatch(session, *prompt_, progress, options).Upload(rows);
+    });
 }
 
 bool FtpSessionController::StartDownload(std::vector<FileRow> rows, TransferOptions options)
 {
-    return StartBatch(false, std::move(rows), std::move(options));
+    return StartReportedJob(false, [this, rows = std::move(rows), options = std::move(options)](
+                                       AccountSession& session, TransferProgress& progress) {
+        return TransferBatch(session, *prompt_, progress, options).Download(rows);
+    });
 }
 
-bool FtpSessionController::StartBatch(bool upload, std::vector<FileRow> rows, TransferOptions options)
+bool FtpSessionController::StartReportedJob(bool upload, ReportedJob job, std::function<void()> after)
 {
     if (running_) return false;
     auto result = std::make_shared<BatchResult>();
     relay_->Start();
-    auto job = [this, upload, result, rows = std::move(rows), options = std::move(options)](AccountSession& session) {
-        TransferBatch run(session, *prompt_, *relay_, options);
-        *result = upload ? run.Upload(rows) : run.Download(rows);
-    };
-    auto done = [this, upload, result] {
+    auto run = [this, result, job = std::move(job)](AccountSession& session) { *result = job(session, *relay_); };
+    auto done = [this, upload, result, after = std::move(after)] {
         relay_->Flush(); // the newest state goes out before the end, never after it
         emit BatchFinished(upload, static_cast<int>(result->end), result->transferred);
+        if (after) after();
     };
-    if (Start(true, std::move(job), std::move(done))) return true;
+    if (Start(true, std::move(run), std::move(done))) return true;
     relay_->Stop();
     return false;
 }

@@ -40,6 +40,11 @@ public:
     // A batch on the worker; its end comes as BatchFinished. False while busy.
     bool StartUpload(std::vector<FileRow> rows, TransferOptions options);
     bool StartDownload(std::vector<FileRow> rows, TransferOptions options);
+    // Any job that reports as a batch does (the bar and the rows of the
+    // queue) and ends as BatchFinished with what it returns; `after` runs on
+    // the interface thread right after that signal. False while busy.
+    using ReportedJob = std::function<BatchResult(AccountSession&, TransferProgress&)>;
+    bool StartReportedJob(bool upload, ReportedJob job, std::function<void()> after = {});
     // Cancels whatever runs and joins it. Returns at once when idle.
     void Stop();
     // Asks what runs to stop at its next block, without waiting: a batch
@@ -67,7 +72,6 @@ signals:
 
 private:
     bool Start(bool batch, std::function<void(AccountSession&)> job, std::function<void()> onDone);
-    bool StartBatch(bool upload, std::vector<FileRow> rows, TransferOptions options);
     void JobEnded(int job);
 
     AccountSession session_;

@@ -12,6 +12,10 @@ ProgressRelay::ProgressRelay(QObject* parent) : QObject(parent), timer_(new QTim
 
 void ProgressRelay::Start()
 {
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.clear();
+    }
     pending_.store(false);
     size_.store(0);
     bytes_.store(0);
@@ -20,15 +24,33 @@ void ProgressRelay::Start()
 
 void ProgressRelay::Stop()
 {
-    ++generation_;
+    {
+        std::lock_guard lock(rowsMutex_); // a stopped batch's rows are dropped
+        rows_.clear();
+    }
     active_ = false;
     timer_->stop();
 }
 
 void ProgressRelay::Flush()
 {
+    if (active_) EmitRows();
     if (active_ && pending_.exchange(false)) emit Progress(size_.load(), bytes_.load());
     Stop();
+}
+
+void ProgressRelay::EmitRows()
+{
+    std::vector<RowReport> rows;
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows.swap(rows_);
+    }
+    for (const RowReport& row : rows) {
+        if (row.outcome < 0) emit RowBegan(row.index);
+        else emit RowFinished(row.index, row.outcome, QString::fromStdString(row.reason));
+        if (!active_) return; // a receiver stopped the batch
+    }
 }
 
 void ProgressRelay::ItemStarted(std::uint64_t size)
@@ -62,19 +84,24 @@ void ProgressRelay::Deliver()
     }
     lastDelivery_ = now;
     pending_.store(false);
-    emit Progress(size_.load(), bytes_.load());
+    EmitRows();
+    if (active_) emit Progress(size_.load(), bytes_.load());
 }
 
 void ProgressRelay::RowStarted(int index)
 {
-    handOver_->Post([this, index, g = generation_.load()] {
-        if (g == generation_.load()) emit RowBegan(index);
-    });
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.push_back({index, -1, {}});
+    }
+    Post();
 }
 
 void ProgressRelay::RowEnded(int index, ItemOutcome outcome, const std::string& reason)
 {
-    handOver_->Post([this, index, outcome, text = QString::fromStdString(reason), g = generation_.load()] {
-        if (g == generation_.load()) emit RowFinished(index, static_cast<int>(outcome), text);
-    });
+    {
+        std::lock_guard lock(rowsMutex_);
+        rows_.push_back({index, static_cast<int>(outcome), reason});
+    }
+    Post();
 }

@@ -1,8 +1,9 @@
 // Carries a batch's progress from the FTP page's worker to the interface:
-// the worker's calls (TransferProgress) keep the newest numbers in atomics
-// and post one queued delivery at a time however fast blocks arrive; the
-// interface emits Progress at most about 30 times a second, always with the
-// newest numbers. Owned by the session controller; Start, Stop and Flush on
+// the worker's calls (TransferProgress) keep the newest numbers in atomics,
+// add row reports to a list, and post one queued delivery at a time however
+// fast blocks and rows arrive; the interface emits the rows in order and
+// Progress at most about 30 times a second, always with the newest numbers
+// (a batch of thousands of small files would otherwise wake it for each). Owned by the session controller; Start, Stop and Flush on
 // the interface thread, the TransferProgress calls on the worker.
 #pragma once
 #include "ftp/TransferBatch.h"
@@ -12,6 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
 
 class HandOver;
 class QTimer;
@@ -30,7 +34,6 @@ public:
 
     void ItemStarted(std::uint64_t size) override;
     void Moved(std::uint64_t bytes) override;
-    // One queued call each: rows are few beside blocks.
     void RowStarted(int index) override;
     void RowEnded(int index, ItemOutcome outcome, const std::string& reason) override;
 
@@ -43,12 +46,20 @@ signals:
 private:
     void Post();
     void Deliver();
+    void EmitRows();
+
+    struct RowReport {
+        int index;
+        int outcome; // ItemOutcome, or -1 for the row's start
+        std::string reason;
+    };
 
     std::atomic<std::uint64_t> size_{0};
     std::atomic<std::uint64_t> bytes_{0};
     std::atomic<bool> pending_{false};
     bool active_ = false;
-    std::atomic<int> generation_{0}; // row reports of a stopped batch are dropped
+    std::mutex rowsMutex_; // guards rows_
+    std::vector<RowReport> rows_;
     // On a fast line thousands of wake-ups would cost the transfer itself
     // time, so the bar repaints no more often than this.
     static constexpr std::chrono::milliseconds kDeliveryGap{33};

@@ -56,8 +56,8 @@ QVariant TransferQueueModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case kFile: return QString::fromStdString(item.row.shown);
-    case kSize: return item.row.folder ? QString() : QString::fromStdString(item.row.Text(2));
-    case kDirection: return QString::fromUtf8(queuetext::Direction(item.upload));
+    case kSize: return item.row.folder || item.remove ? QString() : QString::fromStdString(item.row.Text(2));
+    case kDirection: return QString::fromUtf8(queuetext::Direction(item));
     case kState: {
         QString text = QString::fromUtf8(queuetext::State(item.state));
         if (!item.reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(item.reason).section(QLatin1Char('\n'), 0, 0);

@@ -166,7 +166,9 @@ TEST_F(SftpCli, PublishMovesOnlyWhatChangedAndGuardsServerEdits)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("published: 1 uploaded"));
     EXPECT_EQ(Shell("cat '" + target + "/index.html'"), "a, edited\n");
-    EXPECT_THAT(r.err, HasSubstr("<- put " + target + "/index.html"));
+    // Sent under a temporary name and renamed over the old page once complete.
+    EXPECT_THAT(r.err, HasSubstr("<- put " + target + "/.index.html.tagloom2-part"));
+    EXPECT_THAT(r.err, HasSubstr("<- rename " + target + "/.index.html.tagloom2-part " + target + "/index.html"));
     EXPECT_THAT(r.err, Not(HasSubstr("<- ls ")));
 
     Shell("echo 'changed there' > '" + target + "/about.html' && echo 'c, edited' > '" + local.File("site/about.html")

@@ -33,12 +33,26 @@ TEST(FtpLogList, LinesFromTheTransferThreadArriveInOrderWithTheirColours)
     EXPECT_EQ(list.item(3)->foreground().color(), QColor(Qt::magenta));
 }
 
+// Line by line, and in batches as a busy transfer delivers them (a batch
+// larger than the list, and one that pushes out part of what is shown).
 TEST(FtpLogList, KeepsOnlyTheNewestLines)
 {
-    FtpLogList list;
-    for (int i = 0; i < FtpLogList::kMaxLines + 10; ++i) list.Append(FtpLogKind::Reply, "200 " + std::to_string(i));
-    EXPECT_EQ(list.count(), FtpLogList::kMaxLines);
-    EXPECT_EQ(list.item(0)->text(), QStringLiteral("-> 200 10"));
+    const int max = FtpLogList::kMaxLines;
+    struct Case {
+        int before, batch; // lines appended one by one, then in one batch
+    } cases[] = {{max + 10, 0}, {5, max + 10}, {max - 3, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + "+" + std::to_string(c.batch));
+        FtpLogList list;
+        for (int i = 0; i < c.before; ++i) list.Append(FtpLogKind::Reply, "200 " + std::to_string(i));
+        std::vector<FtpLogList::Line> batch;
+        for (int i = 0; i < c.batch; ++i) batch.emplace_back(FtpLogKind::Reply, "200 " + std::to_string(c.before + i));
+        list.AppendLines(batch);
+        const int total = c.before + c.batch;
+        ASSERT_EQ(list.count(), std::min(total, max));
+        EXPECT_EQ(list.item(0)->text(), QString::fromStdString("-> 200 " + std::to_string(total - list.count())));
+        EXPECT_EQ(list.item(list.count() - 1)->text(), QString::fromStdString("-> 200 " + std::to_string(total - 1)));
+    }
 }
 
 } // namespace
