@@ -34,6 +34,8 @@ constexpr bool StartsWithNoCase(std::string_view text, std::string_view lowerPre
 }
 
 // 0-15 for a hex digit of either case, -1 otherwise.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 constexpr int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';

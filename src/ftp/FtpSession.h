@@ -150,6 +150,9 @@ public:
     // <argument>". True when the server confirmed the listing and it held at
     // least one entry.
     bool List(const std::string& argument = {}) override;
+    // For a page that shows owners: where MLSD gives them only as numbers,
+    // the names of the plain listing are taken too (one more listing).
+    void SetOwnerNames(bool on) { ownerNames_ = on; }
     // True when the last List failed only because the listing held no entry.
     bool LastListWasEmpty() const override { return lastListEmpty_; }
     // Copies the entry at the cursor; true while more entries follow it.
@@ -203,6 +206,7 @@ private:
     enum class ListingEnd { Done, Failed };
     ListingEnd ReadListing(bool machine);
     bool ListWith(const std::string& command, bool machine);
+    void TakeOwnerNames();
     bool RemoveDirTree(const std::string& path, int depth);
     bool StartDataTransfer(const std::string& command);
     bool StepProgress(std::uint64_t count, const FtpProgressFn& progress);
@@ -225,6 +229,7 @@ private:
     char currentType_ = 0; // the TYPE the server last confirmed; 0 when unknown
     FtpFeatures features_;
     bool listOptionRefused_ = false; // the server took "-a" for a name
+    bool ownerNames_ = false;
     bool epsvRefused_ = false;
     bool eprtRefused_ = false;
     Deadline deadline_{kDefaultTimeoutMs};

@@ -9,6 +9,7 @@
 #include "ftp/MlsdParser.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <netinet/in.h>
 
 namespace {
@@ -182,7 +183,11 @@ bool FtpSession::List(const std::string& argument)
     lastListEmpty_ = false;
     if (!RequireConnected()) return false;
     const bool everything = argument.empty() || argument == "-a";
-    if (everything && features_.mlsd) return ListWith("MLSD", true);
+    if (everything && features_.mlsd) {
+        if (!ListWith("MLSD", true)) return false;
+        if (ownerNames_) TakeOwnerNames();
+        return true;
+    }
     if (everything && !listOptionRefused_) {
         if (ListWith("LIST -a", false) || lastListEmpty_) return !lastListEmpty_;
         // A server that takes "-a" for a name refuses it before any data
@@ -192,6 +197,27 @@ bool FtpSession::List(const std::string& argument)
         Begin();
     }
     return ListWith(everything ? std::string("LIST") : "LIST " + argument, false);
+}
+
+void FtpSession::TakeOwnerNames()
+{
+    const auto isNumber = [](const std::string& owner) {
+        return !owner.empty() && std::all_of(owner.begin(), owner.end(), ascii::IsDigit);
+    };
+    if (!std::any_of(entries_.begin(), entries_.end(), [&](const FtpDirEntry& e) { return isNumber(e.owner); })) return;
+    std::vector<FtpDirEntry> machine = std::move(entries_);
+    // The machine listing stays whatever this one gives: a server that
+    // refuses it, or lists nothing, leaves the numbers.
+    if (ListWith(listOptionRefused_ ? std::string("LIST") : std::string("LIST -a"), false)) {
+        std::unordered_map<std::string, std::string> names;
+        for (FtpDirEntry& e : entries_)
+            if (!e.owner.empty() && !isNumber(e.owner)) names.emplace(e.name, std::move(e.owner));
+        for (FtpDirEntry& e : machine)
+            if (const auto it = names.find(e.name); it != names.end() && isNumber(e.owner)) e.owner = it->second;
+    }
+    entries_ = std::move(machine);
+    cursor_ = 0;
+    lastListEmpty_ = false;
 }
 
 bool FtpSession::ListWith(const std::string& command, bool machine)

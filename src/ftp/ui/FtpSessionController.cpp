@@ -11,6 +11,7 @@ FtpSessionController::FtpSessionController(FtpSessionListener& listener, FileOpP
       handOver_(new HandOver(this))
 {
     session_.SetListener(&listener);
+    session_.Ftp().SetOwnerNames(true); // the page's owner column
     connect(relay_, &ProgressRelay::Progress, this, &FtpSessionController::Progress);
     connect(relay_, &ProgressRelay::RowBegan, this, &FtpSessionController::RowBegan);
     connect(relay_, &ProgressRelay::RowFinished, this, &FtpSessionController::RowFinished);

@@ -71,6 +71,28 @@ const char kExecScript[] = R"JS(
 })(%1, %2, %3, %4)
 )JS";
 
+// The links createLink made are the ones with that address that were not
+// there before, or, when it changed a link that was, those in the selection.
+const char kCreateLinkScript[] = R"JS(
+(function (href, target, title) {
+  if (!document.queryCommandSupported('createLink')) return false;
+  var links = document.getElementsByTagName('a');
+  var before = [];
+  for (var i = 0; i < links.length; ++i) if (links[i].getAttribute('href') === href) before.push(links[i]);
+  if (!document.execCommand('createLink', false, href)) return false;
+  var s = window.getSelection();
+  var range = s && s.rangeCount > 0 ? s.getRangeAt(0) : null;
+  for (var j = 0; j < links.length; ++j) {
+    var a = links[j];
+    if (a.getAttribute('href') !== href) continue;
+    if (before.indexOf(a) >= 0 && !(range && range.intersectsNode(a))) continue;
+    if (target) a.setAttribute('target', target);
+    if (title) a.setAttribute('title', title);
+  }
+  return true;
+})(%1, %2, %3)
+)JS";
+
 const char kSelectionScript[] = R"JS(
 (function () {
   var s = window.getSelection();
@@ -169,6 +191,17 @@ void PageEditBridge::RunCommand(int idm, const QString& value, bool hasValue, in
                                .arg(required)
                                .arg(hasValue ? QStringLiteral("true") : QStringLiteral("false"))
                                .arg(JsString(value));
+    QPointer<PageEditBridge> self(this);
+    browser_->RunScript(script, [self, done](const QVariant& v) {
+        if (self) self->Finish(done, v.toBool());
+    });
+}
+
+void PageEditBridge::CreateLink(const QString& href, const QString& target, const QString& title, DoneCallback done)
+{
+    if (!EnsureDocument()) return Finish(done, false);
+    const QString script =
+        QString::fromLatin1(kCreateLinkScript).arg(JsString(href)).arg(JsString(target)).arg(JsString(title));
     QPointer<PageEditBridge> self(this);
     browser_->RunScript(script, [self, done](const QVariant& v) {
         if (self) self->Finish(done, v.toBool());

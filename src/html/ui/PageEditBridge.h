@@ -54,6 +54,10 @@ public:
     void ExecCommand(int idm, int required, DoneCallback done = {});
     // The same with a text argument (a link address for IDM_HYPERLINK).
     void ExecCommand(int idm, const QString& text, int required, DoneCallback done = {});
+    // The browser's createLink on the selection, when it is supported; the
+    // links it made then get the target and the title (each only when not
+    // empty), as a link written in the source has them.
+    void CreateLink(const QString& href, const QString& target, const QString& title, DoneCallback done = {});
 
     // Replaces the selection by the HTML (UTF-8 / code page 932 forms).
     void PasteHtml(const QString& html, DoneCallback done = {});

@@ -77,8 +77,11 @@ void TagInserter::OnLink(int viewMode)
         InsertTags(markup::Cp932Markup(authoring::LinkStart(request, DocFolder)), std::string(authoring::kLinkEnd));
     } else if (bridge_) {
         // createLink takes the address only; it runs whenever the browser
-        // knows it, as the hyperlink command always did.
-        bridge_->ExecCommand(IDM_HYPERLINK, QString::fromStdString(paths::RelativeTo(DocFolder, request.address)), 1);
+        // knows it, as the hyperlink command always did, and the links it
+        // made get the target and the title.
+        bridge_->CreateLink(QString::fromStdString(paths::RelativeTo(DocFolder, request.address)),
+                            QString::fromStdString(std::string(authoring::TargetValue(request.target))),
+                            QString::fromStdString(request.title));
     }
 }
 

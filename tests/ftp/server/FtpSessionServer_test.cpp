@@ -137,6 +137,28 @@ TEST_P(RealServer, ListingShowsFilesAndFolders)
     EXPECT_FALSE(byName["index.html"].owner.empty());
     EXPECT_EQ(byName["sub dir"].permissions[0], 'd');
 
+    // The page asks for owner names: where MLSD gave a number and the plain
+    // listing a name (pyftpdlib), the name; otherwise what the listing gave.
+    const auto isNumber = [](const std::string& owner) {
+        return !owner.empty() && owner.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const auto ownerOf = [&](const std::string& name) {
+        for (const FtpDirEntry& e : session.Entries())
+            if (e.name == name) return e.owner;
+        return std::string("(missing)");
+    };
+    ASSERT_TRUE(session.List("-la"));
+    const std::string plainOwner = ownerOf("index.html");
+    if (server.name.rfind("pyftpdlib", 0) == 0) {
+        EXPECT_FALSE(isNumber(plainOwner)) << plainOwner;
+    }
+    session.SetOwnerNames(true);
+    ASSERT_TRUE(session.List());
+    EXPECT_EQ(ownerOf("index.html"), isNumber(plainOwner) ? byName["index.html"].owner : plainOwner);
+    EXPECT_EQ(ownerOf("sub dir"), isNumber(plainOwner) ? byName["sub dir"].owner : plainOwner);
+    EXPECT_EQ(session.Entries().size(), byName.size());
+    session.SetOwnerNames(false);
+
     // An empty folder lists nothing, and says so.
     ASSERT_TRUE(session.ChangeDir("sub dir"));
     listener.reports.clear();

@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/Paths.h"
 #include "base/SettingsRecord.h"
+#include "base/TextCodec.h"
 #include "controls/ui/ColourGridPopup.h"
 #include "controls/ui/ColourPicker.h"
 #include "editor/ui/EdCtl.h"
@@ -105,13 +106,27 @@ TEST_F(AuthoringPageEdit, FontAndLinkUseTheBrowsersCommandsOnTheSelection)
 
     ASSERT_TRUE(paths::MakeFolderChain(dir.File("sub/")));
     Select(QStringLiteral("two"));
-    Answer<LinkDialog>([this](LinkDialog& d) { d.Address->setText(QString::fromStdString(dir.File("sub/b.html"))); });
+    Answer<LinkDialog>([this](LinkDialog& d) {
+        d.Address->setText(QString::fromStdString(dir.File("sub/b.html")));
+        d.Text->setText(QStringLiteral("二番 \"目\""));
+        d.Target->setCurrentText(QStringLiteral("新しいウィンドウ"));
+    });
     Frame().DispatchCommand(ID_TAG_LINK);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Html().contains(QStringLiteral("<a href=\"sub/b.html\">two</a>")); }, 10000))
+    const QString link = QStringLiteral("<a href=\"sub/b.html\" target=\"_blank\" title=\"二番 &quot;目&quot;\">two</a>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Html().contains(link); }, 10000)) << Html().toStdString();
+    // A second link to the same address, on other text, leaves the first as it is.
+    Select(QStringLiteral("three"));
+    Answer<LinkDialog>([this](LinkDialog& d) {
+        d.Address->setText(QString::fromStdString(dir.File("sub/b.html")));
+        d.Target->setCurrentText(QString());
+    });
+    Frame().DispatchCommand(ID_TAG_LINK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Html().contains(QStringLiteral("<a href=\"sub/b.html\">three</a>")); }, 10000))
         << Html().toStdString();
+    EXPECT_TRUE(Html().contains(link)) << Html().toStdString();
 
     const std::string source = SourceAfterSwitchingBack();
-    EXPECT_NE(source.find("<a href=\"sub/b.html\">two</a>"), std::string::npos) << source;
+    EXPECT_NE(source.find(textcodec::Utf8ToCp932(link.toStdString())), std::string::npos) << source;
     EXPECT_NE(source.find("color=\"#ff0000\""), std::string::npos) << source;
 }
 
