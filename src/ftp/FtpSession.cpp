@@ -119,7 +119,9 @@ void FtpSession::DropControl(const std::string& error, FtpFailure cause)
 
 bool FtpSession::Send(const std::string& line)
 {
-    switch (control_.Send(line, deadline_, Hooks(false))) {
+    const ControlChannel::SendEnd sent = control_.Send(line, deadline_, Hooks(loggingIn_));
+    if (loggingIn_ && cancel_.load()) return Fail(FtpFailure::Cancelled);
+    switch (sent) {
     case ControlChannel::SendEnd::Sent: return true;
     case ControlChannel::SendEnd::LineBreak: return Fail(FtpFailure::Protocol, ftptext::kLineBreakInCommand);
     case ControlChannel::SendEnd::TooLong: return Fail(FtpFailure::Protocol, ftptext::kCommandTooLong);
@@ -131,7 +133,11 @@ bool FtpSession::Send(const std::string& line)
 int FtpSession::Read()
 {
     ControlChannel::ReadEnd end = ControlChannel::ReadEnd::Complete;
-    const int code = control_.ReadReply(deadline_, Hooks(false), end);
+    const int code = control_.ReadReply(deadline_, Hooks(loggingIn_), end);
+    if (loggingIn_ && cancel_.load()) {
+        Fail(FtpFailure::Cancelled);
+        return 0;
+    }
     switch (end) {
     case ControlChannel::ReadEnd::Complete: break;
     case ControlChannel::ReadEnd::TimedOut:
@@ -190,7 +196,13 @@ bool FtpSession::Login(const FtpConnectOptions& options)
     tls_.reset();
     alwaysTrusted_.clear();
     if (options.user.empty() && !options.password.empty()) return Fail(FtpFailure::Refused, ftptext::kBadUser);
-    if (!LoginSteps(options)) {
+    // Every wait of the login gives way to a cancel: a server that takes the
+    // connection and then says nothing, at any step, must not hold 切断 up
+    // until the time-out.
+    loggingIn_ = true;
+    const bool loggedIn = LoginSteps(options);
+    loggingIn_ = false;
+    if (!loggedIn) {
         control_.Close();
         tls_.reset();
         secureData_ = false;
@@ -208,9 +220,6 @@ bool FtpSession::LoginSteps(const FtpConnectOptions& options)
     const std::string where = HostPortText(options.host, options.port);
     if (options.port <= 0 || options.port > 65535)
         return Fail(FtpFailure::Refused, ftptext::kConnectRefused + where);
-    // The connect and the greeting give way to a cancel: a server that takes
-    // the connection and then says nothing must not hold 切断 up until the
-    // time-out.
     const ControlChannel::ConnectEnd connected = control_.Connect(options.host, options.port, deadline_, Hooks(true));
     if (cancel_.load()) return Fail(FtpFailure::Cancelled);
     switch (connected) {
@@ -269,7 +278,8 @@ bool FtpSession::StartTls(const FtpConnectOptions& options)
         if (failure_ != FtpFailure::None) return false;
         return Fail(FtpFailure::Tls, ftptext::kTlsNotOffered);
     }
-    const TlsOutcome outcome = control_.StartTls(*tls_, options.host, deadline_, Hooks(false));
+    const TlsOutcome outcome = control_.StartTls(*tls_, options.host, deadline_, Hooks(true));
+    if (cancel_.load()) return Fail(FtpFailure::Cancelled);
     const std::string fingerprint = " SHA-256: " + tls_->Fingerprint();
     switch (outcome) {
     case TlsOutcome::Ok: return true;

@@ -230,6 +230,7 @@ private:
     FtpFeatures features_;
     bool listOptionRefused_ = false; // the server took "-a" for a name
     bool ownerNames_ = false;
+    bool loggingIn_ = false; // the login's waits give way to a cancel
     bool epsvRefused_ = false;
     bool eprtRefused_ = false;
     Deadline deadline_{kDefaultTimeoutMs};

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <thread>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -56,6 +58,35 @@ TEST_F(FtpSessionFaults, GreetingThatNeverComesTakesOneTimeoutAndSaysSo)
     EXPECT_THAT(listener.Errors(), ElementsAre("サーバから1秒以内に応答がありません"));
     EXPECT_EQ(session.LastFailure(), FtpFailure::TimedOut);
     EXPECT_THAT(listener.Of(FtpLogKind::Command), IsEmpty());
+}
+
+// 切断 during a login: a server silent after the greeting, after USER or
+// after PASS gives way at once, never after the whole time-out.
+TEST_F(FtpSessionFaults, ACancelEndsALoginWhereverTheServerFallsSilent)
+{
+    const std::vector<std::pair<Steps, std::vector<std::string>>> cases = {
+        {{}, {}},
+        {{{.expect = "USER", .silent = true}}, {"USER anonymous"}},
+        {{{.expect = "USER", .reply = "331 password\r\n"}, {.expect = "PASS", .silent = true}},
+         {"USER anonymous", "PASS anon@example"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ScriptedFtpServer server(cases[i].first, i == 0 ? "" : "220 fake server ready\r\n");
+        RecordingListener log;
+        FtpSession login;
+        login.SetListener(&log);
+        login.SetTimeout(20000);
+        auto done = std::async(std::launch::async, [&] { return login.Login("127.0.0.1", "", "", server.Port(), true); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        login.SetCancel(true);
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(2)), std::future_status::ready) << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << i;
+        EXPECT_FALSE(done.get()) << i;
+        EXPECT_EQ(login.LastFailure(), FtpFailure::Cancelled) << i;
+        EXPECT_FALSE(login.IsConnected()) << i;
+        EXPECT_EQ(log.Of(FtpLogKind::Command), cases[i].second) << i;
+    }
 }
 
 TEST_F(FtpSessionFaults, UnresolvableNameIsNamed)
