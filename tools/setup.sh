@@ -95,8 +95,8 @@ case "$mode" in
     # ThreadSanitizer where the FTP page's worker meets the interface: the
     # worker, its questions and progress, and the page against pyftpdlib.
     timed "TSan build" build build-tsan -DTAGLOOM2_SANITIZE_THREAD=ON -- ftp_thread_tests
-    (cd build-tsan && timed "TSan tests" \
-       env TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/sanitizers/tsan.supp" \
+    tsan_options="halt_on_error=1 suppressions=$PWD/tools/sanitizers/tsan.supp"
+    (cd build-tsan && timed "TSan tests" env TSAN_OPTIONS="$tsan_options" \
        ctest -L thread --output-on-failure -j2 --timeout 600)
     ;;
   *)
