@@ -6,6 +6,7 @@
 #include "ftp/FtpLog.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -43,7 +44,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int width = TextWidth();
-        QTextLayout layout(index.data().toString(), option.font);
+        const QString text = index.data().toString();
+        // Most lines fit: their height needs no layout (every line's height
+        // is asked for again whenever lines are added).
+        const QFontMetricsF metrics(option.font);
+        if (metrics.horizontalAdvance(text) <= width)
+            return QSize(width + 2 * kMargin, static_cast<int>(std::ceil(metrics.height())) + 2);
+        QTextLayout layout(text, option.font);
         LayOut(layout, width);
         return QSize(width + 2 * kMargin, static_cast<int>(std::ceil(layout.boundingRect().height())) + 2);
     }
@@ -93,7 +100,14 @@ void FtpLogList::AppendLines(const std::vector<Line>& lines)
         item->setForeground(ColourToQColor(line->colour));
         addItem(item);
     }
-    scrollToBottom();
+    // One scroll once this turn of the event loop is over: a scroll lays out
+    // every line, so a scroll per call would cost the square of the lines.
+    if (scrollQueued_) return;
+    scrollQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scrollQueued_ = false;
+        scrollToBottom();
+    });
 }
 
 void FtpLogList::Post(FtpLogKind kind, const std::string& text)

@@ -54,6 +54,7 @@ private:
     std::mutex mutex_; // guards inbox_ and posted_
     std::vector<Line> inbox_;
     bool posted_ = false;
+    bool scrollQueued_ = false;
     static constexpr std::chrono::milliseconds kDeliveryGap{50};
     std::chrono::steady_clock::time_point lastDelivery_{};
     QTimer* timer_;
