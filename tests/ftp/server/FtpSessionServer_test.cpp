@@ -1,6 +1,7 @@
 // The session against a real FTP server (pyftpdlib or vsftpd, one executable
 // each), in passive and active mode. Every test works in a remote folder of
 // its own, since CTest runs tests side by side against the same server.
+#include "base/Ascii.h"
 #include "ftp/FtpSession.h"
 
 #include "base/Paths.h"
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <iostream>
 #include <map>
@@ -140,7 +143,7 @@ TEST_P(RealServer, ListingShowsFilesAndFolders)
     // The page asks for owner names: where MLSD gave a number and the plain
     // listing a name (pyftpdlib), the name; otherwise what the listing gave.
     const auto isNumber = [](const std::string& owner) {
-        return !owner.empty() && owner.find_first_not_of("0123456789") == std::string::npos;
+        return !owner.empty() && std::all_of(owner.begin(), owner.end(), ascii::IsDigit);
     };
     const auto ownerOf = [&](const std::string& name) {
         for (const FtpDirEntry& e : session.Entries())
