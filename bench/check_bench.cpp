@@ -6,7 +6,8 @@
 //    "</" deep in the page, a blank inside a tag and a quote opening a value
 //    (target: at most 16 ms), beside the same key in an editor without
 //    completion and in plain QScintilla; the repaint that follows each key
-//    is timed apart, for all three alike.
+//    is timed apart, for all three alike, and with the key as "key -> list
+//    painted", what the user waits for.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "BenchSupport.h"
 #include "check/HtmlCheck.h"
@@ -84,11 +85,12 @@ void CheckPause()
 struct KeyStats {
     Stats key;     // from the key to the list shown
     Stats repaint; // the editor's repaint that follows, outside the key's time
+    Stats painted; // the two together: from the key to the list on screen
 };
 
 KeyStats TimeKey(QsciScintilla& editor, const std::string& before, const char* keys, HtmlCompleter* completer)
 {
-    std::vector<double> times, repaints;
+    std::vector<double> times, repaints, painted;
     for (int run = 0; run < 21; ++run) {
         editor.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         // The text before the caret ends with all but the last key.
@@ -109,10 +111,11 @@ KeyStats TimeKey(QsciScintilla& editor, const std::string& before, const char* k
         const auto paintStart = Clock::now();
         editor.viewport()->repaint();
         repaints.push_back(Ms(Clock::now() - paintStart));
+        painted.push_back(Ms(Clock::now() - start));
         editor.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         editor.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
     }
-    return {Of(times), Of(repaints)};
+    return {Of(times), Of(repaints), Of(painted)};
 }
 
 void CompletionKeys()
@@ -168,6 +171,9 @@ void CompletionKeys()
         std::printf("  %-32s the repaint after the key: median %6.2f ms | without completion %6.2f ms"
                     " | plain QScintilla %6.2f ms\n",
                     "", k.repaint.median, r.repaint.median, q.repaint.median);
+        std::printf("  %-32s key -> list painted: median %6.2f ms  max %6.2f ms (target <= 16 ms)"
+                    " | plain QScintilla, key -> painted %6.2f ms\n",
+                    "", k.painted.median, k.painted.max, q.painted.median);
     }
 }
 

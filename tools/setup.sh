@@ -11,6 +11,7 @@ PACKAGES=(build-essential cmake pkg-config ccache
   desktop-file-utils dpkg-dev appstream man-db  # the package test validates metadata and manual pages
   dbus-daemon  # a private session bus for the desktop portal colour pick test
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-bin  # passwords in the desktop keyring; the tests' own keyring
+  at-spi2-core  # the accessibility bus the screen-reader test of the editor talks to
   vsftpd python3-pyftpdlib python3-openssl curl openssl lftp libsodium23
   libssh-dev openssh-server openssh-client  # SFTP: the engine's library, the test server, ssh-keygen and ssh-agent
   firefox-esr)  # the second preview engine

@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorAccessible.h"
 #include "editor/ui/EditorChangeBatch.h"
 #include "editor/ui/EmphasisLexer.h"
 #include "editor/ui/Ruler.h"
@@ -91,6 +92,10 @@ EditorControl::EditorControl(QWidget* parent)
     SendScintilla(SCI_SETCARETLINEVISIBLE, 1);
     SendScintilla(SCI_SETCARETLINEFRAME, 1);
 
+    // Our own accessible object, so that no caret move costs a count of the
+    // text while no screen reader listens.
+    EditorAccessible::Install();
+
     ruler_ = new Ruler(this);
     ruler_->hide();
 
@@ -124,8 +129,9 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     // Nobody here needs the load's change reports, and QScintilla would copy
     // the whole text twice for each (once as UTF-16 for its accessibility
     // event): a third of the time a large page takes to load.
+    // (A screen reader, when one listens, needs them to follow the text.)
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    if (!EditorAccessible::Listening()) SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_CLEARALL);
     // SCI_SETTEXT would stop at the first NUL; appending with a length keeps every byte.
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());

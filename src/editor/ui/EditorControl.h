@@ -177,6 +177,7 @@ private:
     class ScintillaSource;
     class ChangeBatch;
     friend class Ruler;
+    friend class EditorAccessible;
 
     void OnModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int,
                     int, int);

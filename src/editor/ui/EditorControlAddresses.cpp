@@ -2,6 +2,7 @@
 // marked with an indicator, opened on a click.
 #include "editor/ui/EditorControl.h"
 
+#include "editor/ui/EditorAccessible.h"
 #include "editor/ui/EditorAddresses.h"
 #include "editor/ui/Ruler.h"
 
@@ -77,4 +78,5 @@ void EditorControl::OnUpdateUi(int updated)
 {
     if (addressesDirty_ || (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) RescanAddresses();
     if (RulerVisible()) ruler_->update();
+    if (updated & SC_UPDATE_SELECTION) EditorAccessible::ReportSelection(*this);
 }

@@ -3,6 +3,7 @@
 #include "editor/ui/EditorChangeBatch.h"
 
 #include "editor/ui/EdCtl.h"
+#include "editor/ui/EditorAccessible.h"
 
 #include <utility>
 
@@ -10,6 +11,10 @@ EditorControl::ChangeBatch::ChangeBatch(EditorControl& e) : e_(e)
 {
     if (e_.batchDepth_++ > 0) return;
     e_.batchEventMask_ = e_.SendScintilla(SCI_GETMODEVENTMASK);
+    // QScintilla tells a screen reader of each edit from the reports after
+    // it; while one listens, those reports stay on and the count they cost
+    // is paid.
+    if (EditorAccessible::Listening()) return;
     // A report goes out when any of its bits is in the mask; the bits that say
     // how an insertion or deletion came about must go too.
     constexpr long kAfterEdit = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO
