@@ -7,6 +7,7 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 
+#include <QEvent>
 #include <QSplitter>
 #include <QTimer>
 
@@ -73,6 +74,22 @@ void SourceChecks::CheckNow()
             OnChecked(generation, std::move(messages));
         });
     });
+}
+
+void SourceChecks::CheckOnceShown()
+{
+    editor_->viewport()->installEventFilter(this);
+    if (pane_->ChecksOn()) pause_->start();
+}
+
+bool SourceChecks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_->viewport() && event->type() == QEvent::Paint) {
+        editor_->viewport()->removeEventFilter(this);
+        // Queued: the rest of the window paints in the same pass.
+        if (pause_->isActive()) QTimer::singleShot(0, this, &SourceChecks::CheckNow);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SourceChecks::OnChecked(quint64 generation, std::vector<htmlcheck::Message> messages)
