@@ -1,5 +1,7 @@
 #include "app/ui/Looks.h"
 
+#include "app/ui/ToolbarIcons.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
@@ -50,6 +52,27 @@ public:
             }
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    // Every toolbar and page window asks for these pictures as it is made,
+    // before the first paint; the style's own are image files.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (icon) {
+        case SP_ToolBarHorizontalExtensionButton:
+            return toolbaricons::ToolbarExtension(Qt::Horizontal);
+        case SP_ToolBarVerticalExtensionButton:
+            return toolbaricons::ToolbarExtension(Qt::Vertical);
+        case SP_TitleBarMenuButton:
+            return toolbaricons::Program();
+        case SP_TitleBarMinButton:
+        case SP_TitleBarMaxButton:
+        case SP_TitleBarNormalButton:
+        case SP_TitleBarCloseButton:
+            return toolbaricons::TitleBarButton(icon);
+        default:
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
     }
 
 private:

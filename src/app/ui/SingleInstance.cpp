@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -114,18 +115,23 @@ QString SingleInstance::SocketPath(const QString& baseName)
 }
 
 SingleInstance::SingleInstance(const QString& baseName)
-    : baseName_(baseName), lock_(std::make_unique<QLockFile>(LockPath(baseName)))
+    : baseName_(baseName)
 {
-    lock_->setStaleLockTime(0); // held for the whole run: only a dead owner makes it stale
-    first_ = lock_->tryLock(0);
+    // Held for the whole run. The file stays when the run ends: removing it
+    // could let a start that had opened it lock a file no longer there.
+    lockFd_ = ::open(QFile::encodeName(LockPath(baseName)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    first_ = lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (listenFd_ < 0) return;
-    delete listener_;
-    ::close(listenFd_);
-    ::unlink(socketPath_.c_str());
+    if (listenFd_ >= 0) {
+        delete listener_;
+        ::close(listenFd_);
+        ::unlink(socketPath_.c_str());
+    }
+    // Last: a start that takes the lock next finds no socket of this run.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 bool SingleInstance::Listen(FilesHandler onFiles)

@@ -1,6 +1,7 @@
-// One running program per user and program name: a lock file named after the
-// program's base name in the user's runtime folder. A stale lock left by a
-// crashed run is taken over.
+// One running program per user and program name: an flock on a file named
+// after the program's base name in the user's runtime folder. The kernel
+// lets go of it when its owner ends, crashed or not, so a dead run's file
+// never stands in the way, and taking it writes and syncs nothing.
 //
 // The first instance also listens on a local (AF_UNIX) socket beside the
 // lock. A second start that was given file names hands them over on it
@@ -10,7 +11,6 @@
 // QSocketNotifier, so that start-up loads no network library. Interface
 // thread only.
 #pragma once
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,7 +43,7 @@ private:
     void Accept();
 
     QString baseName_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
     FilesHandler onFiles_;
     int listenFd_ = -1;
     std::string socketPath_;

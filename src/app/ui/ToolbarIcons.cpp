@@ -233,4 +233,46 @@ QIcon Program()
     return QIcon(pixmap);
 }
 
+QIcon ToolbarExtension(Qt::Orientation orientation)
+{
+    return Drawn([orientation](QPainter& p) {
+        if (orientation == Qt::Vertical) {
+            p.translate(32, 0);
+            p.rotate(90);
+        }
+        p.setPen(QPen(kOutline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygon({QPoint(9, 9), QPoint(15, 16), QPoint(9, 23)}));
+        p.drawPolyline(QPolygon({QPoint(17, 9), QPoint(23, 16), QPoint(17, 23)}));
+    });
+}
+
+QIcon TitleBarButton(QStyle::StandardPixmap which)
+{
+    switch (which) {
+    case QStyle::SP_TitleBarMinButton:
+        return Drawn([](QPainter& p) { p.fillRect(8, 22, 16, 3, kOutline); });
+    case QStyle::SP_TitleBarMaxButton:
+        return Drawn([](QPainter& p) {
+            p.setPen(QPen(kOutline, 2));
+            p.drawRect(7, 7, 18, 18);
+            p.fillRect(7, 7, 18, 4, kOutline);
+        });
+    case QStyle::SP_TitleBarNormalButton:
+        return Drawn([](QPainter& p) {
+            p.setPen(QPen(kOutline, 2));
+            p.drawPolyline(QPolygon({QPoint(11, 9), QPoint(11, 5), QPoint(27, 5), QPoint(27, 19), QPoint(22, 19)}));
+            p.drawRect(5, 11, 16, 15);
+            p.fillRect(5, 11, 16, 3, kOutline);
+        });
+    case QStyle::SP_TitleBarCloseButton:
+        return Drawn([](QPainter& p) {
+            p.setPen(QPen(kOutline, 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(9, 9, 23, 23);
+            p.drawLine(23, 9, 9, 23);
+        });
+    default:
+        return QIcon();
+    }
+}
+
 } // namespace toolbaricons

@@ -3,8 +3,16 @@
 // them, our own drawn pictures otherwise and for the markup commands.
 #pragma once
 #include <QIcon>
+#include <QStyle>
 
 namespace toolbaricons {
 QIcon ForCommand(int id);
 QIcon Program();
+// The double chevron of a toolbar too short for its buttons, pointing right
+// (a horizontal bar) or down. Qt's own is an image file, and reading it
+// would load every image plugin before the first paint.
+QIcon ToolbarExtension(Qt::Orientation orientation);
+// The pictures of a page window's system menu (restore, minimise, maximise,
+// close), drawn for the same reason; a null icon for any other picture.
+QIcon TitleBarButton(QStyle::StandardPixmap which);
 } // namespace toolbaricons

@@ -7,6 +7,7 @@
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 
+#include <QEvent>
 #include <QSplitter>
 #include <QTimer>
 
@@ -75,6 +76,25 @@ void SourceChecks::CheckNow()
     });
 }
 
+void SourceChecks::CheckOnceShown()
+{
+    editor_->viewport()->installEventFilter(this);
+    if (pane_->ChecksOn()) pause_->start();
+}
+
+bool SourceChecks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_->viewport() && event->type() == QEvent::Paint) {
+        editor_->viewport()->removeEventFilter(this);
+        // Queued: the rest of the window paints in the same pass. Only while
+        // the check still waits: a folder check may have started it since.
+        QTimer::singleShot(0, this, [this] {
+            if (pause_->isActive()) CheckNow();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SourceChecks::OnChecked(quint64 generation, std::vector<htmlcheck::Message> messages)
 {
     // A result for a text that has changed since would put its marks in the
@@ -108,6 +128,9 @@ void SourceChecks::OnPlaceChosen(const QString& path, int line, int column)
 
 void SourceChecks::CheckFolder(const std::string& folder)
 {
+    // A page check still waiting (the first one waits for the page's first
+    // paint) goes first: its result arriving later would replace the list.
+    if (pause_->isActive()) CheckNow();
     if (folderCancel_) *folderCancel_ = true; // a check still running gives way
     folderCancel_ = std::make_shared<std::atomic<bool>>(false);
     if (!folderWorker_) folderWorker_ = std::make_unique<htmlcheck::CheckWorker>();

@@ -43,6 +43,10 @@ public:
 
     // Starts a check of the editor's text now (on the worker).
     void CheckNow();
+    // The first check of a page just opened: it starts once the editor has
+    // been painted, so that the worker does not compete with the window's
+    // first paint; a page that is not shown is checked after the pause.
+    void CheckOnceShown();
     // Runs the checks over the pages in `folder` on a worker; the pane lists
     // them when done.
     void CheckFolder(const std::string& folder);
@@ -52,6 +56,9 @@ public:
 signals:
     void placeRequested(const QString& path, int line, int column);
     void checksShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTextChanged(int message);

@@ -97,7 +97,7 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     const std::string text = EdCtl_GetUnicodeText(id);
     Panes->ShowPreview(Page.TempPath, false, &text);
     EdCtl_SetFocus(id);
-    Checks->CheckNow();
+    Checks->CheckOnceShown();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "base/CommandIds.h"
 #include "base/Paths.h"
 #include "base/SettingsRecord.h"
+#include "check/ui/SourceChecks.h"
 #include "editor/ui/EdCtl.h"
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
@@ -11,11 +12,14 @@
 #include "app/ui/GeneralOptionsDialog.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 
 #include <QApplication>
 #include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -238,4 +242,23 @@ TEST_F(StartUp, GeneralOptionsApplyOnOkOnly)
     EXPECT_EQ(app->Settings().AUTINDENT, 0);
     EXPECT_TRUE(Frame().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Frame().isVisible());
+}
+
+// What start-up leaves until the page has been painted: the page's first
+// check follows the paint, and nothing before it reads a picture file (the
+// style's own toolbar and page-window pictures would load every image plugin).
+TEST_F(StartUp, APageIsPaintedWithoutImagePluginsAndThenChecked)
+{
+    WriteFileBytes(dir.File("broken.html"), "<html><body><p>a</b></p></body></html>\n");
+    Start({dir.File("broken.html")});
+    EditingContent* page = Frame().ActiveView()->Editing();
+    ASSERT_NE(page, nullptr);
+    QSignalSpy shown(page->Checks, &SourceChecks::checksShown);
+    ASSERT_TRUE(shown.wait(5000)) << "the page was never checked";
+    EXPECT_FALSE(page->Checks->Messages().empty());
+
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    ASSERT_NE(mapped.find("libQt6Widgets"), std::string::npos) << "the map of this process was not read";
+    EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
 }
