@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -57,12 +58,27 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
     return true;
 }
 
+std::int64_t WallClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 std::string JoinRemote(const std::string& root, const std::string& rel)
 {
     return root == "/" ? "/" + rel : root + "/" + rel;
 }
 
 } // namespace
+
+bool TimeVouchesForContent(std::int64_t mtime, std::int64_t readAt)
+{
+    // A file system's clock moves in ticks of a few milliseconds; the
+    // window leaves room for that and for a clock that lags the wall clock.
+    const std::int64_t window = mtime % 1000000000 == 0 ? std::int64_t{3000000000} : std::int64_t{100000000};
+    return readAt - mtime >= window;
+}
 
 int PublishPlan::Count(PublishAction action) const
 {
@@ -88,7 +104,8 @@ bool ScanLocal(const std::string& folder, const PublishExcludes& excludes, std::
 
 PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishRecord& record,
                              const std::function<std::string(const std::string& path)>& hash,
-                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved)
+                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved,
+                             std::int64_t now)
 {
     PublishPlan plan;
     for (const LocalFile& file : local) {
@@ -101,9 +118,11 @@ PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishR
             plan.notes.push_back("skipped (cannot read): " + file.path);
             continue;
         }
+        const bool unsure = !TimeVouchesForContent(file.mtime, now != 0 ? now : WallClockNs());
         if (was && was->size == file.size && was->sha256 == sha) {
             PublishedFile retimed = *was;
-            retimed.mtime = file.mtime;
+            retimed.mtime = unsure ? kUnsureTime : file.mtime;
+            if (retimed.mtime == was->mtime) continue;
             plan.retimed.emplace_back(file.path, retimed);
             continue;
         }
@@ -112,6 +131,7 @@ PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishR
         item.action = was ? PublishAction::Changed : PublishAction::New;
         item.local = file;
         item.sha256 = sha;
+        item.timeUnsure = unsure;
         plan.items.push_back(std::move(item));
     }
     for (const auto& [path, file] : record.Files()) {
