@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -18,21 +19,26 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
     const std::string folder = rel.empty() ? root : paths::Join(root, rel);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return false;
+    // Open while its entries are looked at: each is asked for by name
+    // within it, not by a path the kernel walks again from the root.
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    const int fd = ::dirfd(dir);
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = rel.empty() ? name : rel + "/" + name;
-        const std::string full = paths::Join(folder, name);
         // One lstat a file; a second stat only for a link, to see what it leads to.
         struct stat link;
-        if (::lstat(full.c_str(), &link) != 0) continue;
+        if (::fstatat(fd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) continue;
         struct stat st = link;
-        if (S_ISLNK(link.st_mode) && ::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISLNK(link.st_mode) && ::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
         const bool isFolder = S_ISDIR(st.st_mode);
         if (excludes.Excludes(path, isFolder)) continue;
         if (name.find_first_of("\r\n") != std::string::npos) {

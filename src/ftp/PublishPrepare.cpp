@@ -30,6 +30,9 @@ bool PreparePublish(RemoteSession& session, const PublishRequest& request, Prepa
         request.scan.valid() ? request.scan : StartLocalScan(request.localRoot, request.previewName, request.patterns);
     bool exists = true;
     const bool entered = EnterRemoteFolder(session, request.remoteDir, request.dryRun, {}, out.remoteRoot, exists);
+    // The record is read while the walk may still be going on.
+    const std::string recordError =
+        entered ? out.record.Load(PublishRecord::PathFor(request.server + out.remoteRoot)) : std::string();
     const LocalScan& scanned = scan.get();
     out.notes.insert(out.notes.end(), scanned.notes.begin(), scanned.notes.end());
     if (!scanned.ok) {
@@ -37,11 +40,11 @@ bool PreparePublish(RemoteSession& session, const PublishRequest& request, Prepa
         return false;
     }
     if (!entered) return false;
-    const std::vector<LocalFile>& files = scanned.files;
-    if (std::string error = out.record.Load(PublishRecord::PathFor(request.server + out.remoteRoot)); !error.empty()) {
-        out.error = std::move(error);
+    if (!recordError.empty()) {
+        out.error = recordError;
         return false;
     }
+    const std::vector<LocalFile>& files = scanned.files;
     out.plan = BuildPublishPlan(
         files, out.record, [&](const std::string& path) { return FileSha256(paths::Join(request.localRoot, path)); },
         [&](const std::string& path) { return excludes.Excludes(path, false); }, request.deleteRemoved);
