@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -64,6 +65,36 @@ inline double TimeCommand(const std::string& command)
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// A fresh folder of this run's own under $TMPDIR (or /tmp), made by
+// mkdtemp, so that two runs at once never share a path; it and everything
+// in it goes when the object does. Readable and searchable by all, so that
+// a server that drops its rights (vsftpd as "ftp") reaches the folders made in it.
+class RunFolder {
+public:
+    explicit RunFolder(const std::string& name)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path_ = buffer.data();
+        std::system(("chmod 755 '" + path_ + "'").c_str());
+    }
+    ~RunFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    // A path inside the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // A site of 1,000 small pages in 30 folders (names with blanks), made afresh.
 inline void MakeFtpSite(const std::string& site)

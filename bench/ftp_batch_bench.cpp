@@ -112,8 +112,9 @@ int main(int argc, char** argv)
 
     const std::string source = TAGLOOM2_SOURCE_DIR;
     const std::string build = argc > 1 ? argv[1] : ".";
-    const std::string work = "/tmp/tagloom2-ftp-batch-bench";
-    const std::string state = "/tmp/tagloom2-ftp-batch-bench-vsftpd";
+    const bench::RunFolder run("tagloom2-ftp-batch-bench");
+    const std::string work = run / "work";
+    const std::string state = run / "vsftpd";
     std::system(("rm -rf " + work + " && mkdir -p " + work + "/files").c_str());
     WriteFiles(work + "/files");
     if (std::system(("bash " + source + "/tools/ftp-servers/start-vsftpd.sh " + state + " >/dev/null").c_str()) != 0) {

@@ -47,13 +47,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lftp is not installed (Debian package lftp)\n");
         return 1;
     }
-    const std::string state = "/tmp/tagloom2-ftp-bench-mirror";
+    const bench::RunFolder run("tagloom2-ftp-mirror-bench");
+    const std::string state = run / "vsftpd";
     if (std::system(("bash " + source + "/tools/ftp-servers/start-vsftpd.sh " + state + " >/dev/null").c_str()) != 0) {
         std::fprintf(stderr, "vsftpd did not start (needs root)\n");
         return 1;
     }
     const std::string port = bench::ReadLine(state + "/port");
-    const std::string site = "/tmp/tagloom2-ftp-bench-site";
+    const std::string site = run / "site";
     const std::string pub = state + "/root/pub/";
     const Runs ours = Measure(site, pub + "ours",
                               build + "/tagloom2-ftp 127.0.0.1:" + port + " mirror " + site + " /pub/ours >/dev/null 2>&1");

@@ -88,8 +88,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string source = TAGLOOM2_SOURCE_DIR;
     const std::string build = argc > 1 ? argv[1] : ".";
-    const std::string work = "/tmp/tagloom2-ftp-queue-bench";
-    const std::string state = "/tmp/tagloom2-ftp-queue-bench-vsftpd";
+    const bench::RunFolder run("tagloom2-ftp-queue-bench");
+    const std::string work = run / "work";
+    const std::string state = run / "vsftpd";
     std::system(("rm -rf " + work + " && mkdir -p " + work + "/files " + work + "/program").c_str());
     const std::string block(kBytesEach, 'q');
     for (int i = 0; i < kFiles; ++i) {

@@ -38,7 +38,7 @@ struct Figures {
 Figures Measure(const std::string& source, const std::string& build, const std::string& work, bool tls)
 {
     const std::string server = tls ? "vsftpd-tls" : "vsftpd";
-    const std::string state = "/tmp/tagloom2-ftp-bench-" + server;
+    const std::string state = work + "/" + server;
     if (std::system(("bash " + source + "/tools/ftp-servers/start-" + server + ".sh " + state + " >/dev/null").c_str())
         != 0) {
         std::fprintf(stderr, "%s did not start (needs root)\n", server.c_str());
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
 {
     const std::string source = TAGLOOM2_SOURCE_DIR;
     const std::string build = argc > 1 ? argv[1] : ".";
-    const std::string work = "/tmp/tagloom2-ftp-bench-files";
+    const bench::RunFolder run("tagloom2-ftp-transfer-bench");
+    const std::string work = run.Path();
     std::system(("rm -rf " + work + " && mkdir -p " + work).c_str());
     {
         std::ofstream out(work + "/big.bin", std::ios::binary);

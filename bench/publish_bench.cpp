@@ -48,16 +48,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lftp is not installed (Debian package lftp)\n");
         return 1;
     }
-    const std::string state = "/tmp/tagloom2-publish-bench";
-    const std::string logged = "/tmp/tagloom2-publish-bench-logged";
+    const bench::RunFolder run("tagloom2-publish-bench");
+    const std::string state = run / "vsftpd";
+    const std::string logged = run / "vsftpd-logged";
     const std::string start = "bash " + source + "/tools/ftp-servers/start-vsftpd.sh ";
     if (std::system((start + state + " >/dev/null").c_str()) != 0
         || std::system(("VSFTPD_LOG_PROTOCOL=1 " + start + logged + " >/dev/null").c_str()) != 0) {
         std::fprintf(stderr, "vsftpd did not start (needs root)\n");
         return 1;
     }
-    const std::string site = "/tmp/tagloom2-publish-bench-site";
-    const std::string data = "/tmp/tagloom2-publish-bench-data";
+    const std::string site = run / "site";
+    const std::string data = run / "data";
     auto ours = [&](const std::string& server) {
         return "XDG_DATA_HOME=" + data + " " + build + "/tagloom2-ftp 127.0.0.1:" + bench::ReadLine(server + "/port")
                + " publish " + site + " /pub/ours >" + data + ".out 2>/dev/null";
@@ -71,14 +72,21 @@ int main(int argc, char** argv)
     auto edit = [&] { std::system(("sleep 1; echo '<p>edited</p>' >> '" + site + "/section 7/page7.html'").c_str()); };
 
     double oursFirst = 1e9, oursEdit = 1e9, lftpFirst = 1e9, lftpEdit = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    std::printf("run  first: tagloom2-ftp  lftp     ratio   one edited: tagloom2-ftp  lftp     ratio\n");
+    for (int round = 0; round < 3; ++round) {
         std::system(("rm -rf '" + state + "/root/pub/ours' '" + state + "/root/pub/lftp' '" + data + "'").c_str());
         bench::MakeFtpSite(site);
-        oursFirst = std::min(oursFirst, bench::TimeCommand(ours(state)));
-        lftpFirst = std::min(lftpFirst, bench::TimeCommand(lftp("")));
+        const double of = bench::TimeCommand(ours(state));
+        const double lf = bench::TimeCommand(lftp(""));
         edit();
-        oursEdit = std::min(oursEdit, bench::TimeCommand(ours(state)));
-        lftpEdit = std::min(lftpEdit, bench::TimeCommand(lftp("--only-newer")));
+        const double oe = bench::TimeCommand(ours(state));
+        const double le = bench::TimeCommand(lftp("--only-newer"));
+        std::printf("%-4d        %7.3f s  %6.3f s  %5.2f               %7.3f s  %6.3f s  %5.2f\n", round + 1, of, lf,
+                    of / lf, oe, le, oe / le);
+        oursFirst = std::min(oursFirst, of);
+        lftpFirst = std::min(lftpFirst, lf);
+        oursEdit = std::min(oursEdit, oe);
+        lftpEdit = std::min(lftpEdit, le);
     }
 
     std::system(("rm -rf '" + data + "'").c_str());

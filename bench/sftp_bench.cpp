@@ -74,7 +74,8 @@ int main(int argc, char** argv)
 {
     const std::string source = TAGLOOM2_SOURCE_DIR;
     const std::string build = argc > 1 ? argv[1] : ".";
-    const std::string state = "/tmp/tagloom2-sftp-bench";
+    const bench::RunFolder run("tagloom2-sftp-bench");
+    const std::string state = run / "sshd";
     if (std::system(("bash " + source + "/tools/ssh-server/start-sshd.sh " + state + " >/dev/null").c_str()) != 0) {
         std::fprintf(stderr, "sshd did not start\n");
         return 1;
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     const std::string user = bench::ReadLine(state + "/user");
     const std::string home = bench::ReadLine(state + "/home");
     const std::string key = state + "/client_ed25519";
-    const std::string work = "/tmp/tagloom2-sftp-bench-files";
+    const std::string work = run / "files";
     const std::string knownHosts = work + "/home/.ssh/known_hosts";
     Must("rm -rf " + work + " && mkdir -p " + work + "/home/.ssh && printf '[127.0.0.1]:" + port + " %s\\n' \"$(cut -d' ' -f1,2 " + state
          + "/host_ed25519.pub)\" > " + knownHosts);

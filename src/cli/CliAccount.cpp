@@ -2,24 +2,18 @@
 
 #include "base/Paths.h"
 #include "base/SettingsRecord.h"
+#include "cli/keyring/CliKeyring.h"
 #include "ftp/AccountSecrets.h"
-#include "ftp/keyring/KeychainStore.h"
-
-#include <QCoreApplication>
-
-#include <memory>
 
 namespace {
 
-// The keyring's D-Bus calls want an application object and its event loop.
-// It is left for the process's end: destroyed among the static objects,
-// after Qt's own, it would take the D-Bus thread down with a crash.
-void EnsureApplication()
+// The keyring module, loaded only when a secret is to be read from it.
+SecretStore* Keyring()
 {
-    static int argc = 1;
-    static char name[] = "tagloom2-ftp";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    std::string error;
+    SecretStore* store = LoadCliKeyring(error);
+    if (!store) CliListener::Print(FtpLogKind::Error, error);
+    return store;
 }
 
 // The settings file as the program named by `programPath` reads it.
@@ -72,10 +66,11 @@ bool ApplyAccount(Options& o, std::string& password, std::string& passphrase)
         }
     }
 
-    EnsureApplication();
-    KeychainStore store;
-    AccountSecrets secrets(&store);
-    if (password.empty()) {
+    const bool wantsPassword = password.empty();
+    const bool wantsPassphrase = passphrase.empty() && o.sftp && !a.KeyFile.empty();
+    if (!wantsPassword && !wantsPassphrase) return true;
+    AccountSecrets secrets(Keyring());
+    if (wantsPassword) {
         const SecretStatus status = secrets.Find(a, SecretKind::Password, password);
         if (status != SecretStatus::Ok && !o.sftp) {
             CliListener::Print(FtpLogKind::Error,
@@ -85,6 +80,6 @@ bool ApplyAccount(Options& o, std::string& password, std::string& passphrase)
             return false;
         }
     }
-    if (passphrase.empty() && o.sftp && !a.KeyFile.empty()) secrets.Find(a, SecretKind::Passphrase, passphrase);
+    if (wantsPassphrase) secrets.Find(a, SecretKind::Passphrase, passphrase);
     return true;
 }

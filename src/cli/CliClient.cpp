@@ -23,11 +23,64 @@
 
 namespace {
 
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// The prefix of the preview files the program writes beside pages.
+std::string PreviewName()
+{
+    const settingfiles::Location where = settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName);
+    const std::optional<IniFile> ini = IniFile::Load(where.iniPath);
+    return ini ? ini->GetString("FILE", "PREVIEW_NAME", "Tagview") : std::string("Tagview");
+}
+
+// publish's options and folders into `request` (all but the server); throws
+// UsageError; false (`error` says why) when --exclude-from cannot be read.
+bool PublishArguments(const Options& o, PublishRequest& request, std::string& error)
+{
+    std::vector<std::string> args = o.args;
+    std::string excludeFile;
+    while (!args.empty() && args[0].rfind("--", 0) == 0) {
+        if (args[0] == "--dry-run") request.dryRun = true;
+        else if (args[0] == "--delete") request.deleteRemoved = true;
+        else if (args[0] == "--force") request.force = true;
+        else if (args[0] == "--exclude-from" && args.size() > 1) {
+            excludeFile = args[1];
+            args.erase(args.begin());
+        } else throw UsageError{"unknown publish option: " + args[0]};
+        args.erase(args.begin());
+    }
+    if (args.size() != 2) throw UsageError{"publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR"};
+    request.localRoot = args[0];
+    request.remoteDir = args[1];
+    request.previewName = PreviewName();
+    if (!excludeFile.empty()) {
+        std::optional<std::string> text = ReadWholeFile(excludeFile);
+        if (!text) {
+            error = ftptext::kCannotOpen + excludeFile;
+            return false;
+        }
+        request.patterns = std::move(*text);
+    }
+    // The account's own patterns come with those of --exclude-from.
+    if (!o.excludes.empty()) request.patterns = o.excludes + "\n" + request.patterns;
+    return true;
+}
+
 class Client {
 public:
-    Client(RemoteSession& session, CliListener& listener, const Options& options, const std::atomic<bool>& cancel)
+    Client(RemoteSession& session, CliListener& listener, const Options& options, const std::atomic<bool>& cancel,
+           std::shared_future<LocalScan> scan)
         : session_(session), listener_(listener), o_(options), sftp_(dynamic_cast<SftpSession*>(&session)),
-          cancel_(cancel)
+          cancel_(cancel), scan_(std::move(scan))
     {
         // A progress function makes a transfer cancellable (Ctrl+C).
         progress_ = [](std::uint64_t) {};
@@ -253,41 +306,17 @@ private:
 
     bool Publish()
     {
-        std::vector<std::string> args = o_.args;
-        bool dryRun = false, deleteRemoved = false, force = false;
-        std::string excludeFile;
-        while (!args.empty() && args[0].rfind("--", 0) == 0) {
-            if (args[0] == "--dry-run") dryRun = true;
-            else if (args[0] == "--delete") deleteRemoved = true;
-            else if (args[0] == "--force") force = true;
-            else if (args[0] == "--exclude-from" && args.size() > 1) {
-                excludeFile = args[1];
-                args.erase(args.begin());
-            } else throw UsageError{"unknown publish option: " + args[0]};
-            args.erase(args.begin());
-        }
-        if (args.size() != 2) throw UsageError{"publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR"};
-        const std::string localRoot = args[0];
-        std::string patterns;
-        if (!excludeFile.empty()) {
-            std::optional<std::string> text = ReadWholeFile(excludeFile);
-            if (!text) {
-                CliListener::Print(FtpLogKind::Error, ftptext::kCannotOpen + excludeFile);
-                return false;
-            }
-            patterns = std::move(*text);
-        }
-        // The account's own patterns come with those of --exclude-from.
-        if (!o_.excludes.empty()) patterns = o_.excludes + "\n" + patterns;
         PublishRequest request;
-        request.localRoot = localRoot;
-        request.remoteDir = args[1];
+        std::string error;
+        if (!PublishArguments(o_, request, error)) {
+            CliListener::Print(FtpLogKind::Error, error);
+            return false;
+        }
+        const std::string& localRoot = request.localRoot;
+        const bool dryRun = request.dryRun;
+        const bool force = request.force;
         request.server = PublishServer();
-        request.previewName = PreviewName();
-        request.patterns = patterns;
-        request.deleteRemoved = deleteRemoved;
-        request.force = force;
-        request.dryRun = dryRun;
+        request.scan = scan_;
         PreparedPublish prepared;
         PreparePublish(session_, request, prepared);
         for (const std::string& note : prepared.notes) Note(note);
@@ -325,24 +354,6 @@ private:
         return result.failed == 0 && !result.stopped;
     }
 
-    static std::optional<std::string> ReadWholeFile(const std::string& path)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-        std::fclose(file);
-        return text;
-    }
-
-    // The prefix of the preview files the program writes beside pages.
-    static std::string PreviewName()
-    {
-        const settingfiles::Location where = settingfiles::Locate(paths::ExecutableFolder(), settingfiles::kDataName);
-        const std::optional<IniFile> ini = IniFile::Load(where.iniPath);
-        return ini ? ini->GetString("FILE", "PREVIEW_NAME", "Tagview") : std::string("Tagview");
-    }
 
     // The extra SFTP connections of a folder command; none for FTP or
     // when one connection was asked for.
@@ -359,17 +370,31 @@ private:
     const Options& o_;
     SftpSession* sftp_;
     const std::atomic<bool>& cancel_;
+    std::shared_future<LocalScan> scan_;
     FtpProgressFn progress_;
 };
 
 } // namespace
 
 ClientResult RunClientCommand(RemoteSession& session, CliListener& listener, const Options& options,
-                              const std::atomic<bool>& cancel)
+                              const std::atomic<bool>& cancel, std::shared_future<LocalScan> scan)
 {
-    Client client(session, listener, options, cancel);
+    Client client(session, listener, options, cancel, std::move(scan));
     ClientResult result;
     result.ok = client.Run();
     result.skippedServerChanges = client.skippedServerChanges;
     return result;
+}
+
+std::shared_future<LocalScan> StartPublishScan(const Options& options)
+{
+    if (options.command != "publish") return {};
+    PublishRequest request;
+    std::string error;
+    try {
+        if (!PublishArguments(options, request, error)) return {};
+    } catch (const UsageError&) {
+        return {};
+    }
+    return StartLocalScan(request.localRoot, request.previewName, request.patterns);
 }

@@ -45,7 +45,8 @@ std::string SecretFromEnvironment(const std::string& variable)
     return value;
 }
 
-int RunCommand(RemoteSession& session, CliListener& listener, const Options& options)
+int RunCommand(RemoteSession& session, CliListener& listener, const Options& options,
+               std::shared_future<LocalScan> scan)
 {
     bool ok = false;
     bool skipped = false;
@@ -55,7 +56,7 @@ int RunCommand(RemoteSession& session, CliListener& listener, const Options& opt
             session.Logout();
             return kExitFailed;
         }
-        const ClientResult result = RunClientCommand(session, listener, options, g_cancel);
+        const ClientResult result = RunClientCommand(session, listener, options, g_cancel, std::move(scan));
         ok = result.ok;
         skipped = result.skippedServerChanges;
     } catch (const UsageError& e) {
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
+    // publish reads its local folder while the connection is made.
+    std::shared_future<LocalScan> scan = StartPublishScan(options);
     CliListener listener;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGPIPE, SIG_IGN);
@@ -105,7 +108,7 @@ int main(int argc, char** argv)
         connect.identityFile = options.identity;
         connect.passphrase = passphrase;
         if (!session.Login(connect)) return kExitFailed;
-        const int status = RunCommand(session, listener, options);
+        const int status = RunCommand(session, listener, options, std::move(scan));
         g_session = nullptr;
         return status;
     }
@@ -126,7 +129,7 @@ int main(int argc, char** argv)
     connect.trust.pinSha256 = options.pin;
     connect.trust.trustedSha256 = NormaliseTlsPin(options.trustedCert);
     if (!session.Login(connect)) return kExitFailed;
-    const int status = RunCommand(session, listener, options);
+    const int status = RunCommand(session, listener, options, std::move(scan));
     g_session = nullptr;
     return status;
 }

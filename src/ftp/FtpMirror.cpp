@@ -75,10 +75,13 @@ bool EnterRemoteFolder(RemoteSession& session, const std::string& remoteDir, boo
                        const std::function<void(const std::string& line)>& tell, std::string& absolute,
                        bool& exists)
 {
-    std::string start;
-    if (!session.GetCurrentDir(start)) return false;
     if (session.ChangeDir(remoteDir)) return session.GetCurrentDir(absolute);
     if (!session.IsConnected()) return false;
+    // A refused CWD left the session where it was: the login folder, asked
+    // for only now, so that the common case of an existing folder costs one
+    // round trip less.
+    std::string start;
+    if (!session.GetCurrentDir(start)) return false;
     // Walk down from the root or the login folder, making what is missing.
     std::string path = remoteDir;
     std::string current = start;

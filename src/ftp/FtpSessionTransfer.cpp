@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +71,9 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
     // blocks go out in batches, since one send (one TLS record) per block
     // costs more than the network does over a fast link. A cancelled batch
     // is not sent.
-    std::vector<char> chunk(kFileBuffer);
+    // Not zeroed: the read fills it, and a publish of many small files would
+    // otherwise clear a quarter megabyte for each.
+    const std::unique_ptr<char[]> chunk(new char[kFileBuffer]);
     std::size_t chunkSize = 0;
     std::size_t chunkPos = 0;
     std::uint64_t count = offset;
@@ -89,7 +92,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
     while (true) {
         if (chunkPos == chunkSize) {
             ssize_t r;
-            do r = ::read(file, chunk.data(), chunk.size());
+            do r = ::read(file, chunk.get(), kFileBuffer);
             while (r < 0 && errno == EINTR);
             if (r < 0) {
                 ok = Fail(FtpFailure::LocalFile, ftptext::kCannotOpen + localPath);
@@ -99,7 +102,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteN
             chunkPos = 0;
         }
         const std::size_t n = std::min(kBlockSize, chunkSize - chunkPos);
-        const std::string_view block(chunk.data() + chunkPos, n);
+        const std::string_view block(chunk.get() + chunkPos, n);
         if (binary)
             batch.append(block);
         else

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -17,21 +19,26 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
     const std::string folder = rel.empty() ? root : paths::Join(root, rel);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return false;
+    // Open while its entries are looked at: each is asked for by name
+    // within it, not by a path the kernel walks again from the root.
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    const int fd = ::dirfd(dir);
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = rel.empty() ? name : rel + "/" + name;
-        const std::string full = paths::Join(folder, name);
         // One lstat a file; a second stat only for a link, to see what it leads to.
         struct stat link;
-        if (::lstat(full.c_str(), &link) != 0) continue;
+        if (::fstatat(fd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) continue;
         struct stat st = link;
-        if (S_ISLNK(link.st_mode) && ::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISLNK(link.st_mode) && ::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
         const bool isFolder = S_ISDIR(st.st_mode);
         if (excludes.Excludes(path, isFolder)) continue;
         if (name.find_first_of("\r\n") != std::string::npos) {
@@ -57,12 +64,27 @@ bool Scan(const std::string& root, const std::string& rel, int depth, const Publ
     return true;
 }
 
+std::int64_t WallClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 std::string JoinRemote(const std::string& root, const std::string& rel)
 {
     return root == "/" ? "/" + rel : root + "/" + rel;
 }
 
 } // namespace
+
+bool TimeVouchesForContent(std::int64_t mtime, std::int64_t readAt)
+{
+    // A file system's clock moves in ticks of a few milliseconds; the
+    // window leaves room for that and for a clock that lags the wall clock.
+    const std::int64_t window = mtime % 1000000000 == 0 ? std::int64_t{3000000000} : std::int64_t{100000000};
+    return readAt - mtime >= window;
+}
 
 int PublishPlan::Count(PublishAction action) const
 {
@@ -88,7 +110,8 @@ bool ScanLocal(const std::string& folder, const PublishExcludes& excludes, std::
 
 PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishRecord& record,
                              const std::function<std::string(const std::string& path)>& hash,
-                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved)
+                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved,
+                             std::int64_t now)
 {
     PublishPlan plan;
     for (const LocalFile& file : local) {
@@ -101,9 +124,11 @@ PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishR
             plan.notes.push_back("skipped (cannot read): " + file.path);
             continue;
         }
+        const bool unsure = !TimeVouchesForContent(file.mtime, now != 0 ? now : WallClockNs());
         if (was && was->size == file.size && was->sha256 == sha) {
             PublishedFile retimed = *was;
-            retimed.mtime = file.mtime;
+            retimed.mtime = unsure ? kUnsureTime : file.mtime;
+            if (retimed.mtime == was->mtime) continue;
             plan.retimed.emplace_back(file.path, retimed);
             continue;
         }
@@ -112,6 +137,7 @@ PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishR
         item.action = was ? PublishAction::Changed : PublishAction::New;
         item.local = file;
         item.sha256 = sha;
+        item.timeUnsure = unsure;
         plan.items.push_back(std::move(item));
     }
     for (const auto& [path, file] : record.Files()) {

@@ -30,7 +30,19 @@ struct PublishItem {
     std::string sha256;  // New and Changed
     bool serverChanged = false; // the server's copy is not the one last published
     bool ticked = true;
+    // Read within a tick of the file system's clock after it was written: a
+    // second write in that tick would keep size and time, so the record
+    // keeps kUnsureTime instead of the time and the next plan hashes it again.
+    bool timeUnsure = false;
 };
+
+// A recorded local time that matches no file's.
+inline constexpr std::int64_t kUnsureTime = -1;
+
+// Whether a file with time stamp `mtime` (ns), read at `readAt` (ns), can
+// be told from a later write of the same size by its time alone. Whole
+// seconds suggest a file system that keeps no fraction (FAT counts in two).
+bool TimeVouchesForContent(std::int64_t mtime, std::int64_t readAt);
 
 struct PublishPlan {
     std::vector<PublishItem> items; // in path order
@@ -52,10 +64,12 @@ bool ScanLocal(const std::string& folder, const PublishExcludes& excludes, std::
 // `hash` gives a local file's SHA-256 (empty when it cannot be read);
 // `excluded` tells a recorded path that is now excluded, which is then
 // neither kept nor deleted. Deleted items start ticked only with
-// `deleteRemoved`.
+// `deleteRemoved`. `now` (ns since 1970) stands for the clock read after
+// each hash when it is 0.
 PublishPlan BuildPublishPlan(const std::vector<LocalFile>& local, const PublishRecord& record,
                              const std::function<std::string(const std::string& path)>& hash,
-                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved);
+                             const std::function<bool(const std::string& path)>& excluded, bool deleteRemoved,
+                             std::int64_t now = 0);
 
 // Stats on the server the Changed and ticked Deleted items (paths under
 // `remoteRoot`, absolute) and marks those whose size or time differ from

@@ -11,26 +11,40 @@ std::string PublishServerName(const std::string& scheme, const std::string& user
     return scheme + "://" + user + "@" + host + ":" + std::to_string(port);
 }
 
+std::shared_future<LocalScan> StartLocalScan(const std::string& localRoot, const std::string& previewName,
+                                             const std::string& patterns)
+{
+    return std::async(std::launch::async, [=] {
+        LocalScan scan;
+        scan.ok = ScanLocal(localRoot, PublishExcludes(previewName, patterns), scan.files, scan.notes);
+        return scan;
+    });
+}
+
 bool PreparePublish(RemoteSession& session, const PublishRequest& request, PreparedPublish& out)
 {
     out.ok = false;
     const PublishExcludes excludes(request.previewName, request.patterns);
-    std::vector<LocalFile> files;
     // The local folder is read while the server answers for the remote one.
-    std::future<bool> scanned = std::async(std::launch::async, [&] {
-        return ScanLocal(request.localRoot, excludes, files, out.notes);
-    });
+    const std::shared_future<LocalScan> scan =
+        request.scan.valid() ? request.scan : StartLocalScan(request.localRoot, request.previewName, request.patterns);
     bool exists = true;
     const bool entered = EnterRemoteFolder(session, request.remoteDir, request.dryRun, {}, out.remoteRoot, exists);
-    if (!scanned.get()) {
+    // The record is read while the walk may still be going on.
+    const std::string recordError =
+        entered ? out.record.Load(PublishRecord::PathFor(request.server + out.remoteRoot)) : std::string();
+    const LocalScan& scanned = scan.get();
+    out.notes.insert(out.notes.end(), scanned.notes.begin(), scanned.notes.end());
+    if (!scanned.ok) {
         out.error = ftptext::kCannotOpen + request.localRoot;
         return false;
     }
     if (!entered) return false;
-    if (std::string error = out.record.Load(PublishRecord::PathFor(request.server + out.remoteRoot)); !error.empty()) {
-        out.error = std::move(error);
+    if (!recordError.empty()) {
+        out.error = recordError;
         return false;
     }
+    const std::vector<LocalFile>& files = scanned.files;
     out.plan = BuildPublishPlan(
         files, out.record, [&](const std::string& path) { return FileSha256(paths::Join(request.localRoot, path)); },
         [&](const std::string& path) { return excludes.Excludes(path, false); }, request.deleteRemoved);

@@ -8,8 +8,21 @@
 #include "ftp/PublishRecord.h"
 #include "ftp/RemoteSession.h"
 
+#include <future>
 #include <string>
 #include <vector>
+
+// The local folder as ScanLocal read it.
+struct LocalScan {
+    bool ok = false; // false: the folder could not be read
+    std::vector<LocalFile> files;
+    std::vector<std::string> notes;
+};
+
+// Reads the local folder on a thread of its own. tagloom2-ftp starts it
+// before it connects, so that the walk overlaps the login.
+std::shared_future<LocalScan> StartLocalScan(const std::string& localRoot, const std::string& previewName,
+                                             const std::string& patterns);
 
 struct PublishRequest {
     std::string localRoot;
@@ -21,6 +34,9 @@ struct PublishRequest {
     bool deleteRemoved = false;
     bool force = false;
     bool dryRun = false;
+    // The walk of localRoot, started early with the same root, preview name
+    // and patterns; PreparePublish starts it when there is none.
+    std::shared_future<LocalScan> scan;
 };
 
 struct PreparedPublish {

@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,16 +52,30 @@ bool Publisher::Upload(const std::string& localRoot, const std::string& remoteRo
     const std::string sent =
         replace ? JoinRemote(remoteRoot, item.path.substr(0, name) + batchtext::TemporaryName(item.path.substr(name)))
                 : remote;
-    if (!session_.Upload(paths::Join(localRoot, item.path), sent, o_.binary(item.path), 0, progress)) return false;
+    const bool binary = o_.binary(item.path);
+    if (!session_.Upload(paths::Join(localRoot, item.path), sent, binary, 0, progress)) {
+        // What a cancelled upload left under the temporary name is no file
+        // of the user's: gone at once while the session still serves. (Any
+        // other failure keeps the session's reason for the report; the next
+        // publish of the file writes over the same name.)
+        if (replace && (session_.IsCancelled() || session_.LastFailure() == FtpFailure::Cancelled))
+            batchtext::RemovePartial(session_, sent);
+        return false;
+    }
     if (replace && !batchtext::RenameOver(session_, sent, remote, renameOverRefused_)) return false;
     PublishedFile file;
     file.size = item.local.size;
-    file.mtime = item.local.mtime;
+    file.mtime = item.timeUnsure ? kUnsureTime : item.local.mtime;
     file.sha256 = item.sha256;
     // What the server shows right after our upload: a later difference is
-    // someone else's change.
-    RemoteFileStat seen;
-    if (session_.StatFile(remote, seen) && seen.exists) {
+    // someone else's change. An image-type upload stored exactly the local
+    // bytes, so its size is known and only the time is asked for.
+    if (binary && session_.Features().mdtm) {
+        if (const std::optional<std::int64_t> time = session_.ModificationTime(remote)) {
+            file.remoteSize = item.local.size;
+            file.remoteTime = *time;
+        }
+    } else if (RemoteFileStat seen; session_.StatFile(remote, seen) && seen.exists) {
         file.remoteSize = seen.size;
         file.remoteTime = seen.time;
     }

@@ -44,6 +44,20 @@ bool batchtext::RenameOver(RemoteSession& session, const std::string& temp, cons
     return session.DeleteFile(name) && session.Rename(temp, name);
 }
 
+void batchtext::RemovePartial(RemoteSession& session, const std::string& temp)
+{
+    if (!session.IsConnected()) return;
+    // The cancel flag would stop these calls too; it is raised again after.
+    const bool wasCancelled = session.IsCancelled();
+    session.SetCancel(false);
+    // Looked for first: an SFTP upload removes its own temporary file, and
+    // a delete of nothing would only put an error in the log.
+    RemoteFileStat there;
+    const bool canTell = session.Features().size || session.Features().mdtm;
+    if (session.StatFile(temp, there) && (there.exists || !canTell)) session.DeleteFile(temp);
+    session.SetCancel(wasCancelled);
+}
+
 bool TransferBatch::Binary(const std::string& name) const
 {
     if (o_.transMode == 1) return false;
@@ -147,12 +161,7 @@ TransferBatch::Step TransferBatch::UploadFile(const std::string& local, const st
         return Step::Next;
     }
     // What a stopped upload sent is no file of the user's.
-    if (session_.IsConnected() && (exists || session_.LastFailure() == FtpFailure::Cancelled)) {
-        const bool wasCancelled = session_.IsCancelled();
-        session_.SetCancel(false);
-        session_.DeleteFile(target);
-        session_.SetCancel(wasCancelled);
-    }
+    if (exists || session_.LastFailure() == FtpFailure::Cancelled) batchtext::RemovePartial(session_, target);
     return AfterFailure(true, shown, result, reason);
 }
 

@@ -33,6 +33,9 @@ std::string FailureReason(const RemoteSession& session);
 // file), the old file is deleted first. False when the new copy stays under
 // the temporary name.
 bool RenameOver(RemoteSession& session, const std::string& temp, const std::string& name, bool& refused);
+// Removes what a failed or cancelled upload left under the temporary name
+// `temp`, as far as the connection still serves; the cancel flag stays as it was.
+void RemovePartial(RemoteSession& session, const std::string& temp);
 } // namespace batchtext
 
 enum class ItemOutcome { Done, Skipped, Failed, Cancelled };

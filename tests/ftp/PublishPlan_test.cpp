@@ -132,6 +132,66 @@ TEST(PublishPlanTest, AnUnreadableFileIsLeftOutWithANote)
     EXPECT_NE(plan.notes[0].find("locked.html"), std::string::npos);
 }
 
+struct VouchCase {
+    std::int64_t mtime;
+    std::int64_t readAt;
+    bool vouches;
+};
+
+class TimeVouches : public ::testing::TestWithParam<VouchCase> {};
+
+TEST_P(TimeVouches, OnlyATimeOlderThanTheFileSystemsTickTellsWritesApart)
+{
+    const VouchCase& c = GetParam();
+    EXPECT_EQ(TimeVouchesForContent(c.mtime, c.readAt), c.vouches) << c.mtime << " read at " << c.readAt;
+}
+
+constexpr std::int64_t kSecond = 1000000000;
+constexpr std::int64_t kBase = 1700000000 * kSecond;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeVouches,
+    ::testing::Values(VouchCase{kBase + 123456789, kBase + 123456789 + 5 * 1000000, false}, // 5 ms old, same tick
+                      VouchCase{kBase + 123456789, kBase + 123456789 + kSecond / 2, true},
+                      VouchCase{kBase, kBase + kSecond, false},      // whole seconds: maybe a 1 s or 2 s clock
+                      VouchCase{kBase, kBase + 2 * kSecond, false},
+                      VouchCase{kBase, kBase + 4 * kSecond, true},
+                      VouchCase{kBase + 7, kBase + 7 - kSecond, false})); // a time in the future
+
+// A page saved again within the tick of the save that was published, with
+// the same size, is caught: a time read too soon after the write is not
+// recorded, so the next plan hashes the file again.
+TEST(PublishPlanTest, AFileReadWithinTheClocksTickIsHashedAgainNextTime)
+{
+    const std::int64_t written = kBase + 500000000;
+    RecordFixture f(Entry("old.html", 10, 100, kShaA) + "F\t10\t-1\t" + kShaA + "\t10\t900\tunsure.html\n");
+    std::vector<std::string> hashed;
+    auto hash = [&](const std::string& path) {
+        hashed.push_back(path);
+        return kShaA;
+    };
+    const std::vector<LocalFile> local{{"fresh.html", 10, written}, {"old.html", 10, 100}, {"unsure.html", 10, written}};
+
+    // Read 5 ms after the write: new, and its time is not to be trusted.
+    PublishPlan plan = BuildPublishPlan(local, f.record, hash, {}, false, written + 5000000);
+    ASSERT_EQ(plan.items.size(), 1u);
+    EXPECT_EQ(plan.items[0].path, "fresh.html");
+    EXPECT_TRUE(plan.items[0].timeUnsure);
+    // The entry recorded without a time is read again, and keeps none yet.
+    EXPECT_EQ(hashed, (std::vector<std::string>{"fresh.html", "unsure.html"}));
+    EXPECT_TRUE(plan.retimed.empty());
+
+    // A second later the same times vouch for the content: the entry takes its time.
+    hashed.clear();
+    plan = BuildPublishPlan(local, f.record, hash, {}, false, written + kSecond);
+    ASSERT_EQ(plan.items.size(), 1u);
+    EXPECT_FALSE(plan.items[0].timeUnsure);
+    EXPECT_EQ(hashed, (std::vector<std::string>{"fresh.html", "unsure.html"}));
+    ASSERT_EQ(plan.retimed.size(), 1u);
+    EXPECT_EQ(plan.retimed[0].first, "unsure.html");
+    EXPECT_EQ(plan.retimed[0].second.mtime, written);
+}
+
 TEST(PublishRecordTest, JournalReplaysOverTheBaseAndATornLastLineIsIgnored)
 {
     TempFolder folder;

@@ -182,7 +182,7 @@ TEST_F(TransferBatchFake, CancelledUploadLeavesTheOldFileAndRemovesItsTemporaryC
     WriteFileBytes(local.File("a.bin"), std::string(300000, 'n'));
     ScriptedFtpServer server(ScriptedFtpServer::AnonymousLogin()
                              + Listing("-rw-r--r-- 1 u g 3 Jan 1 2020 a.bin\r\n") + Store(temp)
-                             + Steps{Ok("DELE " + temp, "250 ok\r\n")});
+                             + Steps{Ok("SIZE " + temp, "213 102400\r\n"), Ok("DELE " + temp, "250 ok\r\n")});
     ASSERT_TRUE(Connect(server));
     progress.onMoved = [this] {
         if (progress.last > 100000) session.SetCancel(true);

@@ -141,11 +141,14 @@ TEST_F(PublishCli, AFileChangedOnTheServerIsSkippedUnlessForced)
     EXPECT_THAT(r.err, HasSubstr("--force"));
     EXPECT_EQ(ReadFileBytes(local + "index.html"), "edited on the server, by hand");
     EXPECT_EQ(ReadFileBytes(local + "about.html"), "second about, longer");
-    // Only the files about to be overwritten were asked about (about.html
-    // again right after its upload); the unchanged ones were not.
+    // Only the files about to be overwritten were asked about (about.html's
+    // time again right after its upload, whose size is the bytes sent); the
+    // unchanged ones were not.
     EXPECT_EQ(Count(r.err, "<- SIZE " + remote + "/index.html\n"), 1);
-    EXPECT_EQ(Count(r.err, "<- SIZE " + remote + "/about.html\n"), 2);
-    EXPECT_EQ(Count(r.err, "<- SIZE "), 3);
+    EXPECT_EQ(Count(r.err, "<- SIZE " + remote + "/about.html\n"), 1);
+    EXPECT_EQ(Count(r.err, "<- MDTM " + remote + "/about.html\n"), 2);
+    EXPECT_EQ(Count(r.err, "<- SIZE "), 2);
+    EXPECT_EQ(Count(r.err, "<- MDTM "), 3);
 
     r = Publish({"--force"});
     EXPECT_EQ(r.status, 0) << r.err;
