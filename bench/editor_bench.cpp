@@ -7,8 +7,10 @@
 //  - offset operations on a 5 MB page, averaged over many calls, on a quiet
 //    text and right after edits, against the raw UTF-8 position calls
 //    (target: each below a millisecond).
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; with
-// the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
+// The program's File > Open loads the browser module, as the program does, so
+// the benchmark runs under Xvfb:
+//   TAGLOOM2_BENCH_CPU=1 xvfb-run -a build/bench/editor_bench load
+// with the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
 // times CPU time instead of wall time (see Clock).
 #include "BenchSupport.h"
 #include "base/TextCodec.h"
@@ -131,11 +133,13 @@ void Print(const char* name, const OpTimes& ours, const OpTimes& raw)
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <fstream>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does: the preview's engine refuses its sandbox as root.
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QApplication app(argc, argv);
 
     // --- load --------------------------------------------------------------
