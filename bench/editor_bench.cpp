@@ -1,14 +1,16 @@
 // Editor control layer against plain QScintilla, side by side:
 //  - load: EdCtl_SetText of a 10 MB code page 932 page against
 //    QsciScintilla::setText of the same text in UTF-8 (target: at most 1.5x);
-//  - opening a 10 MB page file in Shift_JIS and in UTF-8, detection of its
-//    code and line end included, against the same setText (target for the
-//    UTF-8 page: at most 1.5x);
+//  - opening a 10 MB page file in Shift_JIS (target: at most 1.3x) and in
+//    UTF-8 (at most 1.5x) through the program's File > Open, against the
+//    same setText, with the time of each step of the page's load;
 //  - offset operations on a 5 MB page, averaged over many calls, on a quiet
 //    text and right after edits, against the raw UTF-8 position calls
 //    (target: each below a millisecond).
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; with
-// the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
+// The program's File > Open loads the browser module, as the program does, so
+// the benchmark runs under Xvfb:
+//   TAGLOOM2_BENCH_CPU=1 xvfb-run -a build/bench/editor_bench load
+// with the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
 // times CPU time instead of wall time (see Clock).
 #include "BenchSupport.h"
 #include "base/TextCodec.h"
@@ -119,16 +121,25 @@ void Print(const char* name, const OpTimes& ours, const OpTimes& raw)
 
 } // namespace
 
+#include "app/ui/MainFrame.h"
+#include "app/ui/ProgramPrompt.h"
+#include "app/ui/Tagloom2App.h"
+#include "base/ui/ProgramModule.h"
 #include "editor/PageCodec.h"
 #include "editor/PageText.h"
+#include "page/ui/Tagloom2View.h"
 #include "preview/PreviewFile.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <fstream>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does: the preview's engine refuses its sandbox as root.
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QApplication app(argc, argv);
 
     // --- load --------------------------------------------------------------
@@ -193,16 +204,50 @@ int main(int argc, char** argv)
     };
     const OpenTimes open = timeOpen(page10);
     const OpenTimes openUtf8 = timeOpen(utf8Page10);
+
+    // File > Open as the program runs it once the user has chosen the file:
+    // the page with its editor, checks, status counts and preview file, until
+    // the event loop has nothing left to do; then the page is closed again.
+    // The program's settings are the defaults (a folder of its own).
+    programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    ProgramPrompt prompt;
+    CTagloom2App program(folder.filePath(QStringLiteral("tagloom2")).toStdString(), kNkfFull, &prompt);
+    program.InitInstance({});
+    auto timeProgramOpen = [&](const std::string& fileBytes) {
+        const std::string pagePath = folder.filePath(QStringLiteral("opened.html")).toStdString();
+        {
+            std::ofstream out(pagePath, std::ios::binary);
+            out.write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
+        }
+        const auto pagesBefore = program.MainFrame()->Views().size();
+        return MedianMs(5, [&] {
+            const auto t0 = Clock::now();
+            program.OpenPages({pagePath});
+            QCoreApplication::processEvents();
+            const auto t = Clock::now() - t0;
+            if (program.MainFrame()->Views().size() != pagesBefore + 1) {
+                std::fprintf(stderr, "the page did not open\n");
+                std::exit(1);
+            }
+            program.MainFrame()->MdiArea()->activeSubWindow()->close();
+            QCoreApplication::processEvents();
+            return t;
+        });
+    };
+    const double programOpen = timeProgramOpen(page10);
+    const double programOpenUtf8 = timeProgramOpen(utf8Page10);
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
-    std::printf("  open Shift_JIS file (read, detect, set, preview) %7.1f ms   ratio %.2f (target <= 1.3)\n",
-                open.total, open.total / reference);
+    std::printf("  File > Open of the Shift_JIS file (the program) %7.1f ms   ratio %.2f (target <= 1.3)\n",
+                programOpen, programOpen / reference);
+    std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", open.total);
     open.Print();
-    std::printf("  open UTF-8 file (read, detect, set, preview)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
-                openUtf8.total, openUtf8.total / reference);
+    std::printf("  File > Open of the UTF-8 file (the program)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
+                programOpenUtf8, programOpenUtf8 / reference);
+    std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", openUtf8.total);
     openUtf8.Print();
 
     // --- offset operations ----------------------------------------------------

@@ -144,7 +144,10 @@ std::string CKanjiConverter::Convert(int code, const std::string& text) const
     bool done = false;
     switch (code) {
     case kCodeEuc: done = ConvertWhole(EucName(), kCp932, text, out); break;
-    case kCodeJis: done = jiscodec::Encode(text, out, false); break;
+    // The bytes the editor would show as stray bytes are written alone, as a
+    // save of the editor's text writes them (an undefined code's trail byte
+    // must not pair up with the byte after it).
+    case kCodeJis: return ConvertUnicode(kCodeJis, textcodec::Cp932ToUtf8(text));
     default: done = ConvertWhole(kUtf8, kCp932, text, out); break;
     }
     return done ? out : text;

@@ -92,6 +92,27 @@ TEST(KanjiConverter, RawBytesPassThroughEveryCode)
     }
 }
 
+// An undefined double-byte code is two stray bytes, whichever byte follows:
+// its trail byte must not start a character with that byte (85 E0 then 40
+// would give "\xe0\x40", a kanji). Both ways to a JIS save write the same
+// bytes, a literal ESC $ B in the Shift_JIS text included.
+TEST(KanjiConverter, JisKeepsAnUndefinedCodeAsTwoStrayBytes)
+{
+    const struct {
+        std::string sjis, jis;
+    } cases[] = {
+        {"\x85\xe0\x40", "\x85\xe0\x40"},
+        {"\x81\xed\x40\x82\xa0", "\x81\xed\x40\x1b$B$\"\x1b(B"},
+        {"<p>\x1b$B\x85\xe0\x40\x1b(B</p>", "<p>\x1b$B\x85\xe0\x40\x1b(B</p>"},
+    };
+    const CKanjiConverter conv;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sjis);
+        EXPECT_EQ(conv.Convert(kCodeJis, c.sjis), c.jis);
+        EXPECT_EQ(conv.ConvertUnicode(kCodeJis, conv.DecodeToUtf8(KanjiSource::Cp932, c.sjis)), c.jis);
+    }
+}
+
 TEST(KanjiConverter, SjisAndUnknownCodesLeaveTheTextAsItIs)
 {
     const std::string sjis = Fixture("sample.sjis.txt") + "\x80\xff";

@@ -84,18 +84,17 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     // A new page, and a page that is pure ASCII or has no line end, takes
     // the settings' code and line end.
     Format = PageFormat{settings_.CHARA_CODE, settings_.BR_MODE};
-    std::string text;
     if (openMode == kOpenFile) {
-        if (!Load(path, text)) return false;
+        if (!Load(path)) return false;
         FilePath = path;
         settings_.AddRecentFile(path);
     }
     NamePreview(path);
-    WritePreview(text); // the editor holds exactly this text now
+    WritePreview(Origin.utf8); // the editor holds exactly this text now (none on a new page)
     return true;
 }
 
-bool EditPage::Load(const std::string& path, std::string& text)
+bool EditPage::Load(const std::string& path)
 {
     const PageFormat defaults{settings_.CHARA_CODE, settings_.BR_MODE};
     std::string bytes, error;
@@ -107,21 +106,19 @@ bool EditPage::Load(const std::string& path, std::string& text)
     const bool binary = binarycheck::LooksBinary(bytes);
     if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
     DecodedPage page = DecodePage(bytes, defaults, settings_.NkfState);
-    text = page.utf8;
     Format = page.format;
-    EdCtl_SetUnicodeText(EditorId, text);
     // A save keeps the bytes of every line the user leaves alone, a binary
     // file's included.
     Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
+    EdCtl_SetUnicodeText(EditorId, Origin.utf8);
     stamp_ = stamp;
     return true;
 }
 
 bool EditPage::Reload()
 {
-    std::string text;
-    if (FilePath.empty() || !Load(FilePath, text)) return false;
-    WritePreview(text);
+    if (FilePath.empty() || !Load(FilePath)) return false;
+    WritePreview(Origin.utf8);
     return true;
 }
 
@@ -175,8 +172,10 @@ bool EditPage::WritePreview()
 
 bool EditPage::WritePreview(const std::string& utf8Text)
 {
-    const std::string error =
-        preview::WritePreviewFile(TempPath, PreviewAway ? preview::WithBaseHref(utf8Text, Folder) : utf8Text);
+    // Not one conditional expression: its two sides would make a copy of
+    // the whole text even where the text is written as it is.
+    const std::string error = PreviewAway ? preview::WritePreviewFile(TempPath, preview::WithBaseHref(utf8Text, Folder))
+                                          : preview::WritePreviewFile(TempPath, utf8Text);
     if (error.empty()) {
         previewFailureShown_ = false;
         return true;

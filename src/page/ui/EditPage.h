@@ -79,8 +79,8 @@ public:
 
 private:
     void NamePreview(const std::string& path);
-    // Reads and decodes `path` into the editor; `text` is what it now holds.
-    bool Load(const std::string& path, std::string& text);
+    // Reads and decodes `path` into the editor, which then holds Origin.utf8.
+    bool Load(const std::string& path);
     bool ConfirmDeclaration(std::string& utf8);
     // Lists the characters the save code lacks with line:column and asks
     // whether to write them as "&#N;"; false cancels the save.

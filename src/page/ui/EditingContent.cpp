@@ -94,8 +94,8 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     Inserter.SetDialogHost(this, execDialog_);
     ConnectPreview();
     // Page initialisation wrote the preview file; the browser loads it now.
-    const std::string text = EdCtl_GetUnicodeText(id);
-    Panes->ShowPreview(Page.TempPath, false, &text);
+    // The editor holds the text as it was read (none on a new page).
+    Panes->ShowPreview(Page.TempPath, false, &Page.Origin.utf8);
     EdCtl_SetFocus(id);
     Checks->CheckOnceShown();
     return true;
