@@ -275,8 +275,11 @@ int main(int argc, char** argv)
                                         std::uniform_int_distribution<long>(1, utf8Length)(rng));
     }
     int sink = 0;
+    // The same ranges the editor is given below: on X11 every selection is
+    // also offered as the primary selection, a copy of the selected text.
     const OpTimes rawSet = TimeEach(calls, [&](int i) {
-        plain.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(positions[i]), positions[i]);
+        plain.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(positions[i]),
+                            positions[(i + 1) % calls]);
     });
     const OpTimes rawGet = TimeEach(calls, [&](int) {
         sink += static_cast<int>(plain.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
