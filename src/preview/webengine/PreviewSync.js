@@ -126,29 +126,86 @@
   // new; bounds the work of one edit on a long list of siblings.
   var WINDOW = 64;
 
+  // Nodes taken out by recent patches, still whole with what the page and
+  // the reader did to them: a line cut and pasted elsewhere comes back as
+  // the same node, with its typed text and its listeners. Oldest first.
+  var parked = [];
+  var PARKED_MAX = 64;
+
   function findAhead(node, from) {
-    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (same(n, node)) return n;
+    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (!n.taken && same(n, node)) return n;
     return null;
+  }
+
+  // The markup of a parsed element without its source range, which moves
+  // with every edit above it.
+  function markup(el) {
+    return el.outerHTML.replace(/ data-tagloom2-src="[0-9]+-[0-9]+"/g, '');
+  }
+
+  // Whether the parsed element `was` (a node of the previous text) is the
+  // one `now` stands for elsewhere: the same tag with the same id, the same
+  // form field name, or else the very same markup.
+  function sameElement(was, now) {
+    if (was.nodeType !== 1 || !same(was, now)) return false;
+    if (now.getAttribute('id') !== null) return true;
+    var name = now.getAttribute('name');
+    if (name !== null) return was.getAttribute('name') === name;
+    return markup(was) === markup(now);
+  }
+
+  // The previous text's node, further on among the same siblings or taken
+  // out by a recent patch, whose shown node can be moved to where `node`
+  // now is.
+  function movable(node, from) {
+    if (node.nodeType !== 1) return null;
+    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i)
+      if (!n.taken && sameElement(n, node) && n.shown && n.shown.isConnected) return n;
+    for (var j = parked.length - 1; j >= 0; --j)
+      if (sameElement(parked[j], node)) return parked.splice(j, 1)[0];
+    return null;
+  }
+
+  function park(node) {
+    if (node.nodeType !== 1) return;
+    parked.push(node);
+    if (parked.length > PARKED_MAX) parked.shift();
   }
 
   function children(before, after) {
     var b = before.firstChild, a = after.firstChild, last = null;
+    function skipTaken() { while (b && b.taken) b = b.nextSibling; }
     function insert(node) {
+      skipTaken();
       var target = live(before), ref;
       if (b) ref = live(b);
       else if (last) {
         if (last.parentNode !== target) throw new Unpatchable('moved');
         ref = last.nextSibling;
       } else ref = null;
+      var was = movable(node, b ? b.nextSibling : null);
+      if (was) {
+        // The shown node moves, and then takes what changed in its text.
+        var moved = was.shown;
+        was.taken = true;
+        target.insertBefore(moved, ref);
+        update(was, node);
+        last = moved;
+        return true;
+      }
       var copy = importTree(node);
       target.insertBefore(copy, ref);
       last = copy;
+      return false;
     }
     function remove(node) {
       var l = live(node);
       l.parentNode.removeChild(l);
+      park(node);
     }
-    while (a || b) {
+    for (;;) {
+      skipTaken();
+      if (!a && !b) break;
       if (!a) { remove(b); b = b.nextSibling; continue; }
       if (!b) { insert(a); a = a.nextSibling; continue; }
       if (same(a, b)) {
@@ -161,7 +218,17 @@
       var bLater = findAhead(a, b.nextSibling); // a was further on: b is gone
       if (aLater && !bLater) { insert(a); a = a.nextSibling; }
       else if (bLater && !aLater) { remove(b); b = b.nextSibling; }
-      else { insert(a); remove(b); a = a.nextSibling; b = b.nextSibling; }
+      // Text between elements is dropped or added rather than elements
+      // moved around it.
+      else if (b.nodeType === 3 && a.nodeType !== 3) { remove(b); b = b.nextSibling; }
+      else if (a.nodeType === 3 && b.nodeType !== 3) { insert(a); a = a.nextSibling; }
+      else {
+        // Both come back further on: a moved up from there keeps b where it
+        // is; anything else replaces b.
+        var moved = insert(a);
+        a = a.nextSibling;
+        if (!moved) { skipTaken(); if (b) { remove(b); b = b.nextSibling; } }
+      }
     }
   }
 
