@@ -307,8 +307,9 @@ bool PagePanes::PatchPreview(const std::string& utf8Text)
         || !IeBrowser->Shows(lastPreviewPath_))
         return false;
     if (NeedsReload(shownText_, utf8Text)) return false;
+    const SourceEdit edit = FindEdit(shownText_, utf8Text);
     shownText_ = utf8Text;
-    IeBrowser->Patch(WithSourceRanges(utf8Text));
+    IeBrowser->Patch(WithSourceRanges(utf8Text), edit);
     return true;
 }
 

@@ -6,9 +6,13 @@
 // signal data and is never run as code.
 //
 // From the program (signals):
-//   patch(seq, html)       html is the whole page text with every start tag
+//   patch(seq, html, from, oldEnd, newEnd)
+//                          html is the whole page text with every start tag
 //                          carrying data-tagloom2-src="start-end" (source
-//                          offsets). The first patch after a load pairs the
+//                          offsets). from >= 0: the edit since the last text
+//                          was plain text, [from, oldEnd) of it became
+//                          [from, newEnd), and elements wholly outside it
+//                          are taken as they are. The first patch after a load pairs the
 //                          shown document with it; later ones apply what
 //                          changed between
 //                          the previous text and this one to the live DOM:
@@ -110,9 +114,35 @@
       if (!after.hasAttribute(b[i].name)) target.removeAttribute(b[i].name);
   }
 
+  // The edit of the running patch when it was plain text, else null.
+  var edit = null;
+
+  // Whether an element lies wholly before or wholly after the edit, in the
+  // last text and in this one alike: it parses as it did.
+  function untouched(before, after) {
+    var rb = range(before), ra = range(after);
+    if (!rb || !ra) return false;
+    if (rb[1] <= edit.from) return ra[0] === rb[0] && ra[1] === rb[1];
+    if (rb[0] >= edit.oldEnd) return ra[0] === rb[0] + edit.shift && ra[1] === rb[1] + edit.shift;
+    return false;
+  }
+
+  // The new text's nodes of an untouched element stand for the same shown
+  // nodes as the old text's.
+  function carry(before, after) {
+    after.shown = before.shown;
+    var b = before.firstChild, a = after.firstChild;
+    for (; b && a; b = b.nextSibling, a = a.nextSibling) carry(b, a);
+    if (a || b) throw new Unpatchable('parsed apart');
+  }
+
   // Only what changed needs the shown node: a node a page script has
   // replaced (a counter's text) stays as the script left it.
   function update(before, after) {
+    if (edit && after.nodeType === 1 && untouched(before, after)) {
+      carry(before, after);
+      return;
+    }
     after.shown = before.shown;
     if (after.nodeType !== 1) {
       if (before.nodeValue !== after.nodeValue) live(before).nodeValue = after.nodeValue;
@@ -189,7 +219,10 @@
         var moved = was.shown;
         was.taken = true;
         target.insertBefore(moved, ref);
-        update(was, node);
+        // Its ranges may be those of an older text: it is compared whole.
+        var narrowed = edit;
+        edit = null;
+        try { update(was, node); } finally { edit = narrowed; }
         last = moved;
         return true;
       }
@@ -264,8 +297,9 @@
     if (moved) window.scrollBy(0, moved);
   }
 
-  function patch(seq, html) {
+  function patch(seq, html, from, oldEnd, newEnd) {
     var result = 'patched';
+    edit = from >= 0 ? {from: from, oldEnd: oldEnd, shift: newEnd - oldEnd} : null;
     try {
       var fresh = new DOMParser().parseFromString(html, 'text/html');
       if (!previous) pair(document.documentElement, fresh.documentElement);
