@@ -4,7 +4,7 @@
 // 100 plain characters are typed; and the editor's input latency while
 // real-time refresh runs, against the same typing with refresh on Alt+R
 // only. Run under Xvfb:
-//   xvfb-run -a build/bench/preview_bench
+//   xvfb-run -a build/bench/preview_bench [page KB ...]
 #include "BenchSupport.h"
 #include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
@@ -29,6 +29,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <unistd.h>
@@ -230,8 +231,12 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    // Other page sizes, in KB, may be named on the command line.
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10) * 1024);
+    if (sizes.empty()) sizes = {50 * 1024, 300 * 1024};
     std::vector<Figures> all;
-    for (const std::size_t size : {50 * 1024, 300 * 1024}) all.push_back(Measure(size, size == 300 * 1024));
+    for (const std::size_t size : sizes) all.push_back(Measure(size, size == 300 * 1024));
     std::printf("%d rounds each, medians; times to the first frame painted after the update\n", kRounds);
     for (const Figures& f : all) {
         std::printf("page %7zu bytes: bare QWebEngineView reload %7.1f ms   keystroke to painted preview %7.1f ms   "

@@ -233,6 +233,8 @@ TEST_F(LivePreview, AMovedElementKeepsItsNodeWithTypedTextAndListeners)
         EXPECT_TRUE(Shows(QStringLiteral("keptF.getAttribute('data-heard') === '%1'").arg(heard)));
     }
     EXPECT_EQ(reloads, 0);
+    if (!qEnvironmentVariableIsEmpty("TAGLOOM2_SHOT_DIR"))
+        Frame().grab().save(QDir(qEnvironmentVariable("TAGLOOM2_SHOT_DIR")).filePath(QStringLiteral("moved.png")));
 }
 
 TEST_F(LivePreview, TheTabModePreviewIsPatchedWhenItsTabIsShownKeepingItsStateAndPlace)
