@@ -1,10 +1,10 @@
 // Keystroke to painted preview on a 50 KB and a 300 KB Shift_JIS page in
 // vertical split mode, against a plain reload of the same file in a bare
-// QWebEngineView measured in the same run; the number of full reloads while
+// QWebEngineView measured in the same run (the rounds alternate); the number of full reloads while
 // 100 plain characters are typed; and the editor's input latency while
 // real-time refresh runs, against the same typing with refresh on Alt+R
 // only. Run under Xvfb:
-//   xvfb-run -a build/bench/preview_bench
+//   xvfb-run -a build/bench/preview_bench [page KB ...]
 #include "BenchSupport.h"
 #include "base/CommandIds.h"
 #include "app/ui/MainFrame.h"
@@ -29,6 +29,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <unistd.h>
@@ -104,31 +105,33 @@ Figures Measure(std::size_t size, bool withLatency)
     { std::ofstream(pagePath, std::ios::binary) << page; }
     { std::ofstream(folder + "tagloom2.ini", std::ios::binary) << "[WINDOW]\r\nWIN_MODE=1\r\nGECKO=0\r\n"; }
 
-    // Bare browser: reload of the same file, to its next painted frame.
+    // Bare browser: a plain reload of the same file, to its next painted
+    // frame. Its rounds alternate with the keystroke rounds below, so that
+    // both meet the same load of the machine.
     std::vector<double> bare, bareLoaded;
-    {
-        QWebEngineView view;
-        view.resize(600, 700);
-        view.show();
-        bool loaded = false;
-        QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
-        view.load(QUrl::fromLocalFile(QString::fromStdString(pagePath)));
-        Wait([&] { return loaded; }, 30000);
-        Wait([] { return false; }, 300);
-        PaintClock paints(view.focusProxy());
-        for (int i = 0; i < kRounds; ++i) {
-            loaded = false;
-            QElapsedTimer t;
-            t.start();
-            view.reload();
-            bare.push_back(UntilPainted(paints, [&] { return loaded; }, t, bareLoaded));
-        }
-    }
+    QWebEngineView bareView;
+    bareView.resize(600, 700);
+    bareView.move(620, 0);
+    bareView.show();
+    bool bareDone = false;
+    QObject::connect(&bareView, &QWebEngineView::loadFinished, [&](bool) { bareDone = true; });
+    bareView.load(QUrl::fromLocalFile(QString::fromStdString(pagePath)));
+    Wait([&] { return bareDone; }, 30000);
+    Wait([] { return false; }, 300);
+    PaintClock barePaints(bareView.focusProxy());
+    auto bareRound = [&] {
+        bareDone = false;
+        QElapsedTimer t;
+        t.start();
+        bareView.reload();
+        bare.push_back(UntilPainted(barePaints, [&] { return bareDone; }, t, bareLoaded));
+    };
 
     ProgramPrompt prompt;
     CTagloom2App app(folder + "tagloom2", 1, &prompt);
     app.InitInstance({pagePath});
     app.MainFrame()->resize(1200, 700);
+    app.MainFrame()->move(0, 0);
     CTagloom2View* view = app.MainFrame()->ActiveView();
     view->Editing()->Panes->IeBrowser->LoadEngine();
     auto* preview = qobject_cast<CWebBrowser2*>(view->Editing()->Panes->IeBrowser->EngineWidget());
@@ -165,6 +168,8 @@ Figures Measure(std::size_t size, bool withLatency)
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, page.find(">0<") + 2); // after the 0
     QString expected = QStringLiteral("0");
     for (int i = 0; i < kRounds; ++i) {
+        bareRound();
+        Wait([] { return false; }, 50);
         const char c = static_cast<char>('a' + i % 26);
         expected += QLatin1Char(c);
         QElapsedTimer t;
@@ -173,6 +178,7 @@ Figures Measure(std::size_t size, bool withLatency)
         typeKey(c);
         ours.push_back(UntilPainted(paints, [&] { return patches > before || reloads > 0; }, t, oursPatched));
         if (marker() != expected) std::printf("round %d: the preview shows %s\n", i, qPrintable(marker()));
+        Wait([] { return false; }, 50);
     }
 
     // 100 plain characters at a typist's pace: how many full reloads.
@@ -225,8 +231,12 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
+    // Other page sizes, in KB, may be named on the command line.
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10) * 1024);
+    if (sizes.empty()) sizes = {50 * 1024, 300 * 1024};
     std::vector<Figures> all;
-    for (const std::size_t size : {50 * 1024, 300 * 1024}) all.push_back(Measure(size, size == 300 * 1024));
+    for (const std::size_t size : sizes) all.push_back(Measure(size, size == 300 * 1024));
     std::printf("%d rounds each, medians; times to the first frame painted after the update\n", kRounds);
     for (const Figures& f : all) {
         std::printf("page %7zu bytes: bare QWebEngineView reload %7.1f ms   keystroke to painted preview %7.1f ms   "

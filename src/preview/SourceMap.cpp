@@ -193,14 +193,43 @@ std::string WithSourceRanges(std::string_view text)
 bool NeedsReload(std::string_view before, std::string_view after)
 {
     if (before == after) return false;
+    const SourceEdit edit = FindEdit(before, after);
+    const ChangedRange old{edit.start, edit.oldEnd};
+    const ChangedRange now{edit.start, edit.newEnd};
+    return ChangeNeedsReload(ScanSource(before), old) || ChangeNeedsReload(ScanSource(after), now);
+}
+
+SourceEdit FindEdit(std::string_view before, std::string_view after)
+{
     std::size_t prefix = 0;
     const std::size_t shorter = std::min(before.size(), after.size());
     while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
     std::size_t suffix = 0;
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
-    const ChangedRange old{prefix, before.size() - suffix};
-    const ChangedRange now{prefix, after.size() - suffix};
-    return ChangeNeedsReload(ScanSource(before), old) || ChangeNeedsReload(ScanSource(after), now);
+    SourceEdit edit;
+    edit.known = true;
+    edit.start = prefix;
+    edit.oldEnd = before.size() - suffix;
+    edit.newEnd = after.size() - suffix;
+    constexpr std::string_view kMarkup = "<>&\"'=";
+    edit.plain = before.substr(edit.start, edit.oldEnd - edit.start).find_first_of(kMarkup) == std::string_view::npos
+                 && after.substr(edit.start, edit.newEnd - edit.start).find_first_of(kMarkup) == std::string_view::npos;
+    return edit;
+}
+
+SourceEdit MergeEdits(const SourceEdit& first, const SourceEdit& second)
+{
+    if (!first.known || !second.known) return {};
+    // The changed span in the middle text, carried back to the first text
+    // and on to the last.
+    const std::size_t end = std::max(first.newEnd, second.oldEnd);
+    SourceEdit edit;
+    edit.known = true;
+    edit.plain = first.plain && second.plain;
+    edit.start = std::min(first.start, second.start);
+    edit.oldEnd = end - first.newEnd + first.oldEnd;
+    edit.newEnd = end - second.oldEnd + second.newEnd;
+    return edit;
 }
 
 } // namespace preview

@@ -51,4 +51,20 @@ std::string WithSourceRanges(std::string_view text);
 // of a <style> element. Identical texts need none.
 bool NeedsReload(std::string_view before, std::string_view after);
 
+// Where one text became another: [start, oldEnd) of the first became
+// [start, newEnd) of the second (the longest common head and tail left out).
+// `plain` when neither part holds a character that can start or end markup
+// (< > & " ' =): every element wholly before or after the part then parses
+// as it did, and the preview need not look inside it. `known` is false for
+// an edit nobody measured.
+struct SourceEdit {
+    bool known = false;
+    bool plain = false;
+    std::size_t start = 0, oldEnd = 0, newEnd = 0;
+};
+
+SourceEdit FindEdit(std::string_view before, std::string_view after);
+// The one edit that `first` (A to B) and then `second` (B to C) make, A to C.
+SourceEdit MergeEdits(const SourceEdit& first, const SourceEdit& second);
+
 } // namespace preview

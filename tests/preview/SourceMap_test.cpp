@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+using preview::FindEdit;
+using preview::MergeEdits;
 using preview::NeedsReload;
 using preview::ScanSource;
+using preview::SourceEdit;
 using preview::WithSourceRanges;
 
 namespace {
@@ -116,4 +119,44 @@ TEST(SourceMap, APageWithoutHeadOrBodyTagsStillKeepsItsHeadPart)
     EXPECT_FALSE(NeedsReload(page, textEdit));
     // Typing at the very start of the body part.
     EXPECT_FALSE(NeedsReload("<p>x</p>", "a<p>x</p>"));
+}
+
+TEST(SourceMap, TheEditFoundAndEditsAddedUpCoverExactlyWhatChanged)
+{
+    // Texts A, B, C: the edit A -> B, then B -> C, added up, is a span that
+    // A and C share everything outside of; plain when no markup character
+    // came or went.
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+        bool plain;
+    } cases[] = {
+        {"<p>abc</p>", "<p>abxc</p>", "<p>abxyc</p>", true},    // typing on
+        {"<p>abc</p><p>def</p>", "<p>abc</p><p>dXef</p>", "<p>aYbc</p><p>dXef</p>", true}, // then before it
+        {"<p>abc</p><p>def</p>", "<p>aYbc</p><p>def</p>", "<p>aYbc</p><p>dXef</p>", true}, // then after it
+        {"<p>abcdef</p>", "<p>af</p>", "<p>aZZf</p>", true},    // deleted, then typed into the gap
+        {"<p>abc</p>", "<p>ab<b>c</p>", "<p>ab<b>c</b></p>", false},
+        {"<p>a b</p>", "<p>a \"b</p>", "<p>a \"b</p>", false},
+        {"<p>same</p>", "<p>same</p>", "<p>same</p>", true},
+    };
+    for (const Case& c : cases) {
+        const std::string a = c.a, b = c.b, cc = c.c;
+        const SourceEdit first = FindEdit(a, b), second = FindEdit(b, cc);
+        ASSERT_TRUE(first.known && second.known);
+        for (const SourceEdit& e : {MergeEdits(first, second), FindEdit(a, cc)}) {
+            SCOPED_TRACE(std::string(c.a) + " -> " + c.c);
+            ASSERT_LE(e.start, e.oldEnd);
+            ASSERT_LE(e.oldEnd, a.size());
+            ASSERT_LE(e.newEnd, cc.size());
+            EXPECT_EQ(a.substr(0, e.start), cc.substr(0, e.start));
+            EXPECT_EQ(a.substr(e.oldEnd), cc.substr(e.newEnd));
+        }
+        EXPECT_EQ(MergeEdits(first, second).plain, c.plain) << c.a << " -> " << c.c;
+        // The span added up holds the span found directly.
+        const SourceEdit merged = MergeEdits(first, second), direct = FindEdit(a, cc);
+        EXPECT_LE(merged.start, direct.start);
+        EXPECT_GE(merged.oldEnd, direct.oldEnd);
+    }
+    EXPECT_FALSE(MergeEdits(SourceEdit{}, FindEdit("a", "b")).known) << "an unknown edit stays unknown";
 }

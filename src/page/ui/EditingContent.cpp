@@ -5,6 +5,7 @@
 #include "base/MenuResources.h"
 #include "base/Prompt.h"
 #include "base/SettingsRecord.h"
+#include "base/ui/SoonCall.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorControl.h"
 #include "editor/ui/EditorSettingsApply.h"
@@ -20,15 +21,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
-
-namespace {
-// Real-time refresh runs once per pass of the event loop; while the browser
-// is still loading, its Refresh folds further requests into one more load.
-constexpr int kRealTimeRefreshMs = 0;
-} // namespace
 
 EditingContent::EditingContent(SettingsRecord& settings, Prompt& prompt, DialogRunner execDialog, bool useGecko,
                                QWidget* parent)
@@ -56,10 +50,10 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     connect(Checks, &SourceChecks::placeRequested, this, &PageContent::placeRequested);
     editor_ = Checks->Widget();
     RealTime = settings_.REALTIME == 1;
-    realTimeRefresh_ = new QTimer(this);
-    realTimeRefresh_->setSingleShot(true);
-    realTimeRefresh_->setInterval(kRealTimeRefreshMs);
-    connect(realTimeRefresh_, &QTimer::timeout, this, [this] { RefreshPreview(true); });
+    // Real-time refresh runs as soon as the edit is done, before the editor
+    // repaints: the patch is on its way while the window paints. While the
+    // browser is still busy, it folds further requests into one more.
+    realTimeRefresh_ = new SoonCall([this] { RefreshPreview(true); }, this);
     BuildLayout(layout);
     ApplyEditorSettings(id, settings_.Editor, settings_.GetSettingFolder());
     if (!Page.Initialise(layout, id, openMode == FromCommandLine ? OpenFile : openMode, path)) return false;
@@ -155,18 +149,20 @@ void EditingContent::OnTabChanged(int tab)
             // A visit without edits leaves the source as the user wrote it.
             if (ok && pageEdited_) PutEditedSource(source);
             pageEdited_ = false;
-            RefreshPreview();
+            const bool patched = RefreshPreview(true);
             tabSwitchPending_ = false;
-            FinishTabSwitch(tab);
+            FinishTabSwitch(tab, patched);
         });
         return;
     }
-    if (plan.writePreview) RefreshPreview();
+    // The preview behind its tab follows the text by a patch where it can,
+    // so the page keeps its state and place.
+    const bool patched = plan.writePreview && RefreshPreview(true);
     if (plan.navigateEditBrowser) Panes->NavigateEditBrowser(Page.TempPath);
-    FinishTabSwitch(tab);
+    FinishTabSwitch(tab, patched);
 }
 
-void EditingContent::FinishTabSwitch(int tab)
+void EditingContent::FinishTabSwitch(int tab, bool previewPatched)
 {
     if (ViewMode == preview::kViewPageEdit && tab != preview::kViewPageEdit) Bridge->SetDesignMode(false);
     ViewMode = tab;
@@ -176,7 +172,7 @@ void EditingContent::FinishTabSwitch(int tab)
         EdCtl_SetFocus(Page.EditorId);
     } else if (tab == preview::kViewPreview) {
         Panes->IeBrowser->setFocus();
-        if (!Panes->UseGecko) Panes->IeBrowser->Refresh();
+        if (!Panes->UseGecko && !previewPatched) Panes->IeBrowser->Refresh();
     } else {
         Panes->EditBrowser->setFocus();
         // The page as the browser writes it before any edit: what an edit
@@ -233,17 +229,18 @@ void EditingContent::PutEditedSource(const std::string& edited)
     editBase_ = edited; // a later edit on the same tab starts from here
 }
 
-void EditingContent::RefreshPreview(bool refreshOnly)
+bool EditingContent::RefreshPreview(bool refreshOnly)
 {
-    if (!Panes) return;
+    if (!Panes) return false;
     const std::string text = EdCtl_GetUnicodeText(Page.EditorId);
     // Tools and the second engine read the file; the shown page need not
     // wait for it.
     if (refreshOnly && Panes->PatchPreview(text)) {
         Page.WritePreview(text);
-        return;
+        return true;
     }
     if (Page.WritePreview(text)) Panes->ShowPreview(Page.TempPath, refreshOnly, &text);
+    return false;
 }
 
 void EditingContent::RunBrowserCommand(int idm)
@@ -279,8 +276,8 @@ void EditingContent::OnEditorMessage(int message)
         TextTools.TextChanged();
         // Real-time refresh: a burst of keystrokes is folded into one write
         // and reload, and the last one always follows the latest text.
-        if (preview::RefreshOnEditorChange(layout_, UseGecko, RealTime, Initialised) && !realTimeRefresh_->isActive())
-            realTimeRefresh_->start();
+        if (preview::RefreshOnEditorChange(layout_, UseGecko, RealTime, Initialised) )
+            realTimeRefresh_->Post();
         if (!Initialised) return;
         // Undoing back to the text last loaded or saved clears the mark.
         const bool modified = pageEdited_ || EdCtl_GetWindow(Page.EditorId)->isModified();

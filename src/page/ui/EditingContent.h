@@ -21,7 +21,7 @@ class PageEditBridge;
 class Prompt;
 class QDialog;
 class QLineEdit;
-class QTimer;
+class SoonCall;
 class SourceChecks;
 class SettingsRecord;
 
@@ -63,8 +63,8 @@ public:
     // Writes the preview file and shows it; `refreshOnly` reloads the
     // preview in place, or patches it when the edit allows (the patch goes
     // first, the file is written after it). A reload shows nothing when the
-    // file cannot be written.
-    void RefreshPreview(bool refreshOnly = false);
+    // file cannot be written. True when the preview was patched.
+    bool RefreshPreview(bool refreshOnly = false);
     // Puts the caret at a source offset (UTF-8 bytes from 0, as the preview
     // reports them) and centres its line.
     void ShowSourceAt(int offset);
@@ -116,7 +116,8 @@ private:
     bool OnPreviewCommand(int id);
     bool OnUpdatePreviewCommand(int id, CommandState& state);
     void OnTabChanged(int tab);
-    void FinishTabSwitch(int tab);
+    // `previewPatched`: the preview already shows the text, without a reload.
+    void FinishTabSwitch(int tab, bool previewPatched = false);
     void RunBrowserCommand(int idm);
     void ShowPageFindBar();
     void SetTitle(const QString& title);
@@ -127,7 +128,7 @@ private:
     DialogRunner execDialog_;
     preview::LayoutKind layout_ = preview::kLayoutTab;
     QWidget* editor_ = nullptr;
-    QTimer* realTimeRefresh_ = nullptr;
+    SoonCall* realTimeRefresh_ = nullptr;
     QLineEdit* pageFindBar_ = nullptr;
     bool tabSwitchPending_ = false;
     bool pageEdited_ = false;

@@ -130,9 +130,9 @@ void BrowserPane::FollowSource()
     followSource_ = true;
 }
 
-void BrowserPane::Patch(const std::string& html)
+void BrowserPane::Patch(const std::string& html, const preview::SourceEdit& edit)
 {
-    if (engine_) engine_->Patch(QString::fromStdString(html));
+    if (engine_) engine_->Patch(QString::fromStdString(html), edit);
 }
 
 void BrowserPane::SetSourceText(const std::string& html)

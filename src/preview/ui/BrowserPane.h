@@ -58,7 +58,7 @@ public:
     // Asked for before the engine is loaded.
     void FollowSource();
     // See PageBrowser::Patch and SetSourceText; `html` is UTF-8.
-    void Patch(const std::string& html);
+    void Patch(const std::string& html, const preview::SourceEdit& edit);
     void SetSourceText(const std::string& html);
     void Highlight(int offset);
     void StyleSheetSaved(const QString& path);

@@ -4,6 +4,8 @@
 // painted (BrowserModule.h); nothing outside that module links the engine, so
 // that the program starts without loading it. Interface thread only.
 #pragma once
+#include "preview/SourceMap.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -64,8 +66,9 @@ public:
     // applies it to the shown document in place, or reloads when it cannot;
     // SetSourceText only keeps it for the next load, which a Refresh or
     // Navigate2 then starts. Either way each loaded document is mapped to
-    // the latest text once it is ready.
-    virtual void Patch(const QString& html) = 0;
+    // the latest text once it is ready. `edit` is the change from the text
+    // of the Patch before (in the source's offsets), when known.
+    virtual void Patch(const QString& html, const preview::SourceEdit& edit) = 0;
     virtual void SetSourceText(const QString& html) = 0;
     // Outlines the element around the source offset (-1: none).
     virtual void Highlight(int offset) = 0;

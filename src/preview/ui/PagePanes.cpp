@@ -24,9 +24,10 @@ using namespace preview;
 
 namespace {
 constexpr int kGeckoWidthSettleMs = 250;
-// A patch parses the whole text in the page on every edit; beyond this a
+// A patch parses the whole text in the page on every edit. Up to 3 MB that
+// still takes about half the time of a reload (preview_bench); beyond it a
 // page is reloaded as it always was, and has no caret outline or clicks.
-constexpr std::size_t kLivePatchLimit = 1024 * 1024;
+constexpr std::size_t kLivePatchLimit = 3 * 1024 * 1024;
 
 void SetRect(QWidget* w, const PaneRect& r)
 {
@@ -307,8 +308,9 @@ bool PagePanes::PatchPreview(const std::string& utf8Text)
         || !IeBrowser->Shows(lastPreviewPath_))
         return false;
     if (NeedsReload(shownText_, utf8Text)) return false;
+    const SourceEdit edit = FindEdit(shownText_, utf8Text);
     shownText_ = utf8Text;
-    IeBrowser->Patch(WithSourceRanges(utf8Text));
+    IeBrowser->Patch(WithSourceRanges(utf8Text), edit);
     return true;
 }
 

@@ -53,7 +53,7 @@ public:
     void ShowPreview(const std::string& previewPath, bool refreshOnly, const std::string* utf8Text = nullptr);
     // Patches the shown preview to `utf8Text` in place. False when that is
     // not the way (another engine, no document yet, an edit that needs a
-    // reload, a page over 1 MB): the caller writes the file and calls
+    // reload, a page over 3 MB): the caller writes the file and calls
     // ShowPreview.
     bool PatchPreview(const std::string& utf8Text);
     // Outlines the preview's element at a source offset when the caret is

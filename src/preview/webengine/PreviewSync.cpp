@@ -10,6 +10,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 // The one object the preview's channel offers. Calls from the page's script
 // arrive on the interface thread.
 class PreviewChannel : public QObject {
@@ -35,7 +37,9 @@ public:
     }
 
 signals:
-    void patch(int seq, const QString& html);
+    // `from` -1: look everywhere; else only elements that hold
+    // [from, oldEnd) of the last text, [from, newEnd) of this one, changed.
+    void patch(int seq, const QString& html, int from, int oldEnd, int newEnd);
     void highlight(int offset);
     void styleSheetSaved(const QString& url);
 };
@@ -88,10 +92,14 @@ void CWebBrowser2::FollowSource(SyncHandlers handlers)
 void CWebBrowser2::SetSourceText(const QString& html)
 {
     sourceHtml_ = html;
+    edit_ = {}; // the next load maps it afresh
 }
 
-void CWebBrowser2::Patch(const QString& html)
+void CWebBrowser2::Patch(const QString& html, const preview::SourceEdit& edit)
 {
+    // The script has the text of the last patch sent; edits folded while
+    // one runs add up. A load maps the document afresh and forgets them.
+    edit_ = patchWanted_ ? preview::MergeEdits(edit_, edit) : edit;
     sourceHtml_ = html;
     if (!sync_ || path_.isEmpty() || url() != QUrl::fromLocalFile(path_)) {
         Refresh(); // elsewhere after a followed link, or no live sync: reload
@@ -114,7 +122,11 @@ void CWebBrowser2::SendPatch(const QString& html)
 {
     patchWanted_ = false;
     patchInFlight_ = true;
-    emit sync_->patch(++patchSeq_, html);
+    const preview::SourceEdit edit = std::exchange(edit_, {});
+    // Offsets past what the script's int holds are left unknown.
+    const bool narrow = edit.known && edit.plain && edit.oldEnd < 0x7fffffff && edit.newEnd < 0x7fffffff;
+    emit sync_->patch(++patchSeq_, html, narrow ? static_cast<int>(edit.start) : -1,
+                      narrow ? static_cast<int>(edit.oldEnd) : -1, narrow ? static_cast<int>(edit.newEnd) : -1);
 }
 
 void CWebBrowser2::OnSyncReady(bool hasViewport, const QString& viewport)

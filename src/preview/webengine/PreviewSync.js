@@ -6,9 +6,13 @@
 // signal data and is never run as code.
 //
 // From the program (signals):
-//   patch(seq, html)       html is the whole page text with every start tag
+//   patch(seq, html, from, oldEnd, newEnd)
+//                          html is the whole page text with every start tag
 //                          carrying data-tagloom2-src="start-end" (source
-//                          offsets). The first patch after a load pairs the
+//                          offsets). from >= 0: the edit since the last text
+//                          was plain text, [from, oldEnd) of it became
+//                          [from, newEnd), and elements wholly outside it
+//                          are taken as they are. The first patch after a load pairs the
 //                          shown document with it; later ones apply what
 //                          changed between
 //                          the previous text and this one to the live DOM:
@@ -110,9 +114,35 @@
       if (!after.hasAttribute(b[i].name)) target.removeAttribute(b[i].name);
   }
 
+  // The edit of the running patch when it was plain text, else null.
+  var edit = null;
+
+  // Whether an element lies wholly before or wholly after the edit, in the
+  // last text and in this one alike: it parses as it did.
+  function untouched(before, after) {
+    var rb = range(before), ra = range(after);
+    if (!rb || !ra) return false;
+    if (rb[1] <= edit.from) return ra[0] === rb[0] && ra[1] === rb[1];
+    if (rb[0] >= edit.oldEnd) return ra[0] === rb[0] + edit.shift && ra[1] === rb[1] + edit.shift;
+    return false;
+  }
+
+  // The new text's nodes of an untouched element stand for the same shown
+  // nodes as the old text's.
+  function carry(before, after) {
+    after.shown = before.shown;
+    var b = before.firstChild, a = after.firstChild;
+    for (; b && a; b = b.nextSibling, a = a.nextSibling) carry(b, a);
+    if (a || b) throw new Unpatchable('parsed apart');
+  }
+
   // Only what changed needs the shown node: a node a page script has
   // replaced (a counter's text) stays as the script left it.
   function update(before, after) {
+    if (edit && after.nodeType === 1 && untouched(before, after)) {
+      carry(before, after);
+      return;
+    }
     after.shown = before.shown;
     if (after.nodeType !== 1) {
       if (before.nodeValue !== after.nodeValue) live(before).nodeValue = after.nodeValue;
@@ -126,29 +156,89 @@
   // new; bounds the work of one edit on a long list of siblings.
   var WINDOW = 64;
 
+  // Nodes taken out by recent patches, still whole with what the page and
+  // the reader did to them: a line cut and pasted elsewhere comes back as
+  // the same node, with its typed text and its listeners. Oldest first.
+  var parked = [];
+  var PARKED_MAX = 64;
+
   function findAhead(node, from) {
-    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (same(n, node)) return n;
+    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i) if (!n.taken && same(n, node)) return n;
     return null;
+  }
+
+  // The markup of a parsed element without its source range, which moves
+  // with every edit above it.
+  function markup(el) {
+    return el.outerHTML.replace(/ data-tagloom2-src="[0-9]+-[0-9]+"/g, '');
+  }
+
+  // Whether the parsed element `was` (a node of the previous text) is the
+  // one `now` stands for elsewhere: the same tag with the same id, the same
+  // form field name, or else the very same markup.
+  function sameElement(was, now) {
+    if (was.nodeType !== 1 || !same(was, now)) return false;
+    if (now.getAttribute('id') !== null) return true;
+    var name = now.getAttribute('name');
+    if (name !== null) return was.getAttribute('name') === name;
+    return markup(was) === markup(now);
+  }
+
+  // The previous text's node, further on among the same siblings or taken
+  // out by a recent patch, whose shown node can be moved to where `node`
+  // now is.
+  function movable(node, from) {
+    if (node.nodeType !== 1) return null;
+    for (var n = from, i = 0; n && i < WINDOW; n = n.nextSibling, ++i)
+      if (!n.taken && sameElement(n, node) && n.shown && n.shown.isConnected) return n;
+    for (var j = parked.length - 1; j >= 0; --j)
+      if (sameElement(parked[j], node)) return parked.splice(j, 1)[0];
+    return null;
+  }
+
+  function park(node) {
+    if (node.nodeType !== 1) return;
+    parked.push(node);
+    if (parked.length > PARKED_MAX) parked.shift();
   }
 
   function children(before, after) {
     var b = before.firstChild, a = after.firstChild, last = null;
+    function skipTaken() { while (b && b.taken) b = b.nextSibling; }
     function insert(node) {
+      skipTaken();
       var target = live(before), ref;
       if (b) ref = live(b);
       else if (last) {
         if (last.parentNode !== target) throw new Unpatchable('moved');
         ref = last.nextSibling;
       } else ref = null;
+      var was = movable(node, b ? b.nextSibling : null);
+      if (was) {
+        // The shown node moves, and then takes what changed in its text.
+        var moved = was.shown;
+        was.taken = true;
+        target.insertBefore(moved, ref);
+        // Its ranges may be those of an older text: it is compared whole.
+        var narrowed = edit;
+        edit = null;
+        try { update(was, node); } finally { edit = narrowed; }
+        last = moved;
+        return true;
+      }
       var copy = importTree(node);
       target.insertBefore(copy, ref);
       last = copy;
+      return false;
     }
     function remove(node) {
       var l = live(node);
       l.parentNode.removeChild(l);
+      park(node);
     }
-    while (a || b) {
+    for (;;) {
+      skipTaken();
+      if (!a && !b) break;
       if (!a) { remove(b); b = b.nextSibling; continue; }
       if (!b) { insert(a); a = a.nextSibling; continue; }
       if (same(a, b)) {
@@ -161,7 +251,17 @@
       var bLater = findAhead(a, b.nextSibling); // a was further on: b is gone
       if (aLater && !bLater) { insert(a); a = a.nextSibling; }
       else if (bLater && !aLater) { remove(b); b = b.nextSibling; }
-      else { insert(a); remove(b); a = a.nextSibling; b = b.nextSibling; }
+      // Text between elements is dropped or added rather than elements
+      // moved around it.
+      else if (b.nodeType === 3 && a.nodeType !== 3) { remove(b); b = b.nextSibling; }
+      else if (a.nodeType === 3 && b.nodeType !== 3) { insert(a); a = a.nextSibling; }
+      else {
+        // Both come back further on: a moved up from there keeps b where it
+        // is; anything else replaces b.
+        var moved = insert(a);
+        a = a.nextSibling;
+        if (!moved) { skipTaken(); if (b) { remove(b); b = b.nextSibling; } }
+      }
     }
   }
 
@@ -197,8 +297,9 @@
     if (moved) window.scrollBy(0, moved);
   }
 
-  function patch(seq, html) {
+  function patch(seq, html, from, oldEnd, newEnd) {
     var result = 'patched';
+    edit = from >= 0 ? {from: from, oldEnd: oldEnd, shift: newEnd - oldEnd} : null;
     try {
       var fresh = new DOMParser().parseFromString(html, 'text/html');
       if (!previous) pair(document.documentElement, fresh.documentElement);

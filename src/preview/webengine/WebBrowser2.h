@@ -90,7 +90,7 @@ public:
     void WatchEdits(std::function<void()> edited) override;
 
     void FollowSource(SyncHandlers handlers) override;
-    void Patch(const QString& html) override;
+    void Patch(const QString& html, const preview::SourceEdit& edit) override;
     void SetSourceText(const QString& html) override;
     void Highlight(int offset) override;
     void StyleSheetSaved(const QString& path) override;
@@ -159,6 +159,8 @@ private:
     int patchSeq_ = 0;
     bool patchInFlight_ = false;
     bool patchWanted_ = false;
+    // The edit from the text of the last patch sent to sourceHtml_.
+    preview::SourceEdit edit_;
     int highlight_ = -1;
     double zoom_ = 1.0;
 };

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,129 @@ TEST_F(LivePreview, TypingPatchesThePageKeepingFormTextAndScriptStateAndScriptEd
     // Tools and the second engine still read the text from the file.
     EXPECT_NE(ReadFileBytes(content->Page.TempPath).find("alphaXYZ"), std::string::npos);
     EXPECT_NE(ReadFileBytes(content->Page.TempPath).find("var n = 70"), std::string::npos);
+}
+
+TEST_F(LivePreview, AMovedElementKeepsItsNodeWithTypedTextAndListeners)
+{
+    // A field inside a paragraph, a named one, and plain paragraphs around;
+    // the page's script counts input events on the field.
+    const std::string page =
+        "<html><head></head><body>\r\n"
+        "<p>one</p>\r\n"
+        "<p>two <input id=\"f\" value=\"\"></p>\r\n"
+        "<p>three</p>\r\n"
+        "<div><input name=\"g\"></div>\r\n"
+        "<p>four</p>\r\n"
+        "<p>five</p>\r\n"
+        "<script>var heard = 0; document.getElementById('f').addEventListener('input', function () {"
+        " this.setAttribute('data-heard', String(++heard)); });</script>\r\n"
+        "</body></html>\r\n";
+    const std::string fieldLine = "<p>two <input id=\"f\" value=\"\"></p>\r\n";
+    const std::string namedLine = "<div><input name=\"g\"></div>\r\n";
+    // Each move: the line taken out, the line it goes after, and whether it
+    // is cut and pasted (two edits, each patched) or moved in one edit.
+    struct Move {
+        const std::string* line;
+        const char* after;
+        bool twoEdits;
+    } moves[] = {
+        {&fieldLine, "<p>four</p>\r\n", true},  // down, cut then paste
+        {&fieldLine, "<body>\r\n", true},       // up, cut then paste
+        {&fieldLine, "<p>three</p>\r\n", false}, // down, in one edit
+        {&namedLine, "<body>\r\n", false},       // up, in one edit: a field known by its name
+        {&namedLine, "<p>four</p>\r\n", true},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open(page));
+    // Our own world keeps the shown nodes; the page's script typed nothing.
+    Eval(preview, QStringLiteral("window.keptF = document.getElementById('f'); window.keptG = document.querySelector('[name=g]');"
+                                 " keptF.value = 'typed f'; keptG.value = 'typed g';"
+                                 " keptF.dispatchEvent(new Event('input')); true"));
+    ASSERT_TRUE(Shows(QStringLiteral("document.getElementById('f').getAttribute('data-heard') === '1'")));
+    const int id = content->Page.EditorId;
+    int heard = 1;
+    for (const Move& m : moves) {
+        auto setText = [&](const std::string& text) {
+            EdCtl_SelectAll(id);
+            EdCtl_ReplaceSelectionUnicode(id, text);
+        };
+        std::string text = Text();
+        const std::size_t from = text.find(*m.line);
+        ASSERT_NE(from, std::string::npos);
+        text.erase(from, m.line->size());
+        if (m.twoEdits) {
+            setText(text);
+            ASSERT_TRUE(Shows(QStringLiteral("!document.body.contains(keptF) || !document.body.contains(keptG)")))
+                << "the cut was not patched on its own";
+            ASSERT_TRUE(Synced());
+        }
+        text.insert(text.find(m.after) + std::string(m.after).size(), *m.line);
+        setText(text);
+        // The order the source now has.
+        std::vector<std::pair<std::size_t, std::string>> expected;
+        const std::string now = Text();
+        for (const auto& [marker, name] : std::vector<std::pair<std::string, std::string>>{
+                 {"<p>one", "one"}, {"<p>two", "f"}, {"<p>three", "three"}, {"<div>", "g"}, {"<p>four", "four"},
+                 {"<p>five", "five"}})
+            expected.emplace_back(now.find(marker), name);
+        std::sort(expected.begin(), expected.end());
+        QString want;
+        for (const auto& e : expected) want += (want.isEmpty() ? "" : ",") + QString::fromStdString(e.second);
+        // The page shows it, with the very nodes it had.
+        const QString order = QStringLiteral(
+            "Array.from(document.body.children).filter(function (e) { return e.tagName !== 'SCRIPT'; })"
+            ".map(function (e) { return e.querySelector('input') ? (e.querySelector('input').id || 'g') : e.textContent; }).join(',')");
+        EXPECT_TRUE(Shows(order + QStringLiteral(" === '%1'").arg(want)))
+            << want.toStdString() << " shown as " << Eval(preview, order).toString().toStdString();
+        ASSERT_TRUE(Synced());
+        EXPECT_TRUE(Eval(preview, QStringLiteral(
+            "document.getElementById('f') === keptF && document.querySelector('[name=g]') === keptG"
+            " && keptF.value === 'typed f' && keptG.value === 'typed g'")).toBool())
+            << "moved before " << m.after << (m.twoEdits ? " in two edits" : " in one edit");
+        // The page's listener is still on the field.
+        Eval(preview, QStringLiteral("keptF.dispatchEvent(new Event('input')); true"));
+        ++heard;
+        EXPECT_TRUE(Shows(QStringLiteral("keptF.getAttribute('data-heard') === '%1'").arg(heard)));
+    }
+    EXPECT_EQ(reloads, 0);
+    if (!qEnvironmentVariableIsEmpty("TAGLOOM2_SHOT_DIR"))
+        Frame().grab().save(QDir(qEnvironmentVariable("TAGLOOM2_SHOT_DIR")).filePath(QStringLiteral("moved.png")));
+}
+
+TEST_F(LivePreview, TheTabModePreviewIsPatchedWhenItsTabIsShownKeepingItsStateAndPlace)
+{
+    WriteIni("[WINDOW]\nWIN_MODE=0\n");
+    QDir().mkpath(QString::fromStdString(dir.File("site")));
+    std::string page = LongPage();
+    page.replace(page.find("<p id=\"p1\">"), 0, "<input id=\"f\">\r\n");
+    WriteFileBytes(dir.File("site/index.html"), page);
+    Start({dir.File("site/index.html")});
+    Frame().resize(1100, 800);
+    content = Frame().ActiveView()->Editing();
+    ASSERT_EQ(content->Panes->Kind, preview::kLayoutTab);
+    preview = Web(content->Panes->IeBrowser);
+    ASSERT_NE(preview, nullptr);
+    content->SetViewMode(preview::kViewPreview);
+    ASSERT_TRUE(Synced());
+    QObject::connect(preview, &CWebBrowser2::fullReloadStarted, [this] { ++reloads; });
+    Eval(preview, QStringLiteral("document.getElementById('f').value = 'typed'; window.scrollTo(0, 2000); true"));
+    ASSERT_TRUE(Shows(QStringLiteral("window.scrollY === 2000")));
+    for (int round = 0; round < 3; ++round) {
+        content->SetViewMode(preview::kViewSource);
+        TypeAfter("paragraph 150", QStringLiteral("x"));
+        TypeAfter("paragraph 2", QStringLiteral("<b>b</b>"));
+        content->SetViewMode(preview::kViewPreview);
+        EXPECT_TRUE(Shows(QStringLiteral("document.querySelectorAll('#p2 b').length === %1").arg(round + 1))) << round;
+        ASSERT_TRUE(Synced());
+        EXPECT_EQ(Eval(preview, QStringLiteral("document.getElementById('f').value")).toString(), QStringLiteral("typed"));
+        EXPECT_EQ(Eval(preview, QStringLiteral("window.scrollY")).toInt(), 2000);
+        EXPECT_EQ(reloads, 0) << round;
+    }
+    // A change the patch cannot make still reloads the page.
+    content->SetViewMode(preview::kViewSource);
+    TypeAfter("<head>", QStringLiteral("<title>t</title>"));
+    content->SetViewMode(preview::kViewPreview);
+    EXPECT_TRUE(Shows(QStringLiteral("document.title === 't'")));
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(LivePreview, TheScrollPlaceHoldsOverFiftyEdits)
