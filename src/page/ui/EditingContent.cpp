@@ -21,8 +21,15 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+// Up to this size the live preview's refresh starts before the editor
+// repaints (a few milliseconds of work at 300 KB); above it, after.
+constexpr std::size_t kRefreshBeforePaintLimit = 512 * 1024;
+} // namespace
 
 EditingContent::EditingContent(SettingsRecord& settings, Prompt& prompt, DialogRunner execDialog, bool useGecko,
                                QWidget* parent)
@@ -276,8 +283,15 @@ void EditingContent::OnEditorMessage(int message)
         TextTools.TextChanged();
         // Real-time refresh: a burst of keystrokes is folded into one write
         // and reload, and the last one always follows the latest text.
-        if (preview::RefreshOnEditorChange(layout_, UseGecko, RealTime, Initialised) )
-            realTimeRefresh_->Post();
+        if (preview::RefreshOnEditorChange(layout_, UseGecko, RealTime, Initialised)) {
+            // On a large page the refresh's own work (taking the text out,
+            // scanning it) would hold back the typed character on screen:
+            // there the editor paints first.
+            if (EdCtl_GetWindow(Page.EditorId)->Cp932Length() > kRefreshBeforePaintLimit)
+                QTimer::singleShot(0, realTimeRefresh_, &SoonCall::Post);
+            else
+                realTimeRefresh_->Post();
+        }
         if (!Initialised) return;
         // Undoing back to the text last loaded or saved clears the mark.
         const bool modified = pageEdited_ || EdCtl_GetWindow(Page.EditorId)->isModified();
