@@ -84,8 +84,10 @@ void SourceChecks::CheckOnceShown()
 
 bool SourceChecks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_->viewport() && event->type() == QEvent::Paint) {
-        editor_->viewport()->removeEventFilter(this);
+    // The type first: the viewport also sees events while the editor is
+    // being destroyed, when the editor must not be asked for anything.
+    if (event->type() == QEvent::Paint && watched == editor_->viewport()) {
+        watched->removeEventFilter(this);
         // Queued: the rest of the window paints in the same pass. Only while
         // the check still waits: a folder check may have started it since.
         QTimer::singleShot(0, this, [this] {
