@@ -642,10 +642,10 @@ TEST_F(PreviewPlace, ALargePageKeepsShowingThePlaceWhileItLoadsAgain)
     QTest::qWait(500);
     ASSERT_NEAR(TopOf(preview, 30000), 0, 1);
 
-    const QRect area(preview->mapToGlobal(QPoint(0, 0)), preview->size());
-    const auto shown = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    };
+    // What the preview widget shows, held picture included. Not a grab of
+    // the screen: the other tests of a parallel run put their own windows on
+    // the same display, and one opening over this place is no fault of it.
+    const auto shown = [&] { return preview->grab().toImage(); };
     const QImage before = shown();
     int samples = 0, elsewhere = 0;
     int refreshes = 0;
