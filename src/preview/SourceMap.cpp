@@ -194,9 +194,32 @@ bool NeedsReload(std::string_view before, std::string_view after)
 {
     if (before == after) return false;
     const SourceEdit edit = FindEdit(before, after);
-    const ChangedRange old{edit.start, edit.oldEnd};
-    const ChangedRange now{edit.start, edit.newEnd};
-    return ChangeNeedsReload(ScanSource(before), old) || ChangeNeedsReload(ScanSource(after), now);
+    const SourceOutline oldOutline = ScanSource(before);
+    const SourceOutline newOutline = ScanSource(after);
+    const auto touches = [&](std::size_t start, std::size_t oldEnd, std::size_t newEnd) {
+        return ChangeNeedsReload(oldOutline, {start, oldEnd}) || ChangeNeedsReload(newOutline, {start, newEnd});
+    };
+    if (!touches(edit.start, edit.oldEnd, edit.newEnd)) return false;
+    // An insertion or a deletion of a run can often be placed in more than
+    // one way: "<p>x</p>" inserted just before "<script>" also reads as
+    // "p>x</p><" inserted after its "<". The texts are the same whichever
+    // way, so one placement that leaves scripts and the head alone is enough.
+    const bool insertion = edit.oldEnd == edit.start;
+    const bool deletion = edit.newEnd == edit.start;
+    if (insertion == deletion) return true; // a replacement has one placement
+    const std::string_view text = insertion ? after : before;
+    const std::size_t length = (insertion ? edit.newEnd : edit.oldEnd) - edit.start;
+    const auto touchesAt = [&](std::size_t start) {
+        return insertion ? touches(start, start, start + length) : touches(start, start + length, start);
+    };
+    constexpr std::size_t kMostSteps = 256; // each step checks the outlines once
+    for (std::size_t start = edit.start, steps = 0;
+         start > 0 && steps < kMostSteps && text[start - 1] == text[start - 1 + length]; ++steps)
+        if (!touchesAt(--start)) return false;
+    for (std::size_t start = edit.start, steps = 0;
+         start + length < text.size() && steps < kMostSteps && text[start] == text[start + length]; ++steps)
+        if (!touchesAt(++start)) return false;
+    return true;
 }
 
 SourceEdit FindEdit(std::string_view before, std::string_view after)

@@ -103,6 +103,13 @@ TEST(SourceMap, EditsInScriptsAndTheHeadNeedAReloadOthersAPatch)
         {"<style>", "<style media=print>", true},   // the style's own tag
         {"<html>", "<!DOCTYPE html><html>", true},
         {"<body>", "<body class=dark>", false},     // the body tag itself is patched
+        // A line pasted or cut right before a script: the texts also read as
+        // an edit that starts inside the script's "<", yet the script is
+        // unchanged.
+        {"<input id=f><script>", "<input id=f><p>x</p><script>", false},
+        {"<input id=f><script>", "<script>", false},
+        {"<script>var n = 0;</script><p>more", "<script>var n = 0;</script><p>x</p><p>more", false},
+        {"<script>var n = 0;</script>", "<script>var n = 0;</script><script>y()</script>", true},
     };
     for (const Case& c : cases) EXPECT_EQ(edit(c.from, c.to), c.reload) << c.from << " -> " << c.to;
     EXPECT_FALSE(NeedsReload(page, page));
