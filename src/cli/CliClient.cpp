@@ -78,9 +78,9 @@ bool PublishArguments(const Options& o, PublishRequest& request, std::string& er
 class Client {
 public:
     Client(RemoteSession& session, CliListener& listener, const Options& options, const std::atomic<bool>& cancel,
-           std::shared_future<LocalScan> scan)
+           std::optional<PublishRequest> publish)
         : session_(session), listener_(listener), o_(options), sftp_(dynamic_cast<SftpSession*>(&session)),
-          cancel_(cancel), scan_(std::move(scan))
+          cancel_(cancel), publish_(std::move(publish))
     {
         // A progress function makes a transfer cancellable (Ctrl+C).
         progress_ = [](std::uint64_t) {};
@@ -307,8 +307,9 @@ private:
     bool Publish()
     {
         PublishRequest request;
-        std::string error;
-        if (!PublishArguments(o_, request, error)) {
+        if (publish_) {
+            request = std::move(*publish_);
+        } else if (std::string error; !PublishArguments(o_, request, error)) {
             CliListener::Print(FtpLogKind::Error, error);
             return false;
         }
@@ -316,7 +317,6 @@ private:
         const bool dryRun = request.dryRun;
         const bool force = request.force;
         request.server = PublishServer();
-        request.scan = scan_;
         PreparedPublish prepared;
         PreparePublish(session_, request, prepared);
         for (const std::string& note : prepared.notes) Note(note);
@@ -370,31 +370,32 @@ private:
     const Options& o_;
     SftpSession* sftp_;
     const std::atomic<bool>& cancel_;
-    std::shared_future<LocalScan> scan_;
+    std::optional<PublishRequest> publish_;
     FtpProgressFn progress_;
 };
 
 } // namespace
 
 ClientResult RunClientCommand(RemoteSession& session, CliListener& listener, const Options& options,
-                              const std::atomic<bool>& cancel, std::shared_future<LocalScan> scan)
+                              const std::atomic<bool>& cancel, std::optional<PublishRequest> publish)
 {
-    Client client(session, listener, options, cancel, std::move(scan));
+    Client client(session, listener, options, cancel, std::move(publish));
     ClientResult result;
     result.ok = client.Run();
     result.skippedServerChanges = client.skippedServerChanges;
     return result;
 }
 
-std::shared_future<LocalScan> StartPublishScan(const Options& options)
+std::optional<PublishRequest> StartPublish(const Options& options)
 {
-    if (options.command != "publish") return {};
+    if (options.command != "publish") return std::nullopt;
     PublishRequest request;
     std::string error;
     try {
-        if (!PublishArguments(options, request, error)) return {};
+        if (!PublishArguments(options, request, error)) return std::nullopt;
     } catch (const UsageError&) {
-        return {};
+        return std::nullopt;
     }
-    return StartLocalScan(request.localRoot, request.previewName, request.patterns);
+    request.scan = StartLocalScan(request.localRoot, request.previewName, request.patterns);
+    return request;
 }

@@ -7,17 +7,19 @@
 #include "ftp/PublishPrepare.h"
 
 #include <atomic>
+#include <optional>
 
 struct ClientResult {
     bool ok = false;
     bool skippedServerChanges = false; // publish left out files changed on the server
 };
 
-// `scan`: publish's walk of the local folder, from StartPublishScan.
+// `publish`: the publish request StartPublish read, if any.
 ClientResult RunClientCommand(RemoteSession& session, CliListener& listener, const Options& options,
-                              const std::atomic<bool>& cancel, std::shared_future<LocalScan> scan = {});
+                              const std::atomic<bool>& cancel, std::optional<PublishRequest> publish = {});
 
-// For publish, the walk of its local folder started before the connection,
-// so that it overlaps the login; none (not valid) for any other command or
-// when the arguments are wrong, which the command then reports itself.
-std::shared_future<LocalScan> StartPublishScan(const Options& options);
+// For publish, its request read from the command line (all but the server)
+// with the walk of its local folder started, so that the walk overlaps the
+// login; none for any other command or when the arguments are wrong, which
+// the command then reports itself.
+std::optional<PublishRequest> StartPublish(const Options& options);

@@ -46,7 +46,7 @@ std::string SecretFromEnvironment(const std::string& variable)
 }
 
 int RunCommand(RemoteSession& session, CliListener& listener, const Options& options,
-               std::shared_future<LocalScan> scan)
+               std::optional<PublishRequest> publish)
 {
     bool ok = false;
     bool skipped = false;
@@ -56,7 +56,7 @@ int RunCommand(RemoteSession& session, CliListener& listener, const Options& opt
             session.Logout();
             return kExitFailed;
         }
-        const ClientResult result = RunClientCommand(session, listener, options, g_cancel, std::move(scan));
+        const ClientResult result = RunClientCommand(session, listener, options, g_cancel, std::move(publish));
         ok = result.ok;
         skipped = result.skippedServerChanges;
     } catch (const UsageError& e) {
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     }
 
     // publish reads its local folder while the connection is made.
-    std::shared_future<LocalScan> scan = StartPublishScan(options);
+    std::optional<PublishRequest> publish = StartPublish(options);
     CliListener listener;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGPIPE, SIG_IGN);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         connect.identityFile = options.identity;
         connect.passphrase = passphrase;
         if (!session.Login(connect)) return kExitFailed;
-        const int status = RunCommand(session, listener, options, std::move(scan));
+        const int status = RunCommand(session, listener, options, std::move(publish));
         g_session = nullptr;
         return status;
     }
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     connect.trust.pinSha256 = options.pin;
     connect.trust.trustedSha256 = NormaliseTlsPin(options.trustedCert);
     if (!session.Login(connect)) return kExitFailed;
-    const int status = RunCommand(session, listener, options, std::move(scan));
+    const int status = RunCommand(session, listener, options, std::move(publish));
     g_session = nullptr;
     return status;
 }
