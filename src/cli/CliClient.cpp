@@ -42,6 +42,13 @@ std::string PreviewName()
     return ini ? ini->GetString("FILE", "PREVIEW_NAME", "Tagview") : std::string("Tagview");
 }
 
+// The record names the server, the login and the remote folder, so each
+// account and target keeps its own.
+std::string PublishServerOf(const Options& o)
+{
+    return PublishServerName(o.sftp ? "sftp" : o.tls ? "ftps" : "ftp", o.user, o.host, o.port);
+}
+
 // publish's options and folders into `request` (all but the server); throws
 // UsageError; false (`error` says why) when --exclude-from cannot be read.
 bool PublishArguments(const Options& o, PublishRequest& request, std::string& error)
@@ -297,13 +304,6 @@ private:
         return FtpMirror(session_, m).Run(args[0], args[1]);
     }
 
-    // The record names the server, the login and the remote folder, so each
-    // account and target keeps its own.
-    std::string PublishServer() const
-    {
-        return PublishServerName(o_.sftp ? "sftp" : o_.tls ? "ftps" : "ftp", o_.user, o_.host, o_.port);
-    }
-
     bool Publish()
     {
         PublishRequest request;
@@ -316,7 +316,7 @@ private:
         const std::string& localRoot = request.localRoot;
         const bool dryRun = request.dryRun;
         const bool force = request.force;
-        request.server = PublishServer();
+        request.server = PublishServerOf(o_);
         PreparedPublish prepared;
         PreparePublish(session_, request, prepared);
         for (const std::string& note : prepared.notes) Note(note);
@@ -397,5 +397,7 @@ std::optional<PublishRequest> StartPublish(const Options& options)
         return std::nullopt;
     }
     request.scan = StartLocalScan(request.localRoot, request.previewName, request.patterns);
+    request.server = PublishServerOf(options);
+    request.record = StartRecordLoad(request.server, request.remoteDir);
     return request;
 }

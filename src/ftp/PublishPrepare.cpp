@@ -21,6 +21,22 @@ std::shared_future<LocalScan> StartLocalScan(const std::string& localRoot, const
     });
 }
 
+std::shared_future<std::shared_ptr<EarlyRecord>> StartRecordLoad(const std::string& server,
+                                                                 const std::string& remoteDir)
+{
+    if (remoteDir.empty() || remoteDir[0] != '/') return {};
+    // What a server's PWD says after "CWD /a/b/": the same without the
+    // trailing slashes. A server that names it otherwise costs a second read.
+    std::string folder = remoteDir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return std::async(std::launch::async, [target = server + folder] {
+        auto early = std::make_shared<EarlyRecord>();
+        early->target = target;
+        early->error = early->record.Load(PublishRecord::PathFor(target));
+        return early;
+    });
+}
+
 bool PreparePublish(RemoteSession& session, const PublishRequest& request, PreparedPublish& out)
 {
     out.ok = false;
@@ -30,9 +46,20 @@ bool PreparePublish(RemoteSession& session, const PublishRequest& request, Prepa
         request.scan.valid() ? request.scan : StartLocalScan(request.localRoot, request.previewName, request.patterns);
     bool exists = true;
     const bool entered = EnterRemoteFolder(session, request.remoteDir, request.dryRun, {}, out.remoteRoot, exists);
-    // The record is read while the walk may still be going on.
-    const std::string recordError =
-        entered ? out.record.Load(PublishRecord::PathFor(request.server + out.remoteRoot)) : std::string();
+    // The record is read while the walk may still be going on, unless it
+    // was read ahead for this very folder.
+    std::string recordError;
+    if (entered) {
+        const std::string target = request.server + out.remoteRoot;
+        const std::shared_ptr<EarlyRecord> early = request.record.valid() ? request.record.get() : nullptr;
+        if (early && early->target == target) {
+            out.record = std::move(early->record);
+            recordError = early->error;
+            early->target.clear(); // handed over: a second use reads it again
+        } else {
+            recordError = out.record.Load(PublishRecord::PathFor(target));
+        }
+    }
     const LocalScan& scanned = scan.get();
     out.notes.insert(out.notes.end(), scanned.notes.begin(), scanned.notes.end());
     if (!scanned.ok) {

@@ -9,6 +9,7 @@
 #include "ftp/RemoteSession.h"
 
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,21 @@ struct LocalScan {
 std::shared_future<LocalScan> StartLocalScan(const std::string& localRoot, const std::string& previewName,
                                              const std::string& patterns);
 
+// A record read ahead on a thread of its own, for the absolute remote folder
+// the command names, so that reading it (and the digest that names its file)
+// overlaps the login too. PreparePublish takes it only when the server calls
+// the folder by that same name; otherwise it reads the record it needs.
+struct EarlyRecord {
+    std::string target; // the server and remote folder it was read for
+    PublishRecord record;
+    std::string error;  // from PublishRecord::Load
+};
+
+// Starts reading the record of `server` and `remoteDir`; an invalid future
+// when `remoteDir` is not absolute (the server's answer decides it then).
+std::shared_future<std::shared_ptr<EarlyRecord>> StartRecordLoad(const std::string& server,
+                                                                 const std::string& remoteDir);
+
 struct PublishRequest {
     std::string localRoot;
     std::string remoteDir;
@@ -37,6 +53,8 @@ struct PublishRequest {
     // The walk of localRoot, started early with the same root, preview name
     // and patterns; PreparePublish starts it when there is none.
     std::shared_future<LocalScan> scan;
+    // The record read ahead by StartRecordLoad, if any.
+    std::shared_future<std::shared_ptr<EarlyRecord>> record;
 };
 
 struct PreparedPublish {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <openssl/evp.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +156,24 @@ std::string PublishRecord::PathFor(const std::string& target)
 PublishRecord::~PublishRecord()
 {
     if (journal_ >= 0) ::close(journal_);
+}
+
+PublishRecord::PublishRecord(PublishRecord&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+PublishRecord& PublishRecord::operator=(PublishRecord&& other) noexcept
+{
+    if (this == &other) return *this;
+    if (journal_ >= 0) ::close(journal_);
+    path_ = std::move(other.path_);
+    files_ = std::move(other.files_);
+    journal_ = std::exchange(other.journal_, -1);
+    journalLines_ = std::exchange(other.journalLines_, 0);
+    other.path_.clear();
+    other.files_.clear();
+    return *this;
 }
 
 const PublishedFile* PublishRecord::Find(const std::string& relPath) const

@@ -28,6 +28,10 @@ public:
     ~PublishRecord();
     PublishRecord(const PublishRecord&) = delete;
     PublishRecord& operator=(const PublishRecord&) = delete;
+    // A record read on another thread is handed over whole, its journal
+    // (when open) with it.
+    PublishRecord(PublishRecord&& other) noexcept;
+    PublishRecord& operator=(PublishRecord&& other) noexcept;
 
     // <data home>/tagloom2/publish/ (settingfiles::DataHome), then a
     // file named by a digest of `target` ("user@host:port/remote/dir"), so

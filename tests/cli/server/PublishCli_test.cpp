@@ -1,6 +1,7 @@
 // tagloom2-ftp publish against a real server: the first publish, a second
 // that moves only the edited page and lists nothing, pages deleted locally,
-// a file changed on the server, and the excludes.
+// a file changed on the server, the excludes, and the remote folder written
+// in other ways.
 #include "../CliRun.h"
 
 #include "base/Paths.h"
@@ -55,11 +56,11 @@ protected:
         return RunCli(all, {"T2_PW=" + server.password, "XDG_DATA_HOME=" + data.Path()});
     }
 
-    CliResult Publish(std::vector<std::string> options = {})
+    CliResult Publish(std::vector<std::string> options = {}, const std::string& remoteDir = {})
     {
         std::vector<std::string> args{"publish"};
         args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {"--exclude-from", excludes.File("list"), site.Path(), remote});
+        args.insert(args.end(), {"--exclude-from", excludes.File("list"), site.Path(), remoteDir.empty() ? remote : remoteDir});
         return Run(args);
     }
 
@@ -104,6 +105,24 @@ TEST_F(PublishCli, FirstPublishThenOnlyTheEditedPageMovesWithoutAListing)
     EXPECT_EQ(ReadFileBytes(local + "docs/a b/notes.txt"), "second, longer notes");
     EXPECT_EQ(Count(r.err, "<- STOR "), 1);
     for (const char* listing : {"<- LIST", "<- MLSD", "<- NLST", "<- STAT"}) EXPECT_THAT(r.err, Not(HasSubstr(listing)));
+}
+
+// The record is read ahead for the folder as written and kept only when the
+// server names the folder the same way; written otherwise, it is still the
+// same folder and the same record.
+TEST_F(PublishCli, TheSameFolderWrittenAnotherWayKeepsItsRecord)
+{
+    ASSERT_EQ(Publish().status, 0);
+    for (const std::string& written : {remote + "/", remote + "/.", remote + "//"}) {
+        const CliResult r = Publish({}, written);
+        ASSERT_EQ(r.status, 0) << written << r.err;
+        EXPECT_THAT(r.out, HasSubstr("plan: 0 new, 0 changed, 0 deleted locally, 0 changed on the server\n")) << written;
+        EXPECT_EQ(Count(r.err, "<- STOR "), 0) << written;
+    }
+    Write(site.File("about.html"), "second about");
+    const CliResult r = Publish();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("published: 1 uploaded, 0 deleted, 0 failed\n"));
 }
 
 TEST_F(PublishCli, APageDeletedLocallyGoesOnlyWithDelete)
