@@ -1,10 +1,12 @@
 #include "app/ui/ProgramMain.h"
 
 #include "base/Paths.h"
+#include "app/ui/InterfaceFont.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProgramPrompt.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Tagloom2App.h"
+#include "base/SettingsRecord.h"
 #include "editor/KanjiConverter.h"
 
 #include <QApplication>
@@ -94,6 +96,7 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
         return 0;
     }
 
+    interfacefont::ShareEditorFace(app.Settings().Editor.FONT);
     if (!app.InitInstance(arguments)) return 1;
     prompt.SetParent(app.MainFrame());
     instance.Listen([&app](const std::vector<std::string>& names) { app.OpenHandedOverFiles(names); });

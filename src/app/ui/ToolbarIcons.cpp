@@ -39,17 +39,20 @@ QIcon Themed(const char* themeName, QIcon (*own)())
     return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : own();
 }
 
-// A short text, for commands no theme has a picture of.
+// A short text, for commands no theme has a picture of. Heavy strokes from
+// the regular face, outlined, rather than a bold font: the start-up would
+// load a bold face for these few letters alone.
 QIcon Glyph(const QString& text, const QColor& colour)
 {
     return Drawn([&](QPainter& p) {
-        p.setRenderHint(QPainter::TextAntialiasing);
         QFont font = QApplication::font();
-        font.setBold(true);
         font.setPixelSize(text.size() <= 1 ? 24 : text.size() == 2 ? 17 : 12);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, text);
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        path.translate(QRectF(0, 0, 32, 32).center() - path.boundingRect().center());
+        p.setPen(QPen(colour, text.size() <= 1 ? 1.6 : 1.1));
+        p.setBrush(colour);
+        p.drawPath(path);
     });
 }
 

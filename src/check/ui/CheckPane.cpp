@@ -5,10 +5,35 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// Qt sizes header sections for a bold text, which the list never draws
+// (its header highlights no section); measuring the Japanese titles in bold
+// would load the whole bold face of the Japanese font, some 3 MB, for the
+// start-up of every page. This header measures in the font it draws with.
+class RegularHeader : public QHeaderView {
+public:
+    explicit RegularHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // What QTreeView gives its own header.
+        setSectionsMovable(true);
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
 
 enum Column { kFile, kLevel, kLine, kColumn, kText, kColumnCount };
 constexpr int kPathRole = Qt::UserRole;
@@ -31,10 +56,12 @@ CheckPane::CheckPane(QWidget* parent) : QWidget(parent)
 {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
+    // A size up rather than bold: a bold Japanese text costs its own face.
     auto* title = new QLabel(QStringLiteral("検証"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QFont heading = title->font();
+    if (heading.pointSizeF() > 0) heading.setPointSizeF(heading.pointSizeF() * 1.2);
+    else heading.setPixelSize(heading.pixelSize() * 6 / 5);
+    title->setFont(heading);
     on_ = new QCheckBox(QStringLiteral("このページを検証する"), this);
     on_->setChecked(true);
     doctype_ = new QComboBox(this);
@@ -51,6 +78,7 @@ CheckPane::CheckPane(QWidget* parent) : QWidget(parent)
     bar->addWidget(status_, 1);
 
     list_ = new QTreeWidget(this);
+    list_->setHeader(new RegularHeader(list_));
     list_->setColumnCount(kColumnCount);
     list_->setHeaderLabels({QStringLiteral("ファイル"), QStringLiteral("種別"), QStringLiteral("行"),
                             QStringLiteral("桁"), QStringLiteral("内容")});

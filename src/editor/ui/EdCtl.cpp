@@ -291,15 +291,19 @@ void EdCtl_SetColor(int id, int element, unsigned colour, int)
     if (EditorControl* e = Find(id)) e->SetElementColour(element, colour);
 }
 
+QString EdCtl_FaceName(const std::string& face)
+{
+    // The stored face is code page 932 like every stored text; a caller that
+    // already holds UTF-8 is served too (ASCII names are the same in both).
+    return textcodec::IsValidUtf8(face) ? QString::fromStdString(face)
+                                        : QString::fromStdString(textcodec::Cp932ToUtf8(face));
+}
+
 void EdCtl_SetFont(int id, const std::string& face, int size, int)
 {
     EditorControl* e = Find(id);
     if (!e) return;
-    // The stored face is code page 932 like every stored text; a caller that
-    // already holds UTF-8 is served too (ASCII names are the same in both).
-    const QString name = textcodec::IsValidUtf8(face) ? QString::fromStdString(face)
-                                                      : QString::fromStdString(textcodec::Cp932ToUtf8(face));
-    e->SetEditorFont(name, size);
+    e->SetEditorFont(EdCtl_FaceName(face), size);
 }
 
 int EdCtl_ChooseFont(int id, std::string& face, int)

@@ -8,6 +8,7 @@
 // asks for its context menu (kMsgContextMenu, 2026) through
 // EditorControl::parentNotify. Interface thread only.
 #pragma once
+#include <QString>
 #include <Qt>
 #include <functional>
 #include <string>
@@ -68,6 +69,7 @@ void EdCtl_AddEmphasis(int id, const std::string& begin, const std::string* end,
                        int extra, int level, int flags);
 void EdCtl_SetColor(int id, int element, unsigned colour, int reserved);
 void EdCtl_SetFont(int id, const std::string& face, int size, int reserved);
+QString EdCtl_FaceName(const std::string& face); // a stored face (code page 932 or UTF-8) as a name
 int EdCtl_ChooseFont(int id, std::string& face, int reserved); // size, negative when cancelled
 void EdCtl_SetMetric(int id, int kind, int value, int reserved);
 void EdCtl_SetViewOption(int id, int on, int option, int reserved);

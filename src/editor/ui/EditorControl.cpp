@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kBookmarkMarker = 1;
 constexpr int kBookmarkMargin = 1;
-constexpr const char* kFallbackFace = "Noto Sans Mono CJK JP";
 
 // Windows colour values of the stored defaults (background ffffff, text
 // 000000, caret ff0000, other elements 00cc99, attributes e800e8), so that an
@@ -284,17 +283,19 @@ unsigned EditorControl::ElementColour(int element) const
     return element >= 0 && element < kElementCount ? colours_[static_cast<std::size_t>(element)] : 0;
 }
 
+QString EditorControl::FamilyFor(const QString& face)
+{
+    const QStringList families = QFontDatabase::families();
+    if (!face.isEmpty() && families.contains(face, Qt::CaseInsensitive)) return face;
+    if (families.contains(kFallbackFace, Qt::CaseInsensitive)) return QString::fromLatin1(kFallbackFace);
+    return QString();
+}
+
 void EditorControl::SetEditorFont(const QString& face, int pointSize)
 {
     requestedFace_ = face;
-    const QStringList families = QFontDatabase::families();
-    QFont f;
-    if (!face.isEmpty() && families.contains(face, Qt::CaseInsensitive))
-        f = QFont(face);
-    else if (families.contains(kFallbackFace, Qt::CaseInsensitive))
-        f = QFont(kFallbackFace);
-    else
-        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QString family = FamilyFor(face);
+    QFont f = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
     f.setPointSize(pointSize > 0 ? pointSize : 11);
     font_ = f;
     ApplyLook();

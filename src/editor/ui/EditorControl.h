@@ -104,6 +104,9 @@ public:
     // A face no installed font has (the stored default "ＭＳ ゴシック") gives
     // Noto Sans Mono CJK JP, or the system's fixed font when that is missing.
     void SetEditorFont(const QString& face, int pointSize);
+    static constexpr const char* kFallbackFace = "Noto Sans Mono CJK JP";
+    // The family SetEditorFont shows `face` in; empty for the system's fixed font.
+    static QString FamilyFor(const QString& face);
     QFont EditorFont() const { return font_; }
     QString RequestedFace() const { return requestedFace_; }
     void SetRulerVisible(bool on);

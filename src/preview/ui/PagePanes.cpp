@@ -171,7 +171,11 @@ void PagePanes::ApplyTabLooks(int style, int colour, int icons)
         const char* const fixedColours[] = {"rgb(121,210,231)", "rgb(190,218,153)", "rgb(255,170,100)"};
         const char* const* colours = colour == 2 ? fixedColours : autoColours;
         sheet += QStringLiteral("QTabBar::tab:first { background: %1; } QTabBar::tab:middle { background: %2; } "
-                                "QTabBar::tab:last { background: %3; } QTabBar::tab:selected { font-weight: bold; }")
+                                "QTabBar::tab:last { background: %3; } "
+                                // The chosen tab has a dark bar (the tabs' own colours
+                                // are light in every look), not a bold text, which
+                                // would load the bold face of the Japanese font.
+                                "QTabBar::tab:selected { border-bottom: 3px solid #2060c0; }")
                      .arg(QLatin1String(colours[0]), QLatin1String(colours[1]), QLatin1String(colours[2]));
         if (style != 1 && style != 4) sheet += QStringLiteral("QTabBar::tab { padding: 3px 12px; }");
     }

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +29,17 @@ QStringList Titles(CMainFrame& frame)
     QStringList titles;
     for (CTagloom2View* v : frame.Views()) titles << v->Editing()->TitleText;
     return titles;
+}
+// The font files this process has mapped.
+std::set<std::string> MappedFonts()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> fonts;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t at = line.find("/fonts/");
+        if (at != std::string::npos) fonts.insert(line.substr(line.rfind(' ', at) + 1));
+    }
+    return fonts;
 }
 } // namespace
 
@@ -261,4 +273,26 @@ TEST_F(StartUp, APageIsPaintedWithoutImagePluginsAndThenChecked)
     const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     ASSERT_NE(mapped.find("libQt6Widgets"), std::string::npos) << "the map of this process was not read";
     EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
+}
+
+// A bold face of the Japanese font costs some 3 MB of a start-up's memory
+// for a few words: what the first page shows (the chosen tab, the check
+// pane's title and list header, the toolbar's letters) is drawn from the
+// regular faces alone. Only the fonts mapped by this start count, so that
+// what an earlier test in the same process drew does not.
+TEST_F(StartUp, TheFirstPageIsDrawnWithoutABoldFace)
+{
+    const std::set<std::string> before = MappedFonts();
+    WriteFileBytes(dir.File("page.html"), "<html><body><p>\x93\xfa\x96\x7b\x8c\xea</p></body></html>\n");
+    Start({dir.File("page.html")});
+    EditingContent* page = Frame().ActiveView()->Editing();
+    ASSERT_NE(page, nullptr);
+    QSignalSpy shown(page->Checks, &SourceChecks::checksShown);
+    ASSERT_TRUE(shown.wait(5000)) << "the page was never checked, so never painted";
+    const std::set<std::string> after = MappedFonts();
+    ASSERT_FALSE(after.empty()) << "no font file was seen mapped";
+    for (const std::string& font : after)
+        if (!before.count(font)) {
+            EXPECT_EQ(font.find("Bold"), std::string::npos) << font;
+        }
 }
