@@ -11,7 +11,8 @@
 // the benchmark runs under Xvfb:
 //   TAGLOOM2_BENCH_CPU=1 xvfb-run -a build/bench/editor_bench load
 // with the argument "load" only the load figures are taken; TAGLOOM2_BENCH_CPU=1
-// times CPU time instead of wall time (see Clock).
+// times CPU time instead of wall time (see Clock). The program's File > Open
+// is also given by the wall clock and by the processor time of all threads.
 #include "BenchSupport.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
@@ -87,6 +88,30 @@ struct OpenTimes {
     {
         std::printf("    read %.1f ms, find the code and convert %.1f ms, into the editor %.1f ms, preview file %.1f ms\n",
                     read, decode, set, preview);
+    }
+};
+
+// The processor time of the whole process, every thread's.
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The program's File > Open, by the chosen clock and by the other two: the
+// open does part of its work on second threads, which the calling thread's
+// processor time leaves out and the process's counts. Until the event loop
+// is idle the process also runs the page check's start and the browser's
+// threads; up to the return of OpenPages (before the first paint, which
+// starts the check) it runs only the open.
+struct ProgramOpen {
+    double timed, wall, process, syncWall, syncProcess;
+    void Print() const
+    {
+        std::printf("    medians until idle: wall %.1f ms, processor time of all threads %.1f ms\n", wall, process);
+        std::printf("    medians until OpenPages returns: wall %.1f ms, processor time of all threads %.1f ms\n",
+                    syncWall, syncProcess);
     }
 };
 
@@ -220,11 +245,18 @@ int main(int argc, char** argv)
             out.write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
         }
         const auto pagesBefore = program.MainFrame()->Views().size();
-        return MedianMs(5, [&] {
+        std::vector<double> wall, process, syncWall, syncProcess;
+        const double median = MedianMs(5, [&] {
+            const auto w0 = std::chrono::steady_clock::now();
+            const double p0 = ProcessCpuMs();
             const auto t0 = Clock::now();
             program.OpenPages({pagePath});
+            syncProcess.push_back(ProcessCpuMs() - p0);
+            syncWall.push_back(Ms(std::chrono::steady_clock::now() - w0));
             QCoreApplication::processEvents();
             const auto t = Clock::now() - t0;
+            process.push_back(ProcessCpuMs() - p0);
+            wall.push_back(Ms(std::chrono::steady_clock::now() - w0));
             if (program.MainFrame()->Views().size() != pagesBefore + 1) {
                 std::fprintf(stderr, "the page did not open\n");
                 std::exit(1);
@@ -233,20 +265,24 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
             return t;
         });
+        for (auto* v : {&wall, &process, &syncWall, &syncProcess}) std::sort(v->begin(), v->end());
+        return ProgramOpen{median, wall[2], process[2], syncWall[2], syncProcess[2]};
     };
-    const double programOpen = timeProgramOpen(page10);
-    const double programOpenUtf8 = timeProgramOpen(utf8Page10);
+    const ProgramOpen programOpen = timeProgramOpen(page10);
+    const ProgramOpen programOpenUtf8 = timeProgramOpen(utf8Page10);
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
     std::printf("  File > Open of the Shift_JIS file (the program) %7.1f ms   ratio %.2f (target <= 1.3)\n",
-                programOpen, programOpen / reference);
+                programOpen.timed, programOpen.timed / reference);
+    programOpen.Print();
     std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", open.total);
     open.Print();
     std::printf("  File > Open of the UTF-8 file (the program)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
-                programOpenUtf8, programOpenUtf8 / reference);
+                programOpenUtf8.timed, programOpenUtf8.timed / reference);
+    programOpenUtf8.Print();
     std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", openUtf8.total);
     openUtf8.Print();
 

@@ -2,6 +2,7 @@
 
 #include "editor/JisCodec.h"
 #include "editor/PageText.h"
+#include "base/RunBeside.h"
 #include "base/TextCodec.h"
 
 #include <algorithm>
@@ -73,6 +74,41 @@ bool OnlyCrLf(std::string_view s)
     return true;
 }
 
+// From this size a page in a code without shift states is decoded in two
+// halves at once.
+constexpr std::size_t kHalvesSize = 1 << 20;
+
+// Decodes a large page in two halves at once, split right after an LF: no
+// character of code page 932, EUC-JP or ASCII holds the byte 0A, so each
+// half decodes as it does within the whole. Each half answers OnlyCrLf too;
+// the second starts right after an LF, so its answer is the whole's for its
+// part. False, with nothing done, for a page that is not split this way:
+// the caller then decodes it in one piece.
+bool DecodeInHalves(const CKanjiConverter& converter, KanjiSource source, std::string_view bytes, std::string& out,
+                    bool& crLf)
+{
+    if (bytes.size() < kHalvesSize
+        || (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc))
+        return false;
+    const std::size_t lf = bytes.find('\n', bytes.size() / 2);
+    if (lf == std::string_view::npos || lf + 1 >= bytes.size()) return false;
+    std::string tail;
+    bool tailCrLf = false;
+    runbeside::Run(
+        bytes.size(),
+        [&] {
+            tail = converter.DecodeToUtf8(source, bytes.substr(lf + 1));
+            tailCrLf = OnlyCrLf(tail);
+        },
+        [&] {
+            out = converter.DecodeToUtf8(source, bytes.substr(0, lf + 1));
+            crLf = OnlyCrLf(out);
+        });
+    out += tail;
+    crLf = crLf && tailCrLf;
+    return true;
+}
+
 } // namespace
 
 std::size_t CountStrayBytes(std::string_view utf8)
@@ -102,8 +138,13 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
     page.format.lineBreak = pagetext::DetectLineBreak(bytes, fallback.lineBreak);
     page.format.bom = source == KanjiSource::Utf8 && bytes.substr(0, kBom.size()) == kBom;
     bool kana = false;
-    std::string decoded = converter.DecodeToUtf8(source, bytes, &kana);
-    page.utf8 = OnlyCrLf(decoded) ? std::move(decoded) : pagetext::ToEditorLines(decoded);
+    std::string decoded;
+    bool crLf = false;
+    if (!DecodeInHalves(converter, source, bytes, decoded, crLf)) {
+        decoded = converter.DecodeToUtf8(source, bytes, &kana);
+        crLf = OnlyCrLf(decoded);
+    }
+    page.utf8 = crLf ? std::move(decoded) : pagetext::ToEditorLines(decoded);
     page.format.jisKanaShift = kana;
     return page;
 }

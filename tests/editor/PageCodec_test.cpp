@@ -3,11 +3,14 @@
 // saving the text unchanged gives back the same bytes.
 #include "editor/CharsetDeclaration.h"
 #include "editor/PageCodec.h"
+#include "editor/PageText.h"
 
 #include "support/IconvRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,4 +169,44 @@ TEST(CharsetDeclaration, FindsEachFormInTheHeadOnly)
     EXPECT_EQ(charsetdecl::CodeOfName("ISO-8859-1"), -1);
     EXPECT_EQ(charsetdecl::Mismatched("<meta charset=\"UTF-8\">", kCodeUnicode).size(), 0u);
     EXPECT_EQ(charsetdecl::Mismatched("<meta charset=\"UTF-8\">", kCodeSjis).size(), 1u);
+}
+
+// A page of a megabyte and more is decoded in two halves at once, split at
+// an LF near the middle: what lies around that LF (a stray byte, a lead byte
+// without its trail, a lone CR or LF) must read as it does in one piece.
+TEST(PageCodec, LargePagesReadAsInOnePiece)
+{
+    const struct {
+        const char* name;
+        std::string line;       // repeated to fill the page
+        std::string aroundSplit; // placed where the page is split
+        KanjiSource source;
+        int code;
+    } cases[] = {
+        {"Shift_JIS, mixed line ends", "<p>\x93\xfa\x96\x7b\x8c\xea\xb1\xb2</p>\r\n", "\x82\n\x85\xe0\n\x81\xed\r", KanjiSource::Cp932,
+         kCodeSjis},
+        {"Shift_JIS, CR LF throughout", "<p>\x93\xfa\x96\x7b\x8c\xea</p>\r\n", "\x82\xa0\x80\r\n", KanjiSource::Cp932,
+         kCodeSjis},
+        {"EUC-JP, LF", "<p>\xc6\xfc\xcb\xdc\xb8\xec\x8e\xb1</p>\n", "\xa4\n\x80\xff\r\n\xa4\xa2\r", KanjiSource::Euc,
+         kCodeEuc},
+        {"ASCII, CR", "<p>plain text</p>\r", "\r\n\n\r", KanjiSource::Ascii, kCodeUnicode},
+    };
+    for (const auto& c : cases) {
+        // Lines, the bytes to look at, lines, and blanks to a size whose
+        // middle falls on the first byte after the first of those bytes.
+        std::string bytes;
+        while (bytes.size() < (1u << 20) / 2) bytes += c.line;
+        const std::size_t size = 2 * bytes.size() + 2;
+        bytes += c.aroundSplit;
+        while (bytes.size() + c.line.size() <= size) bytes += c.line;
+        bytes.resize(size, ' ');
+        const PageFormat fallback{kCodeUnicode, kBreakLf};
+        const DecodedPage page = DecodePage(bytes, fallback, kNkfFull);
+        EXPECT_EQ(page.format.charaCode, c.code) << c.name;
+        const std::string whole = pagetext::ToEditorLines(CKanjiConverter(kNkfFull).DecodeToUtf8(c.source, bytes));
+        // Not EXPECT_EQ: a megabyte's diff would take the test runner minutes.
+        const auto differ = std::mismatch(page.utf8.begin(), page.utf8.end(), whole.begin(), whole.end());
+        EXPECT_TRUE(page.utf8 == whole) << c.name << ": sizes " << page.utf8.size() << " and " << whole.size()
+                                        << ", first difference at " << differ.first - page.utf8.begin();
+    }
 }

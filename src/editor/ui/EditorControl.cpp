@@ -1,6 +1,7 @@
 #include "editor/ui/EditorControl.h"
 
 #include "base/Ascii.h"
+#include "base/RunBeside.h"
 #include "base/TextCodec.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorAccessible.h"
@@ -121,6 +122,19 @@ void EditorControl::SetCp932Text(std::string_view text)
 
 void EditorControl::SetUtf8Text(std::string_view utf8)
 {
+    // The offset index is built beside QScintilla's load of the text: both
+    // only read `utf8`, and the index is asked nothing before both are done.
+    OffsetIndex fresh;
+    runbeside::Run(utf8.size(), [&fresh, utf8] { fresh.Build(utf8); }, [this, utf8] { LoadIntoScintilla(utf8); });
+    index_ = std::move(fresh);
+    pending_.reset(); // an edit before the load is gone with the old text
+    UpdateLineNumberWidth();
+    addressesDirty_ = true;
+    emit parentNotify(edctl::kMsgTextChanged);
+}
+
+void EditorControl::LoadIntoScintilla(std::string_view utf8)
+{
     loading_ = true;
     // A load is no edit the user could undo, and recording 10 MB of undo
     // history would double the time a large page takes to open.
@@ -132,6 +146,9 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     if (!EditorAccessible::Listening()) SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_CLEARALL);
+    // Room for the whole text at once: appending 10 MB into a buffer that
+    // grows step by step copies it several times over.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
     // SCI_SETTEXT would stop at the first NUL; appending with a length keeps every byte.
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
@@ -140,11 +157,6 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     loading_ = false;
-    pending_.reset(); // an edit before the load is gone with the old text
-    index_.Build(utf8);
-    UpdateLineNumberWidth();
-    addressesDirty_ = true;
-    emit parentNotify(edctl::kMsgTextChanged);
 }
 
 std::string EditorControl::Cp932Text() const

@@ -177,6 +177,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // QScintilla's part of SetUtf8Text: the text in, no undo step, no change reports.
+    void LoadIntoScintilla(std::string_view utf8);
     class ScintillaSource;
     class ChangeBatch;
     friend class Ruler;

@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/Prompt.h"
+#include "base/RunBeside.h"
 #include "base/SafeFile.h"
 #include "base/SettingsRecord.h"
 #include "editor/BinaryCheck.h"
@@ -84,17 +85,22 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     // A new page, and a page that is pure ASCII or has no line end, takes
     // the settings' code and line end.
     Format = PageFormat{settings_.CHARA_CODE, settings_.BR_MODE};
-    if (openMode == kOpenFile) {
-        if (!Load(path)) return false;
-        FilePath = path;
-        settings_.AddRecentFile(path);
+    if (openMode != kOpenFile) {
+        NamePreview(path);
+        WritePreview(Origin.utf8); // none on a new page
+        return true;
     }
+    if (!Read(path)) return false;
+    FilePath = path;
+    settings_.AddRecentFile(path);
     NamePreview(path);
-    WritePreview(Origin.utf8); // the editor holds exactly this text now (none on a new page)
+    // The preview file holds the text the editor is given; the two are
+    // written side by side.
+    WritePreviewWhile(Origin.utf8, [this] { EdCtl_SetUnicodeText(EditorId, Origin.utf8); });
     return true;
 }
 
-bool EditPage::Load(const std::string& path)
+bool EditPage::Read(const std::string& path)
 {
     const PageFormat defaults{settings_.CHARA_CODE, settings_.BR_MODE};
     std::string bytes, error;
@@ -103,22 +109,26 @@ bool EditPage::Load(const std::string& path)
         prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
         return false;
     }
-    const bool binary = binarycheck::LooksBinary(bytes);
+    // The look for binary content runs beside the decoding; the question
+    // still comes before the editor gets anything, and a No drops the text.
+    bool binary = false;
+    DecodedPage page;
+    runbeside::Run(
+        bytes.size(), [&binary, &bytes] { binary = binarycheck::LooksBinary(bytes); },
+        [&] { page = DecodePage(bytes, defaults, settings_.NkfState); });
     if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
-    DecodedPage page = DecodePage(bytes, defaults, settings_.NkfState);
     Format = page.format;
     // A save keeps the bytes of every line the user leaves alone, a binary
     // file's included.
     Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
-    EdCtl_SetUnicodeText(EditorId, Origin.utf8);
     stamp_ = stamp;
     return true;
 }
 
 bool EditPage::Reload()
 {
-    if (FilePath.empty() || !Load(FilePath)) return false;
-    WritePreview(Origin.utf8);
+    if (FilePath.empty() || !Read(FilePath)) return false;
+    WritePreviewWhile(Origin.utf8, [this] { EdCtl_SetUnicodeText(EditorId, Origin.utf8); });
     return true;
 }
 
@@ -170,12 +180,28 @@ bool EditPage::WritePreview()
     return WritePreview(EdCtl_GetUnicodeText(EditorId));
 }
 
-bool EditPage::WritePreview(const std::string& utf8Text)
+std::string EditPage::WritePreviewFile(const std::string& utf8Text) const
 {
     // Not one conditional expression: its two sides would make a copy of
     // the whole text even where the text is written as it is.
-    const std::string error = PreviewAway ? preview::WritePreviewFile(TempPath, preview::WithBaseHref(utf8Text, Folder))
-                                          : preview::WritePreviewFile(TempPath, utf8Text);
+    if (PreviewAway) return preview::WritePreviewFile(TempPath, preview::WithBaseHref(utf8Text, Folder));
+    return preview::WritePreviewFile(TempPath, utf8Text);
+}
+
+bool EditPage::WritePreviewWhile(const std::string& utf8Text, const std::function<void()>& meanwhile)
+{
+    std::string error;
+    runbeside::Run(utf8Text.size(), [this, &error, &utf8Text] { error = WritePreviewFile(utf8Text); }, meanwhile);
+    return PreviewWritten(error);
+}
+
+bool EditPage::WritePreview(const std::string& utf8Text)
+{
+    return PreviewWritten(WritePreviewFile(utf8Text));
+}
+
+bool EditPage::PreviewWritten(const std::string& error)
+{
     if (error.empty()) {
         previewFailureShown_ = false;
         return true;

@@ -5,6 +5,7 @@
 #include "editor/FileStamp.h"
 #include "editor/PageCodec.h"
 
+#include <functional>
 #include <string>
 
 class SettingsRecord;
@@ -79,8 +80,17 @@ public:
 
 private:
     void NamePreview(const std::string& path);
-    // Reads and decodes `path` into the editor, which then holds Origin.utf8.
-    bool Load(const std::string& path);
+    // Reads and decodes `path` into Format and Origin; false after a message
+    // or No to the binary question, with the page left as it was.
+    bool Read(const std::string& path);
+    // The preview file's write; the error message, empty when written.
+    // Reads only TempPath, Folder and PreviewAway: any thread.
+    std::string WritePreviewFile(const std::string& utf8Text) const;
+    // Writes the preview file (of a large text on a second thread) while
+    // `meanwhile` runs here; the same result as WritePreview.
+    bool WritePreviewWhile(const std::string& utf8Text, const std::function<void()>& meanwhile);
+    // The message of a failed write, once per run of failures.
+    bool PreviewWritten(const std::string& error);
     bool ConfirmDeclaration(std::string& utf8);
     // Lists the characters the save code lacks with line:column and asks
     // whether to write them as "&#N;"; false cancels the save.

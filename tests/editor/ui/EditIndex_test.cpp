@@ -107,6 +107,23 @@ TEST_F(EditIndexTest, OffsetsStayExactThroughDirectCallsAndUndo)
     }
 }
 
+// A large text's index is built beside QScintilla's load of it; it must
+// answer as a recount does, before and after edits.
+TEST_F(EditIndexTest, ALargeTextIsIndexedExactly)
+{
+    std::string utf8;
+    while (utf8.size() < 400 * 1024) utf8 += kPieces[rng() % std::size(kPieces)];
+    EdCtl_SetText(id, textcodec::Utf8ToCp932(utf8));
+    EXPECT_TRUE(EdCtl_GetText(id) == textcodec::Utf8ToCp932(utf8)); // no diff of 400 KB on failure
+    for (int step = 0; step < 8; ++step) {
+        if (step >= 4)
+            editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(RandomPosition()),
+                                  kPieces[rng() % std::size(kPieces)]);
+        ExpectExact(step);
+        if (HasFatalFailure()) return;
+    }
+}
+
 // Keys, input method commits, replaced selections, undo and redo: each is one
 // action whose edits (a typed key over a selection is a deletion and an
 // insertion; an undo may be several) are taken in once the action is over.

@@ -80,6 +80,7 @@ TEST_F(PageFiles, BinaryFilesAskFirstAndASaveWithoutEditsKeepsEveryByte)
     } files[] = {
         {"dot.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)},
         {"noise.bin", RandomBytes(4096)},
+        {"large.bin", RandomBytes(300 * 1024)}, // looked at beside the decoding
     };
     for (const auto& f : files) {
         WriteFileBytes(dir.File(f.name), f.bytes);
