@@ -109,10 +109,17 @@ std::string WritePreviewFile(const std::string& path, const std::string& utf8Tex
     std::string converted;
     if (HasLoneLf(utf8Text)) converted = WithCrLf(utf8Text);
     const std::string& text = converted.empty() ? utf8Text : converted;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Written over in place and cut to the new length afterwards, not
+    // truncated to nothing first: on ext4 a file emptied and written again
+    // is pushed to the disk when closed, and the next emptying waits for
+    // that write to end, a disk round trip on every keystroke of live
+    // preview.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return Failure(path, errno);
-    int error = WriteAll(fd, "\xEF\xBB\xBF");
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    int error = WriteAll(fd, kMark);
     if (error == 0) error = WriteAll(fd, text);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(kMark.size() + text.size())) != 0) error = errno;
     if (error != 0) {
         ::close(fd);
         return Failure(path, error);

@@ -19,13 +19,17 @@ TEST(PreviewFile, WritesUtf8AfterAMarkWithCrLf)
               "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\r\n\xf0\x9f\x98\x80\r\nA\rB");
 }
 
-TEST(PreviewFile, RewritingTruncatesTheOldContent)
+TEST(PreviewFile, RewritingLeavesExactlyTheNewText)
 {
     TempFolder dir;
     const std::string path = dir.File("p.html");
-    ASSERT_EQ(WritePreviewFile(path, std::string(5000, 'x')), "");
-    ASSERT_EQ(WritePreviewFile(path, "short"), "");
-    EXPECT_EQ(ReadFileBytes(path), "\xef\xbb\xbfshort");
+    // Each text in turn over the one before: shorter, longer, the same
+    // length, and nothing at all.
+    const std::string texts[] = {std::string(5000, 'x'), "short", std::string(70000, 'y'), std::string(70000, 'z'), ""};
+    for (const std::string& text : texts) {
+        ASSERT_EQ(WritePreviewFile(path, text), "");
+        EXPECT_EQ(ReadFileBytes(path), "\xef\xbb\xbf" + text) << text.size();
+    }
 }
 
 TEST(PreviewFile, FailuresAreReportedNotFatal)

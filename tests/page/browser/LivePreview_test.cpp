@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <algorithm>
 #include <cstdlib>
@@ -294,6 +296,78 @@ TEST_F(LivePreview, TheScrollPlaceHoldsOverFiftyEdits)
     }
     EXPECT_TRUE(Shows(QStringLiteral("document.getElementById('p%1').textContent.endsWith('xxxxx')").arg(middle)));
     EXPECT_EQ(Eval(preview, QStringLiteral("document.querySelectorAll('#p190 i').length")).toInt(), 5);
+    EXPECT_EQ(reloads, 0);
+}
+
+// Watches every frame the preview renders, in a script world of the test's
+// own that comes up again with each new document: whether the frame showed
+// the whole page, styled, at the reader's place. The record lives in
+// window.name, which a reload of the same page keeps, so a reload between
+// two frames shows up as a second document and as the frames it began with.
+const char kFrameWatch[] = R"JS(
+(function () {
+  var doc = Math.random().toString(36).slice(2);
+  function frame() {
+    requestAnimationFrame(frame);
+    if (window.name.indexOf('{"watch"') !== 0) return;
+    var w = JSON.parse(window.name);
+    var p = document.getElementById('p150'), body = document.body;
+    var paragraphs = body ? body.getElementsByTagName('p').length : 0;
+    // Unstyled: the colour the page's style sheet gives every paragraph is gone.
+    var styled = !!p && getComputedStyle(p).color !== 'rgb(0, 0, 0)';
+    if (w.docs.indexOf(doc) < 0) w.docs.push(doc);
+    ++w.frames;
+    if ((paragraphs < 200 || !styled || window.scrollY !== w.y) && w.bad.length < 10)
+      w.bad.push('frame ' + w.frames + ': ' + paragraphs + ' paragraphs, ' + (styled ? 'styled' : 'unstyled') +
+                 ', scrolled to ' + window.scrollY);
+    window.name = JSON.stringify(w);
+  }
+  requestAnimationFrame(frame);
+})();
+)JS";
+
+TEST_F(LivePreview, EditsShowNoBlankOrUnstyledFrameAndKeepTheScrollPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(LongPage("<style>p { color: rgb(0, 0, 10) }</style>")));
+    content->Panes->IeBrowser->findChild<QCheckBox*>()->setChecked(false); // the outline would scroll
+    QWebEngineScript watch;
+    watch.setSourceCode(QString::fromLatin1(kFrameWatch));
+    watch.setWorldId(QWebEngineScript::UserWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    preview->page()->scripts().insert(watch);
+    preview->page()->runJavaScript(QString::fromLatin1(kFrameWatch), QWebEngineScript::UserWorld);
+    Eval(preview, QStringLiteral("window.scrollTo(0, 2000); true"));
+    ASSERT_TRUE(Shows(QStringLiteral("window.scrollY === 2000")));
+    Eval(preview, QStringLiteral("window.name = JSON.stringify({watch: 1, y: 2000, frames: 0, docs: [], bad: []}); true"));
+    const QString frames = QStringLiteral("JSON.parse(window.name).frames");
+    ASSERT_TRUE(Shows(frames + QStringLiteral(" >= 5"))) << "no frames watched";
+
+    // Text typed, an attribute, an element added, the style sheet's text
+    // changed: in view of the reader, one after another, each shown before
+    // the next.
+    const struct {
+        const char* after;
+        const char* keys;
+        const char* check;
+    } edits[] = {
+        {"paragraph 150", "abc", "document.getElementById('p150').textContent === 'paragraph 150abc'"},
+        {"<p id=\"p151\"", " title=\"t\"", "document.getElementById('p151').title === 't'"},
+        {"paragraph 152", "<b>bold</b>", "document.querySelectorAll('#p152 b').length === 1"},
+        {"rgb(0, 0, 1", "5", "getComputedStyle(document.getElementById('p150')).color === 'rgb(0, 0, 150)'"},
+        {"paragraph 153", "def", "document.getElementById('p153').textContent === 'paragraph 153def'"},
+    };
+    for (const auto& e : edits) {
+        TypeAfter(e.after, QString::fromLatin1(e.keys));
+        ASSERT_TRUE(Shows(QString::fromLatin1(e.check))) << e.check;
+        ASSERT_TRUE(Synced());
+    }
+    const int seen = Eval(preview, frames).toInt();
+    ASSERT_TRUE(Shows(frames + QStringLiteral(" >= %1").arg(seen + 5)));
+
+    const QVariantMap record = Eval(preview, QStringLiteral("JSON.parse(window.name)")).toMap();
+    EXPECT_EQ(record.value(QStringLiteral("docs")).toList().size(), 1) << "the document was replaced";
+    const QStringList bad = record.value(QStringLiteral("bad")).toStringList();
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(reloads, 0);
 }
 

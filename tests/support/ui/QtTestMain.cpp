@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -40,6 +43,19 @@ xcb_connection_t* HoldDisplay()
     return nullptr; // let Qt report it
 }
 
+// The GL driver (Mesa's *_dri.so under Xvfb) is unloaded as the application
+// goes, and with it the globals that still point at the driver's own
+// blocks: LeakSanitizer's check at exit would report those as leaks of an
+// unknown module, which no suppression can name. Kept mapped to the end,
+// they stay reachable.
+int KeepGlDriverMapped(dl_phdr_info* info, size_t, void*)
+{
+    const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("/dri/") != std::string_view::npos && name.ends_with("_dri.so"))
+        ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +72,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         programmodule::SetFolder(QStringLiteral(TAGLOOM2_BUILD_DIR));
         result = RUN_ALL_TESTS();
+        dl_iterate_phdr(KeepGlDriverMapped, nullptr);
     }
     if (held) xcb_disconnect(held);
     return result;
