@@ -1,6 +1,7 @@
 #include "editor/KanjiConverter.h"
 
 #include "base/Cp932.h"
+#include "base/RunBeside.h"
 #include "editor/IconvText.h"
 #include "editor/JisCodec.h"
 #include "base/TextCodec.h"
@@ -200,8 +201,10 @@ KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
         const Evidence later = scan(text.substr(1));
         return later.stray < whole.stray ? later : whole;
     };
-    const Evidence euc = fromEitherStart(ScanEuc);
-    const Evidence sjis = fromEitherStart(ScanCp932);
+    // The two readings are independent: a large page's are scanned at once.
+    Evidence euc, sjis;
+    runbeside::Run(
+        text.size(), [&] { sjis = fromEitherStart(ScanCp932); }, [&] { euc = fromEitherStart(ScanEuc); });
     if (euc.stray == 0 && sjis.stray == 0)
         return AmbiguousTextIsEuc(text, euc.rare, sjis.rare) ? KanjiSource::Euc : KanjiSource::Cp932;
     struct Reading {

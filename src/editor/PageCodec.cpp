@@ -82,10 +82,11 @@ constexpr std::size_t kHalvesSize = 1 << 20;
 // character of code page 932, EUC-JP or ASCII holds the byte 0A, so each
 // half decodes as it does within the whole. Each half answers OnlyCrLf too;
 // the second starts right after an LF, so its answer is the whole's for its
-// part. False, with nothing done, for a page that is not split this way:
-// the caller then decodes it in one piece.
+// part; and each counts its own stray bytes, which no line end splits.
+// False, with nothing done, for a page that is not split this way: the
+// caller then decodes it in one piece.
 bool DecodeInHalves(const CKanjiConverter& converter, KanjiSource source, std::string_view bytes, std::string& out,
-                    bool& crLf)
+                    bool& crLf, std::size_t& strays)
 {
     if (bytes.size() < kHalvesSize
         || (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc))
@@ -94,18 +95,22 @@ bool DecodeInHalves(const CKanjiConverter& converter, KanjiSource source, std::s
     if (lf == std::string_view::npos || lf + 1 >= bytes.size()) return false;
     std::string tail;
     bool tailCrLf = false;
+    std::size_t tailStrays = 0;
     runbeside::Run(
         bytes.size(),
         [&] {
             tail = converter.DecodeToUtf8(source, bytes.substr(lf + 1));
             tailCrLf = OnlyCrLf(tail);
+            tailStrays = CountStrayBytes(tail);
         },
         [&] {
             out = converter.DecodeToUtf8(source, bytes.substr(0, lf + 1));
             crLf = OnlyCrLf(out);
+            strays = CountStrayBytes(out);
         });
     out += tail;
     crLf = crLf && tailCrLf;
+    strays += tailStrays;
     return true;
 }
 
@@ -140,9 +145,10 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
     bool kana = false;
     std::string decoded;
     bool crLf = false;
-    if (!DecodeInHalves(converter, source, bytes, decoded, crLf)) {
+    if (!DecodeInHalves(converter, source, bytes, decoded, crLf, page.strays)) {
         decoded = converter.DecodeToUtf8(source, bytes, &kana);
         crLf = OnlyCrLf(decoded);
+        page.strays = CountStrayBytes(decoded);
     }
     page.utf8 = crLf ? std::move(decoded) : pagetext::ToEditorLines(decoded);
     page.format.jisKanaShift = kana;

@@ -24,6 +24,7 @@ struct PageFormat {
 struct DecodedPage {
     std::string utf8; // the editor's text: UTF-8, CR LF line ends
     PageFormat format;
+    std::size_t strays = 0; // CountStrayBytes(utf8), counted as it was decoded
 };
 
 // A page as it was opened or last saved: its bytes, the editor's text they

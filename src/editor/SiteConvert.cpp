@@ -94,7 +94,7 @@ PageReport Report(std::string_view bytes, int nkfState)
     r.code = CodeName(source, page.format.bom);
     static const char* const kLineEnds[] = {"CRLF", "CR", "LF"};
     r.lineEnd = bytes.find_first_of("\r\n") == std::string_view::npos ? "-" : kLineEnds[page.format.lineBreak];
-    r.stray = CountStrayBytes(page.utf8);
+    r.stray = page.strays;
     return r;
 }
 

@@ -208,5 +208,6 @@ TEST(PageCodec, LargePagesReadAsInOnePiece)
         const auto differ = std::mismatch(page.utf8.begin(), page.utf8.end(), whole.begin(), whole.end());
         EXPECT_TRUE(page.utf8 == whole) << c.name << ": sizes " << page.utf8.size() << " and " << whole.size()
                                         << ", first difference at " << differ.first - page.utf8.begin();
+        EXPECT_EQ(page.strays, CountStrayBytes(whole)) << c.name;
     }
 }

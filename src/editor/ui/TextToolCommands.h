@@ -32,6 +32,7 @@ public:
     // once per burst of typing.
     void TextChanged();
     void Recount(const std::string& utf8);
+    void SetStrayCount(std::size_t count) { strayCount_ = count; }
     std::size_t StrayCount() const { return strayCount_; }
 
 signals:

@@ -121,6 +121,7 @@ bool EditPage::Read(const std::string& path)
     // A save keeps the bytes of every line the user leaves alone, a binary
     // file's included.
     Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
+    OriginStrays = page.strays;
     stamp_ = stamp;
     return true;
 }

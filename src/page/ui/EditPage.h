@@ -72,6 +72,7 @@ public:
     // The page as opened or last saved: a save keeps the bytes of the lines
     // the user left alone. Empty for a new page and after the reload.
     PageOrigin Origin;
+    std::size_t OriginStrays = 0; // stray bytes in Origin.utf8 as it was read
     // The page's folder (ends in "/"): where relative links start, the save
     // dialog opens and the preview normally lies.
     std::string Folder;

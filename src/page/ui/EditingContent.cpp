@@ -76,7 +76,7 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     });
     connect(EdCtl_GetWindow(id), &QsciScintilla::cursorPositionChanged, this, &EditingContent::stateChanged);
     TextTools.Initialise(id);
-    TextTools.Recount(Page.Origin.utf8);
+    TextTools.SetStrayCount(Page.OriginStrays); // counted as the page was decoded
     connect(&TextTools, &TextToolCommands::countChanged, this, &EditingContent::stateChanged);
     SetTitle(QString::fromStdString(path));
     Modified = false;
