@@ -27,6 +27,10 @@ void AppFixture::Shutdown()
 {
     if (app) app->DestroyMainFrame();
     QApplication::processEvents();
+    // processEvents leaves deleteLater's work for a loop that never comes in a
+    // test; the pages' editors would outlive the program object and keep their
+    // ids, which the next test's program hands out again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
 }
 
