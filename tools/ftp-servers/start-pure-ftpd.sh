@@ -34,7 +34,13 @@ echo "$state/root/" > "$state/home"
 echo "/" > "$state/remote"
 password=$(cat "$state/password")
 printf '%s\n%s\n' "$password" "$password" |
-  "$unpacked/usr/bin/pure-pw" useradd tester -u ftp -d "$state/root" -f "$state/passwd" -m -F "$state/users.pdb" >/dev/null
+  "$unpacked/usr/bin/pure-pw" useradd tester -u ftp -d "$state/root" -f "$state/passwd" >/dev/null
+# pure-pw hashes with argon2id at a cost that takes the server 4-5 s per login
+# on an idle machine (and past the client's timeout on a busy one); the
+# database takes any crypt(3) hash, so the test user gets a SHA-512 one.
+hash=$(openssl passwd -6 "$password")
+sed -i "s|^tester:[^:]*:|tester:$hash:|" "$state/passwd"
+"$unpacked/usr/bin/pure-pw" mkdb "$state/users.pdb" -f "$state/passwd" >/dev/null
 "$unpacked/usr/sbin/pure-ftpd" -S "$host,$port" -l "puredb:$state/users.pdb" -E -A -H -z -D -u 1 \
   -g "$state/pure-ftpd.pid" -O "clf:$state/transfer.log" >"$state/stdout.log" 2>&1 &
 echo $! > "$state/pid"
