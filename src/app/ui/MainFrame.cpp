@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -162,16 +163,34 @@ void CMainFrame::UpdateStatusBar()
     code = code >= 0 && code <= 3 ? code : 0;
     br = br >= 0 && br <= 2 ? br : 0;
     const bool bom = format && code == 3 && format->bom;
-    codeIndicator_->setText(QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
-    lineEndIndicator_->setText(QString::fromLatin1(kLineEndNames[br]));
-    caretIndicator_->setText(view ? view->CaretPositionText() : QString());
+    bool changed = false;
+    auto show = [&changed](QLabel* label, const QString& text) {
+        if (label->text() == text) return;
+        label->setText(text);
+        changed = true;
+    };
+    show(codeIndicator_, QString::fromLatin1(kSaveCodeNames[code]) + (bom ? QStringLiteral(" BOM") : QString()));
+    show(lineEndIndicator_, QString::fromLatin1(kLineEndNames[br]));
+    show(caretIndicator_, view ? view->CaretPositionText() : QString());
     // The character at the caret in the page's own code, and the page's
     // stray bytes: the label goes when there are none.
     EditingContent* page = view ? view->Editing() : nullptr;
-    characterIndicator_->setText(page ? page->TextTools.CharacterText(code) : QString());
+    show(characterIndicator_, page ? page->TextTools.CharacterText(code) : QString());
     const QString stray = page ? page->TextTools.StrayText() : QString();
-    strayIndicator_->setText(stray);
-    strayIndicator_->setVisible(!stray.isEmpty());
+    show(strayIndicator_, stray);
+    if (strayIndicator_->isHidden() != stray.isEmpty()) {
+        strayIndicator_->setVisible(!stray.isEmpty());
+        changed = true;
+    }
+    if (!changed) return;
+    // A changed label has asked the bar to lay itself out again, by a posted
+    // request on which the bar repaints whole. Done here, that repaint joins
+    // the one the same key or click asked for instead of costing the window
+    // one more. (sendPostedEvents would do it too, but would hold back the
+    // high-priority events posted after it, the preview's refresh among them.)
+    QCoreApplication::removePostedEvents(statusBar(), QEvent::LayoutRequest);
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(statusBar(), &layout);
 }
 
 CTagloom2View* CMainFrame::CreatePage()
@@ -179,7 +198,12 @@ CTagloom2View* CMainFrame::CreatePage()
     auto* view = new CTagloom2View(*settings_, owner_->UserPrompt(), [this](QDialog& dialog) { return ExecDialog(dialog); });
     auto* child = new CChildFrame(view, this);
     mdi_->addSubWindow(child);
-    connect(view, &CTagloom2View::stateChanged, this, &CMainFrame::ScheduleCommandUpdate);
+    connect(view, &CTagloom2View::stateChanged, this, [this, view] {
+        // The status bar at once: a caret move reported before the window
+        // repaints is then drawn with the editor's echo, not a repaint later.
+        if (view == ActiveView()) UpdateStatusBar();
+        ScheduleCommandUpdate();
+    });
     connect(view, &CTagloom2View::captionChanged, this, [this, view](const QString& caption) {
         if (ActiveView() == view) SetCaption(caption);
     });

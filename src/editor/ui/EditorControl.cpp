@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/RunBeside.h"
 #include "base/TextCodec.h"
+#include "base/ui/SoonCall.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorAccessible.h"
 #include "editor/ui/EditorChangeBatch.h"
@@ -98,6 +99,10 @@ EditorControl::EditorControl(QWidget* parent)
 
     ruler_ = new Ruler(this);
     ruler_->hide();
+    // Scintilla reports a caret move while it paints, too late for the
+    // ruler and the status bar to join that repaint: after input the report
+    // goes out first (after the preview refresh the same input posted).
+    caretReport_ = new SoonCall([this] { ReportCaret(); }, this);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditorControl::OnModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorControl::OnUpdateUi);
@@ -480,16 +485,20 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
 {
     if (keyHandler_ && keyHandler_(e->key(), e->modifiers())) {
         e->accept();
-        return;
+    } else {
+        ChangeBatch batch(*this);
+        QsciScintilla::keyPressEvent(e);
     }
-    ChangeBatch batch(*this);
-    QsciScintilla::keyPressEvent(e);
+    caretReport_->Post();
 }
 
 void EditorControl::inputMethodEvent(QInputMethodEvent* e)
 {
-    ChangeBatch batch(*this);
-    QsciScintilla::inputMethodEvent(e);
+    {
+        ChangeBatch batch(*this);
+        QsciScintilla::inputMethodEvent(e);
+    }
+    caretReport_->Post();
 }
 
 void EditorControl::contextMenuEvent(QContextMenuEvent* e)
@@ -537,8 +546,11 @@ void EditorControl::dropEvent(QDropEvent* e)
 
 void EditorControl::mousePressEvent(QMouseEvent* e)
 {
-    ChangeBatch batch(*this); // the middle button pastes the X selection
-    QsciScintilla::mousePressEvent(e);
+    {
+        ChangeBatch batch(*this); // the middle button pastes the X selection
+        QsciScintilla::mousePressEvent(e);
+    }
+    caretReport_->Post();
 }
 
 void EditorControl::mouseReleaseEvent(QMouseEvent* e)

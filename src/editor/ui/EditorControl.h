@@ -6,7 +6,10 @@
 // Reports through parentNotify(int): edctl::kMsgTextChanged (2024) once per
 // change of the text, whether typed, pasted, dropped, undone or set through
 // a call; edctl::kMsgContextMenu (2026) on a right-click or the menu key,
-// instead of QScintilla's own menu.
+// instead of QScintilla's own menu. caretMoved() once per move of the caret:
+// after a key or a click before the editor repaints, so that what follows
+// the caret is drawn in the same window repaint; otherwise (find, undo, a
+// call) when the editor next updates its display.
 //
 // Display elements of SetElementColour (EdCtl_SetColor); a colour is a
 // Windows colour value, red + green * 256 + blue * 65536:
@@ -35,6 +38,7 @@
 #include <vector>
 
 class Ruler;
+class SoonCall;
 
 class EditorControl : public QsciScintilla {
     Q_OBJECT
@@ -162,6 +166,7 @@ signals:
     void parentNotify(int message);
     void emphasisChanged(); // the colouring rules changed
     void lookChanged();     // font or colours changed (all styles were reset to the default style)
+    void caretMoved();
 
 protected:
     bool event(QEvent* e) override;
@@ -191,6 +196,9 @@ private:
     const OffsetIndex& Idx() const;
     void ApplyPendingEdit() const;
     void OnUpdateUi(int updated);
+    // The ruler follows the caret and the scroll; caretMoved when the caret
+    // is elsewhere than at the last report.
+    void ReportCaret();
     void ApplyLook();
     void UpdateLineNumberWidth();
     void PlaceRuler();
@@ -223,6 +231,8 @@ private:
     int lineNumberWidth_ = 0;
     int addressKinds_ = 0;
     Ruler* ruler_ = nullptr;
+    SoonCall* caretReport_ = nullptr; // ReportCaret after input, ahead of the repaint
+    long reportedCaret_ = -1;
     std::vector<EmphasisRule> emphasis_;
     KeyHandler keyHandler_;
     FileDropHandler fileDropHandler_;

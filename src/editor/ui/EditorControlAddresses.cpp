@@ -77,6 +77,15 @@ EditorControl::AddressOpener EditorControl::SetAddressOpener(AddressOpener opene
 void EditorControl::OnUpdateUi(int updated)
 {
     if (addressesDirty_ || (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) RescanAddresses();
-    if (RulerVisible()) ruler_->update();
+    ReportCaret();
     if (updated & SC_UPDATE_SELECTION) EditorAccessible::ReportSelection(*this);
+}
+
+void EditorControl::ReportCaret()
+{
+    if (RulerVisible()) ruler_->Refresh();
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret == reportedCaret_) return;
+    reportedCaret_ = caret;
+    emit caretMoved();
 }

@@ -17,19 +17,36 @@ int Ruler::PreferredHeight() const
     return QFontMetrics(small).height() + 6;
 }
 
+Ruler::Placement Ruler::Measure() const
+{
+    Placement at;
+    at.left = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT));
+    for (int m = 0; m < 5; ++m)
+        at.left += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m));
+    at.columnWidth = std::max(
+        1, static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "0")));
+    at.xOffset = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
+    at.caretColumn = editor_->CaretColumnCp932();
+    return at;
+}
+
+void Ruler::Refresh()
+{
+    const Placement at = Measure();
+    if (shown_ == at) return;
+    shown_ = at;
+    update();
+}
+
 void Ruler::paintEvent(QPaintEvent*)
 {
+    shown_ = Measure();
+    const auto [left, columnWidth, xOffset, caretColumn] = *shown_;
     QPainter p(this);
     p.fillRect(rect(), ColourToQColor(editor_->ElementColour(EditorControl::kRulerBack)));
-    int left = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT));
-    for (int m = 0; m < 5; ++m)
-        left += static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m));
-    const int columnWidth = std::max(
-        1, static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "0")));
-    const int xOffset = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
     p.setClipRect(QRect(left, 0, width() - left, height()));
 
-    const int caretX = left + editor_->CaretColumnCp932() * columnWidth - xOffset;
+    const int caretX = left + caretColumn * columnWidth - xOffset;
     p.fillRect(QRect(caretX, 0, columnWidth, height()), ColourToQColor(editor_->ElementColour(EditorControl::kRulerCaret)));
 
     QFont small = font();

@@ -74,7 +74,7 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
         if (!drop) return std::all_of(names.begin(), names.end(), TagInserter::IsImageFile);
         return Inserter.InsertImageFiles(names);
     });
-    connect(EdCtl_GetWindow(id), &QsciScintilla::cursorPositionChanged, this, &EditingContent::stateChanged);
+    connect(EdCtl_GetWindow(id), &EditorControl::caretMoved, this, &EditingContent::stateChanged);
     TextTools.Initialise(id);
     TextTools.SetStrayCount(Page.OriginStrays); // counted as the page was decoded
     connect(&TextTools, &TextToolCommands::countChanged, this, &EditingContent::stateChanged);

@@ -27,7 +27,7 @@ void EditingContent::ConnectPreview()
     });
     connect(Panes, &PagePanes::sourceClicked, this, &EditingContent::ShowSourceAt);
     EditorControl* editor = EdCtl_GetWindow(Page.EditorId);
-    connect(editor, &QsciScintilla::cursorPositionChanged, this, [this, editor] {
+    connect(editor, &EditorControl::caretMoved, this, [this, editor] {
         Panes->HighlightSource(static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
     });
 }
