@@ -49,8 +49,7 @@ std::string PublishServerOf(const Options& o)
     return PublishServerName(o.sftp ? "sftp" : o.tls ? "ftps" : "ftp", o.user, o.host, o.port);
 }
 
-// publish's options and folders into `request` (all but the server); throws
-// UsageError; false (`error` says why) when --exclude-from cannot be read.
+// publish's options, folders and server into `request`; throws UsageError; false (`error` says why) when --exclude-from cannot be read.
 bool PublishArguments(const Options& o, PublishRequest& request, std::string& error)
 {
     std::vector<std::string> args = o.args;
@@ -68,6 +67,7 @@ bool PublishArguments(const Options& o, PublishRequest& request, std::string& er
     if (args.size() != 2) throw UsageError{"publish [--dry-run] [--delete] [--force] [--exclude-from FILE] LOCAL_DIR REMOTE_DIR"};
     request.localRoot = args[0];
     request.remoteDir = args[1];
+    request.server = PublishServerOf(o);
     request.previewName = PreviewName();
     if (!excludeFile.empty()) {
         std::optional<std::string> text = ReadWholeFile(excludeFile);
@@ -316,7 +316,6 @@ private:
         const std::string& localRoot = request.localRoot;
         const bool dryRun = request.dryRun;
         const bool force = request.force;
-        request.server = PublishServerOf(o_);
         PreparedPublish prepared;
         PreparePublish(session_, request, prepared);
         for (const std::string& note : prepared.notes) Note(note);
@@ -397,7 +396,6 @@ std::optional<PublishRequest> StartPublish(const Options& options)
         return std::nullopt;
     }
     request.scan = StartLocalScan(request.localRoot, request.previewName, request.patterns);
-    request.server = PublishServerOf(options);
     request.record = StartRecordLoad(request.server, request.remoteDir);
     return request;
 }

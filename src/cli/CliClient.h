@@ -18,7 +18,7 @@ struct ClientResult {
 ClientResult RunClientCommand(RemoteSession& session, CliListener& listener, const Options& options,
                               const std::atomic<bool>& cancel, std::optional<PublishRequest> publish = {});
 
-// For publish, its request read from the command line (all but the server)
+// For publish, its request read from the command line
 // with the walk of its local folder started, so that the walk overlaps the
 // login; none for any other command or when the arguments are wrong, which
 // the command then reports itself.

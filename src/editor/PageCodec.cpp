@@ -139,6 +139,7 @@ DecodedPage DecodePage(std::string_view bytes, const PageFormat& fallback, int n
     DecodedPage page;
     const CKanjiConverter converter(nkfState);
     const KanjiSource source = nkfState == kNkfMissing ? KanjiSource::Cp932 : CKanjiConverter::DetectSourceCode(bytes);
+    page.source = source;
     page.format.charaCode = CodeOf(source, fallback.charaCode);
     page.format.lineBreak = pagetext::DetectLineBreak(bytes, fallback.lineBreak);
     page.format.bom = source == KanjiSource::Utf8 && bytes.substr(0, kBom.size()) == kBom;

@@ -24,6 +24,7 @@ struct PageFormat {
 struct DecodedPage {
     std::string utf8; // the editor's text: UTF-8, CR LF line ends
     PageFormat format;
+    KanjiSource source = KanjiSource::Ascii; // the code the bytes were read in
     std::size_t strays = 0; // CountStrayBytes(utf8), counted as it was decoded
 };
 

@@ -86,24 +86,33 @@ bool WroteReferences(std::string_view utf8, std::string_view bytes)
     return CountReferences(bytes) > CountReferences(utf8);
 }
 
-PageReport Report(std::string_view bytes, int nkfState)
+namespace {
+
+// The report of `bytes` read as `page`: its code, line end and stray bytes
+// do not depend on the fallback format the page was decoded with.
+PageReport ReportOf(std::string_view bytes, const DecodedPage& page)
 {
     PageReport r;
-    const KanjiSource source = nkfState == kNkfMissing ? KanjiSource::Cp932 : CKanjiConverter::DetectSourceCode(bytes);
-    const DecodedPage page = DecodePage(bytes, PageFormat{}, nkfState);
-    r.code = CodeName(source, page.format.bom);
+    r.code = CodeName(page.source, page.format.bom);
     static const char* const kLineEnds[] = {"CRLF", "CR", "LF"};
     r.lineEnd = bytes.find_first_of("\r\n") == std::string_view::npos ? "-" : kLineEnds[page.format.lineBreak];
     r.stray = page.strays;
     return r;
 }
 
+} // namespace
+
+PageReport Report(std::string_view bytes, int nkfState)
+{
+    return ReportOf(bytes, DecodePage(bytes, PageFormat{}, nkfState));
+}
+
 PagePlan Plan(std::string_view bytes, const Target& target, int nkfState)
 {
     PagePlan plan;
-    plan.from = Report(bytes, nkfState);
     // A page of plain ASCII is in every code already.
     const DecodedPage page = DecodePage(bytes, PageFormat{target.code, kBreakCrLf}, nkfState);
+    plan.from = ReportOf(bytes, page);
     const bool sameCode = page.format.charaCode == target.code;
     if (plan.from.stray > 0 && !sameCode) {
         plan.outcome = Outcome::Refused;
