@@ -31,8 +31,11 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::UpdateRequest && o == window_) ++pass_;
+        // Only a paint is looked into: other events also reach objects that
+        // are part way through their destruction, where no cast is safe.
+        if (e->type() != QEvent::Paint) return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() != QEvent::Paint || !w) return false;
+        if (!w) return false;
         if (editor_->isAncestorOf(w) || bar_ == w || bar_->isAncestorOf(w)) passes.insert(pass_);
         if (qobject_cast<Ruler*>(w)) ++rulerPaints;
         return false;
