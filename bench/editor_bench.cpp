@@ -91,6 +91,41 @@ struct OpenTimes {
     }
 };
 
+// The machine's idle time over all processors, in jiffies (/proc/stat); 0
+// where there is none to read.
+double MachineIdle(double* total)
+{
+    std::FILE* f = std::fopen("/proc/stat", "r");
+    unsigned long long v[8] = {};
+    const int n = f ? std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                  &v[5], &v[6], &v[7])
+                    : 0;
+    if (f) std::fclose(f);
+    *total = 0;
+    for (int i = 0; i < std::max(n, 0); ++i) *total += static_cast<double>(v[i]);
+    return n >= 5 ? static_cast<double>(v[3] + v[4]) : 0;
+}
+
+// Until the processors have been nine tenths idle for a quarter second (at
+// most ten seconds), the event loop running: the page closed before must be
+// gone, with its browser's work, or its threads and the browser process
+// share the processors with the open being timed.
+void WaitForQuietMachine()
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        double total0 = 0, total1 = 0;
+        const double idle0 = MachineIdle(&total0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ::usleep(10 * 1000);
+        }
+        const double idle1 = MachineIdle(&total1);
+        if (total1 <= total0 || (idle1 - idle0) / (total1 - total0) >= 0.9) return;
+    }
+}
+
 // The processor time of the whole process, every thread's.
 double ProcessCpuMs()
 {
@@ -176,13 +211,18 @@ int main(int argc, char** argv)
     EditorControl warm;
     warm.SetCp932Text("warm up the length table");
 
+    std::vector<double> referenceWall;
     const double reference = MedianMs(5, [&] {
         auto e = std::make_unique<QsciScintilla>();
         e->setUtf8(true);
+        const auto w0 = std::chrono::steady_clock::now();
         const auto t0 = Clock::now();
         e->setText(qPage10);
-        return Clock::now() - t0;
+        const auto t = Clock::now() - t0;
+        referenceWall.push_back(Ms(std::chrono::steady_clock::now() - w0));
+        return t;
     });
+    std::sort(referenceWall.begin(), referenceWall.end());
     int nextId = 1;
     const double ours = MedianMs(5, [&] {
         const int id = nextId++;
@@ -247,6 +287,7 @@ int main(int argc, char** argv)
         const auto pagesBefore = program.MainFrame()->Views().size();
         std::vector<double> wall, process, syncWall, syncProcess;
         const double median = MedianMs(5, [&] {
+            WaitForQuietMachine();
             const auto w0 = std::chrono::steady_clock::now();
             const double p0 = ProcessCpuMs();
             const auto t0 = Clock::now();
@@ -272,12 +313,14 @@ int main(int argc, char** argv)
     const ProgramOpen programOpenUtf8 = timeProgramOpen(utf8Page10);
     std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
                 utf8Page10.size() / 1e6);
-    std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms\n", reference);
+    std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms (wall %.1f ms)\n", reference, referenceWall[2]);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
     std::printf("  File > Open of the Shift_JIS file (the program) %7.1f ms   ratio %.2f (target <= 1.3)\n",
                 programOpen.timed, programOpen.timed / reference);
     programOpen.Print();
+    std::printf("    wall until OpenPages returns against setText's wall: ratio %.2f\n",
+                programOpen.syncWall / referenceWall[2]);
     std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", open.total);
     open.Print();
     std::printf("  File > Open of the UTF-8 file (the program)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
