@@ -5,6 +5,7 @@
 #include "base/RunBeside.h"
 #include "base/SafeFile.h"
 #include "base/SettingsRecord.h"
+#include "editor/BinaryCheck.h"
 #include "editor/CharsetDeclaration.h"
 #include "editor/OffsetIndex.h"
 #include "editor/PageText.h"
@@ -81,7 +82,9 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     Kind = kind;
     EditorId = editorId;
     OpenMode = openMode;
-    Format = DefaultFormat();
+    // A new page, and a page that is pure ASCII or has no line end, takes
+    // the settings' code and line end.
+    Format = PageFormat{settings_.CHARA_CODE, settings_.BR_MODE};
     if (openMode != kOpenFile) {
         NamePreview(path);
         WritePreview(Origin.utf8); // none on a new page
@@ -97,33 +100,29 @@ bool EditPage::Initialise(int kind, int editorId, int openMode, const std::strin
     return true;
 }
 
-// A new page, and a page that is pure ASCII or has no line end, takes the
-// settings' code and line end.
-PageFormat EditPage::DefaultFormat() const
-{
-    return PageFormat{settings_.CHARA_CODE, settings_.BR_MODE};
-}
-
-void EditPage::ReadAhead(const std::string& path)
-{
-    readAhead_.Start(path, DefaultFormat(), settings_.NkfState);
-}
-
 bool EditPage::Read(const std::string& path)
 {
-    LoadedPage loaded = readAhead_.Take(path, DefaultFormat(), settings_.NkfState);
-    if (!loaded.read) {
-        prompt_.Message(path + "\nを開けませんでした。\n" + loaded.error, PromptIcon::Error);
+    const PageFormat defaults{settings_.CHARA_CODE, settings_.BR_MODE};
+    std::string bytes, error;
+    const FileStamp stamp = FileStamp::Of(path);
+    if (!pagetext::ReadFile(path, bytes, error)) {
+        prompt_.Message(path + "\nを開けませんでした。\n" + error, PromptIcon::Error);
         return false;
     }
-    // The question comes before the editor gets anything; a No drops the text.
-    if (loaded.binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
-    Format = loaded.page.format;
+    // The look for binary content runs beside the decoding; the question
+    // still comes before the editor gets anything, and a No drops the text.
+    bool binary = false;
+    DecodedPage page;
+    runbeside::Run(
+        bytes.size(), [&binary, &bytes] { binary = binarycheck::LooksBinary(bytes); },
+        [&] { page = DecodePage(bytes, defaults, settings_.NkfState); });
+    if (binary && !prompt_.YesNo(path + "\nバイナリファイルのようです。開きますか？")) return false;
+    Format = page.format;
     // A save keeps the bytes of every line the user leaves alone, a binary
     // file's included.
-    Origin = PageOrigin{std::move(loaded.bytes), std::move(loaded.page.utf8), Format};
-    OriginStrays = loaded.page.strays;
-    stamp_ = loaded.stamp;
+    Origin = PageOrigin{std::move(bytes), std::move(page.utf8), Format};
+    OriginStrays = page.strays;
+    stamp_ = stamp;
     return true;
 }
 

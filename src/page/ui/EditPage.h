@@ -4,7 +4,6 @@
 #pragma once
 #include "editor/FileStamp.h"
 #include "editor/PageCodec.h"
-#include "editor/PageLoad.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +20,6 @@ public:
     // after a question. False (after a message, or after No to that
     // question) when there is no page to show: the caller then builds none.
     bool Initialise(int kind, int editorId, int openMode, const std::string& path);
-    // Starts reading and decoding `path` on a thread of its own, for an
-    // Initialise with OpenFile of the same path to take: the caller builds
-    // the page's widgets meanwhile.
-    void ReadAhead(const std::string& path);
 
     // Writes the editor text to `path` in the page's code and line end. A
     // read-only file is overwritten only after a question (default No), and
@@ -85,7 +80,6 @@ public:
     bool PreviewAway = false;
 
 private:
-    PageFormat DefaultFormat() const;
     void NamePreview(const std::string& path);
     // Reads and decodes `path` into Format and Origin; false after a message
     // or No to the binary question, with the page left as it was.
@@ -108,5 +102,4 @@ private:
     bool previewFailureShown_ = false;
     bool previewMade_ = false; // TempPath is a file this page created
     FileStamp stamp_; // the file as last read or written
-    PageReadAhead readAhead_;
 };

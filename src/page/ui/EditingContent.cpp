@@ -46,9 +46,6 @@ EditingContent::~EditingContent()
 
 bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const std::string& path)
 {
-    const int pageOpenMode = openMode == FromCommandLine ? OpenFile : openMode;
-    // The file is read and decoded while the editor and its panes are built.
-    if (pageOpenMode == OpenFile) Page.ReadAhead(path);
     if (!settings_.EditorStarted) {
         EdCtl_Startup(100);
         settings_.EditorStarted = true;
@@ -66,7 +63,7 @@ bool EditingContent::Initialise(preview::LayoutKind layout, int openMode, const 
     realTimeRefresh_ = new SoonCall([this] { RefreshPreview(true); }, this);
     BuildLayout(layout);
     ApplyEditorSettings(id, settings_.Editor, settings_.GetSettingFolder());
-    if (!Page.Initialise(layout, id, pageOpenMode, path)) return false;
+    if (!Page.Initialise(layout, id, openMode == FromCommandLine ? OpenFile : openMode, path)) return false;
 
     EdCtl_SetKeyHandler(id, [this](int key, Qt::KeyboardModifiers mods) { return OnEditorKey(key, mods); });
     connect(EdCtl_GetWindow(id), &EditorControl::parentNotify, this, &EditingContent::OnEditorMessage);
