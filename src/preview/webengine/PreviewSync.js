@@ -297,18 +297,113 @@
     if (moved) window.scrollBy(0, moved);
   }
 
+  // ---- a plain edit inside one element ----
+  // Typing changes the text of one element. Parsing the whole page again
+  // and pairing every node of it with the shown one costs more than the
+  // rest of the key's way to the screen; that element alone is parsed
+  // instead, from its part of the new text.
+
+  // Elements whose text, parsed on its own, may land elsewhere than in the
+  // page (text in a table is moved before it), or that are the page itself.
+  var WHOLE_PAGE_ONLY = new Set(['HTML', 'HEAD', 'BODY', 'TABLE', 'TBODY', 'THEAD', 'TFOOT', 'TR', 'COLGROUP',
+                                 'SELECT', 'FRAMESET', 'TEMPLATE', 'SCRIPT', 'NOSCRIPT', 'IFRAME', 'OBJECT']);
+
+  // The innermost element of `previous` whose source holds the edit.
+  function editedElement() {
+    var all = previous.documentElement.querySelectorAll('[' + ATTR + ']');
+    var lo = 0, hi = all.length - 1, found = -1;
+    while (lo <= hi) {
+      var mid = (lo + hi) >> 1, r = range(all[mid]);
+      if (r && r[0] < edit.from) { found = mid; lo = mid + 1; } else hi = mid - 1;
+    }
+    for (var el = found >= 0 ? all[found] : null; el; el = el.parentElement) {
+      var er = range(el);
+      if (er && er[0] < edit.from && edit.oldEnd < er[1]) return el;
+    }
+    return null;
+  }
+
+  // The part of the new text from the start tag of the element now at
+  // [start, end) to the next start tag after it.
+  function sourceOf(html, start, end) {
+    var needle = ATTR + '="' + start + '-' + end + '"';
+    var at = html.indexOf(needle);
+    if (at < 0) return null;
+    var begin = html.lastIndexOf('<', at);
+    var later = new RegExp(ATTR + '="([0-9]+)-', 'g');
+    later.lastIndex = at + needle.length;
+    for (var m; (m = later.exec(html));)
+      if (parseInt(m[1], 10) >= end) return html.slice(begin, html.lastIndexOf('<', m.index));
+    return html.slice(begin);
+  }
+
+  // Whether the two parsed elements hold the same nodes but for the text of
+  // their own text and comment nodes; their elements start and end where
+  // the edit leaves them.
+  function sameButText(was, now) {
+    if (!same(was, now) || was.childNodes.length !== now.childNodes.length) return false;
+    for (var b = was.firstChild, a = now.firstChild; b; b = b.nextSibling, a = a.nextSibling) {
+      if (!same(b, a)) return false;
+      if (b.nodeType === 1 && !untouched(b, a)) return false;
+    }
+    return true;
+  }
+
+  // True when the edit was applied this way; false, with nothing changed,
+  // when the whole page must be parsed.
+  function patchElement(html) {
+    if (!edit || !previous) return false;
+    // Only the body's nodes are all paired with shown ones; the head's
+    // styles are swapped whole by the page's parse.
+    var was = editedElement();
+    if (!was || WHOLE_PAGE_ONLY.has(was.tagName) || !previous.body || !previous.body.contains(was)) return false;
+    var r = range(was);
+    var part = sourceOf(html, r[0], r[1] + edit.shift);
+    if (part === null) return false;
+    var holder = previous.createElement('template');
+    holder.innerHTML = part;
+    var now = holder.content.firstChild;
+    var nr = now && now.nodeType === 1 ? range(now) : null;
+    if (!nr || nr[0] !== r[0] || nr[1] !== r[1] + edit.shift || !sameButText(was, now)) return false;
+    now = previous.adoptNode(now);
+    try {
+      carry(was, now);
+    } catch (e) {
+      return false; // a child parsed otherwise on its own
+    }
+    var place = readerPlace();
+    if (attributesDiffer(was, now)) syncAttributes(was, now, live(was));
+    for (var b = was.firstChild, a = now.firstChild; b; b = b.nextSibling, a = a.nextSibling)
+      if (b.nodeType !== 1 && b.nodeValue !== a.nodeValue) live(b).nodeValue = a.nodeValue;
+    // The rest of `previous` takes the new text's offsets: what follows the
+    // edit moves by its length, and the elements around it grow by it.
+    var all = previous.documentElement.querySelectorAll('[' + ATTR + ']');
+    for (var i = 0; i < all.length; ++i) {
+      var er = range(all[i]);
+      if (!er || er[1] <= edit.from) continue;
+      if (er[0] >= edit.oldEnd) er[0] += edit.shift;
+      er[1] += edit.shift;
+      all[i].setAttribute(ATTR, er[0] + '-' + er[1]);
+    }
+    was.parentNode.replaceChild(now, was);
+    keepPlace(place);
+    return true;
+  }
+
   function patch(seq, html, from, oldEnd, newEnd) {
     var result = 'patched';
     edit = from >= 0 ? {from: from, oldEnd: oldEnd, shift: newEnd - oldEnd} : null;
     try {
-      var fresh = new DOMParser().parseFromString(html, 'text/html');
-      if (!previous) pair(document.documentElement, fresh.documentElement);
-      else {
-        var place = readerPlace();
-        apply(fresh);
-        keepPlace(place);
+      if (!patchElement(html)) {
+        var fresh = new DOMParser().parseFromString(html, 'text/html');
+        if (!previous) pair(document.documentElement, fresh.documentElement);
+        else {
+          var place = readerPlace();
+          apply(fresh);
+          keepPlace(place);
+        }
+        previous = fresh;
       }
-      previous = fresh;
       ranged = null;
     } catch (e) {
       console.warn('tagloom2: the preview reloads: ' + (e instanceof Unpatchable ? e.why : e));

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -297,6 +299,63 @@ TEST_F(LivePreview, TheScrollPlaceHoldsOverFiftyEdits)
     EXPECT_TRUE(Shows(QStringLiteral("document.getElementById('p%1').textContent.endsWith('xxxxx')").arg(middle)));
     EXPECT_EQ(Eval(preview, QStringLiteral("document.querySelectorAll('#p190 i').length")).toInt(), 5);
     EXPECT_EQ(reloads, 0);
+}
+
+// Plain typing in each kind of place: the patched page must hold what a
+// fresh parse of the text gives, before and after edits elsewhere moved the
+// offsets of what follows.
+TEST_F(LivePreview, TypingAnywhereLeavesThePageAsAFreshParseOfTheText)
+{
+    const std::string page =
+        "<html><head><title>Tit</title></head><body>\r\n"
+        "<p id=\"e\">a &amp; b</p>\r\n"
+        "<p id=\"t\" title=\"abc\">titled</p>\r\n"
+        "<!-- note -->\r\n"
+        "<table id=\"tb\">\r\n<tr><td id=\"c1\">cell</td></tr>\r\n</table>\r\n"
+        "<div id=\"d\"><p id=\"open\">open text\r\n<p id=\"next\">next</div>\r\n"
+        "<p id=\"n\">x <b>bold</b> y</p>\r\n"
+        "<ul><li>item</ul>\r\n"
+        "<pre id=\"pre\">  pre\r\n  text</pre>\r\n"
+        "<p id=\"last\">last</p>\r\n"
+        "</body></html>\r\n";
+    ASSERT_NO_FATAL_FAILURE(Open(page));
+    struct Edit {
+        const char* after;
+        const char* keys;
+        bool reload = false;
+    } edits[] = {
+        {"a &amp; b", "X"},            // after an entity
+        {"title=\"abc", "Q"},          // inside an attribute's value
+        {"<!-- note", "C"},            // inside a comment
+        {"<td id=\"c1\">cell", "Y"},   // in a table cell
+        {"<table id=\"tb\">", "W"},     // in the table itself: shown before it
+        {"open text", "O"},            // in a paragraph its end tag leaves open
+        {"x <b>bo", "B"},              // inside a child element
+        {"</b> y", "Z"},               // after a child element
+        {"<li>item", "L"},             // in a list item left open
+        {"  pre", "P"},                // in preformatted text
+        {"<title>Tit", "T", true},     // in the title: the head outside <style> reloads
+        {"a &amp; bX", "2"},           // the same places again, offsets moved
+        {"last", "9"},
+        {"title=\"abcQ", "3"},
+    };
+    const QString sameAsParsed = QStringLiteral(
+        "(function (src) { var d = new DOMParser().parseFromString(src, 'text/html');"
+        " return d.body.innerHTML === document.body.innerHTML && d.title === document.title; })(%1)");
+    int expectedReloads = 0;
+    for (const Edit& e : edits) {
+        TypeAfter(e.after, QString::fromLatin1(e.keys));
+        expectedReloads += e.reload;
+        ASSERT_TRUE(Synced());
+        const QString text = QString::fromStdString(Text());
+        const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        const QString literal = QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+        EXPECT_TRUE(Shows(sameAsParsed.arg(literal))) << "after typing " << e.keys << " after " << e.after << "\n"
+                                                      << Eval(preview, QStringLiteral("document.body.innerHTML"))
+                                                             .toString()
+                                                             .toStdString();
+        EXPECT_EQ(reloads, expectedReloads) << e.after;
+    }
 }
 
 // Watches every frame the preview renders, in a script world of the test's
