@@ -14,6 +14,12 @@ std::string WithTrailingSeparator(std::string_view path)
     return out;
 }
 
+std::string WithoutTrailingSeparators(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == kSeparator) path.remove_suffix(1);
+    return std::string(path);
+}
+
 std::string FolderOf(std::string_view path)
 {
     const std::size_t slash = path.rfind(kSeparator);

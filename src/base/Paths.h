@@ -10,6 +10,7 @@ namespace paths {
 constexpr char kSeparator = '/';
 
 std::string WithTrailingSeparator(std::string_view path);   // "a/b" -> "a/b/", "" -> ""
+std::string WithoutTrailingSeparators(std::string_view path); // "/a/b//" -> "/a/b", "/" -> "/"
 std::string FolderOf(std::string_view path);                // "/a/b.html" -> "/a/", "b.html" -> ""
 std::string FileNameOf(std::string_view path);              // "/a/b.html" -> "b.html"
 std::string BaseNameWithoutExtension(std::string_view path);// "/a/b.tar.gz" -> "b.tar"

@@ -49,7 +49,8 @@ std::string PublishServerOf(const Options& o)
     return PublishServerName(o.sftp ? "sftp" : o.tls ? "ftps" : "ftp", o.user, o.host, o.port);
 }
 
-// publish's options, folders and server into `request`; throws UsageError; false (`error` says why) when --exclude-from cannot be read.
+// publish's options, folders and server into `request`; throws UsageError;
+// false (`error` says why) when --exclude-from cannot be read.
 bool PublishArguments(const Options& o, PublishRequest& request, std::string& error)
 {
     std::vector<std::string> args = o.args;

@@ -27,9 +27,7 @@ std::shared_future<std::shared_ptr<EarlyRecord>> StartRecordLoad(const std::stri
     if (remoteDir.empty() || remoteDir[0] != '/') return {};
     // What a server's PWD says after "CWD /a/b/": the same without the
     // trailing slashes. A server that names it otherwise costs a second read.
-    std::string folder = remoteDir;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return std::async(std::launch::async, [target = server + folder] {
+    return std::async(std::launch::async, [target = server + paths::WithoutTrailingSeparators(remoteDir)] {
         auto early = std::make_shared<EarlyRecord>();
         early->target = target;
         early->error = early->record.Load(PublishRecord::PathFor(target));

@@ -5,6 +5,14 @@
 
 namespace {
 
+TEST(Paths, TrailingSeparatorsGoButTheRootStays)
+{
+    EXPECT_EQ(paths::WithoutTrailingSeparators("/a/b//"), "/a/b");
+    EXPECT_EQ(paths::WithoutTrailingSeparators("a/b"), "a/b");
+    EXPECT_EQ(paths::WithoutTrailingSeparators("///"), "/");
+    EXPECT_EQ(paths::WithoutTrailingSeparators(""), "");
+}
+
 TEST(Paths, RelativeToThePagesFolder)
 {
     struct Case {

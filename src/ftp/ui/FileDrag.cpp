@@ -55,8 +55,7 @@ std::vector<DraggedRows> DroppedLocalFiles(const QMimeData& data)
     std::vector<DraggedRows> groups;
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile()) continue;
-        std::string path = url.toLocalFile().toStdString();
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const std::string path = paths::WithoutTrailingSeparators(url.toLocalFile().toStdString());
         const std::string folder = paths::FolderOf(path);
         const std::string name = paths::FileNameOf(path);
         if (name.empty() || folder.empty()) continue;

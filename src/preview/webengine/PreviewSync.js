@@ -308,9 +308,9 @@
   var WHOLE_PAGE_ONLY = new Set(['HTML', 'HEAD', 'BODY', 'TABLE', 'TBODY', 'THEAD', 'TFOOT', 'TR', 'COLGROUP',
                                  'SELECT', 'FRAMESET', 'TEMPLATE', 'SCRIPT', 'NOSCRIPT', 'IFRAME', 'OBJECT']);
 
-  // The innermost element of `previous` whose source holds the edit.
-  function editedElement() {
-    var all = previous.documentElement.querySelectorAll('[' + ATTR + ']');
+  // The innermost element among `all` (the ranged elements of `previous`,
+  // in source order) whose source holds the edit.
+  function editedElement(all) {
     var lo = 0, hi = all.length - 1, found = -1;
     while (lo <= hi) {
       var mid = (lo + hi) >> 1, r = range(all[mid]);
@@ -355,7 +355,8 @@
     if (!edit || !previous) return false;
     // Only the body's nodes are all paired with shown ones; the head's
     // styles are swapped whole by the page's parse.
-    var was = editedElement();
+    var all = previous.documentElement.querySelectorAll('[' + ATTR + ']');
+    var was = editedElement(all);
     if (!was || WHOLE_PAGE_ONLY.has(was.tagName) || !previous.body || !previous.body.contains(was)) return false;
     var r = range(was);
     var part = sourceOf(html, r[0], r[1] + edit.shift);
@@ -377,7 +378,6 @@
       if (b.nodeType !== 1 && b.nodeValue !== a.nodeValue) live(b).nodeValue = a.nodeValue;
     // The rest of `previous` takes the new text's offsets: what follows the
     // edit moves by its length, and the elements around it grow by it.
-    var all = previous.documentElement.querySelectorAll('[' + ATTR + ']');
     for (var i = 0; i < all.length; ++i) {
       var er = range(all[i]);
       if (!er || er[1] <= edit.from) continue;
