@@ -140,15 +140,31 @@ double ProcessCpuMs()
 // is idle the process also runs the page check's start and the browser's
 // threads; up to the return of OpenPages (before the first paint, which
 // starts the check) it runs only the open.
+// Each open is paired with a setText of the same text taken right before it
+// on the same quiet machine, and the figures are the medians of the pairs'
+// ratios: the two halves of a pair share the machine's state (its caches,
+// the memory the last page gave back, the other work on it), which drifts
+// over the minutes the whole benchmark takes.
 struct ProgramOpen {
-    double timed, wall, process, syncWall, syncProcess;
+    double timed, wall, process, syncWall, syncProcess;      // medians, ms
+    double timedRatio, syncWallRatio, wallRatio;              // medians of the pairs' ratios
+    double referenceTimed, referenceWall;                     // medians of the paired setText, ms
     void Print() const
     {
+        std::printf("    paired setText: %.1f ms (wall %.1f ms)\n", referenceTimed, referenceWall);
         std::printf("    medians until idle: wall %.1f ms, processor time of all threads %.1f ms\n", wall, process);
         std::printf("    medians until OpenPages returns: wall %.1f ms, processor time of all threads %.1f ms\n",
                     syncWall, syncProcess);
+        std::printf("    wall against setText's wall, median of the pairs: until OpenPages returns %.2f, until idle %.2f\n",
+                    syncWallRatio, wallRatio);
     }
 };
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 struct OpTimes {
     double avgUs = 0;
@@ -285,9 +301,20 @@ int main(int argc, char** argv)
             out.write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
         }
         const auto pagesBefore = program.MainFrame()->Views().size();
-        std::vector<double> wall, process, syncWall, syncProcess;
-        const double median = MedianMs(5, [&] {
+        std::vector<double> timed, wall, process, syncWall, syncProcess, refTimed, refWall;
+        std::vector<double> timedRatio, syncWallRatio, wallRatio;
+        for (int round = 0; round < 7; ++round) {
             WaitForQuietMachine();
+            {
+                auto e = std::make_unique<QsciScintilla>();
+                e->setUtf8(true);
+                const auto w0 = std::chrono::steady_clock::now();
+                const auto t0 = Clock::now();
+                e->setText(qPage10);
+                refTimed.push_back(Ms(Clock::now() - t0));
+                refWall.push_back(Ms(std::chrono::steady_clock::now() - w0));
+            }
+            QCoreApplication::processEvents();
             const auto w0 = std::chrono::steady_clock::now();
             const double p0 = ProcessCpuMs();
             const auto t0 = Clock::now();
@@ -295,36 +322,43 @@ int main(int argc, char** argv)
             syncProcess.push_back(ProcessCpuMs() - p0);
             syncWall.push_back(Ms(std::chrono::steady_clock::now() - w0));
             QCoreApplication::processEvents();
-            const auto t = Clock::now() - t0;
+            timed.push_back(Ms(Clock::now() - t0));
             process.push_back(ProcessCpuMs() - p0);
             wall.push_back(Ms(std::chrono::steady_clock::now() - w0));
             if (program.MainFrame()->Views().size() != pagesBefore + 1) {
                 std::fprintf(stderr, "the page did not open\n");
                 std::exit(1);
             }
+            timedRatio.push_back(timed.back() / refTimed.back());
+            syncWallRatio.push_back(syncWall.back() / refWall.back());
+            wallRatio.push_back(wall.back() / refWall.back());
             program.MainFrame()->MdiArea()->activeSubWindow()->close();
+            // The closed page is deleted later, by the event loop the
+            // program runs; this loop has to deliver those deletions itself,
+            // or every page would stay with its browser process and its
+            // memory, slowing each later round.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
-            return t;
-        });
-        for (auto* v : {&wall, &process, &syncWall, &syncProcess}) std::sort(v->begin(), v->end());
-        return ProgramOpen{median, wall[2], process[2], syncWall[2], syncProcess[2]};
+        }
+        return ProgramOpen{Median(timed),      Median(wall),          Median(process),   Median(syncWall),
+                           Median(syncProcess), Median(timedRatio),   Median(syncWallRatio), Median(wallRatio),
+                           Median(refTimed),   Median(refWall)};
     };
     const ProgramOpen programOpen = timeProgramOpen(page10);
     const ProgramOpen programOpenUtf8 = timeProgramOpen(utf8Page10);
-    std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5:\n", page10.size() / 1e6,
-                utf8Page10.size() / 1e6);
+    std::printf("Load of a %.1f MB page (%.1f MB as UTF-8), median of 5 (File > Open: of 7 pairs):\n",
+                page10.size() / 1e6, utf8Page10.size() / 1e6);
     std::printf("  QsciScintilla::setText (UTF-8 QString)  %8.1f ms (wall %.1f ms)\n", reference, referenceWall[2]);
     std::printf("  EdCtl_SetText (code page 932)           %8.1f ms   ratio %.2f (target <= 1.5)\n", ours,
                 ours / reference);
-    std::printf("  File > Open of the Shift_JIS file (the program) %7.1f ms   ratio %.2f (target <= 1.3)\n",
-                programOpen.timed, programOpen.timed / reference);
+    std::printf("  File > Open of the Shift_JIS file (the program) %7.1f ms   ratio %.2f (target <= 1.3),"
+                " each against a setText before it\n",
+                programOpen.timed, programOpen.timedRatio);
     programOpen.Print();
-    std::printf("    wall until OpenPages returns against setText's wall: ratio %.2f\n",
-                programOpen.syncWall / referenceWall[2]);
     std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", open.total);
     open.Print();
     std::printf("  File > Open of the UTF-8 file (the program)     %7.1f ms   ratio %.2f (target <= 1.5)\n",
-                programOpenUtf8.timed, programOpenUtf8.timed / reference);
+                programOpenUtf8.timed, programOpenUtf8.timedRatio);
     programOpenUtf8.Print();
     std::printf("  its steps (read, detect, set, preview) %7.1f ms\n", openUtf8.total);
     openUtf8.Print();

@@ -166,6 +166,31 @@ TEST(OffsetIndex, BuildSplitsLinesLikeTheEditor)
     EXPECT_EQ(index.LineOfCp932(3), 1u);
 }
 
+// Texts over a megabyte are scanned in two halves at once, cut after the
+// first LF past the middle; the whole must come out as one scan's.
+TEST(OffsetIndex, ALargeTextScannedInHalvesMatchesABruteForceRecount)
+{
+    const std::vector<std::string> pieces = {"a<p>", "\r", "\n", "\r\n", "\xe3\x81\x82", "\xef\xbd\xb1",
+                                             "\xc3\xa9", "\xf0\x9f\x98\x80", "\xef\x9e\x81"};
+    std::mt19937 rng(7);
+    std::string mixed;
+    while (mixed.size() < (1u << 20) + 4096) mixed += pieces[rng() % pieces.size()];
+    const std::size_t middle = mixed.size() / 2;
+    std::string crLfAtTheCut = mixed; // the cut falls between a CR and its LF, or right after them
+    crLfAtTheCut.replace(middle - 1, 3, "\r\nx");
+    std::string loneCrs(1100000, 'x'); // no LF: one scan
+    for (std::size_t i = 50; i < loneCrs.size(); i += 97) loneCrs[i] = '\r';
+    std::string lastByteLf = loneCrs; // the only LF past the middle ends the text: one scan
+    lastByteLf.back() = '\n';
+    for (const std::string* text : {&mixed, &crLfAtTheCut, &loneCrs, &lastByteLf}) {
+        StringSource src;
+        src.text = *text;
+        OffsetIndex index;
+        index.Build(src.text);
+        ASSERT_NO_FATAL_FAILURE(ExpectMatchesBruteForce(index, src));
+    }
+}
+
 struct EditCase {
     const char* name;
     std::string before;

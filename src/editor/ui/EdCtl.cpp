@@ -41,7 +41,7 @@ int EdCtl_Create(int id, QWidget* parent, int x, int y, int w, int h)
 {
     if (Find(id)) return -1; // ids are never reused while their editor lives
     auto* e = new EditorControl(parent);
-    TextMarks::Of(*e);
+    QObject::connect(e, &EditorControl::documentReplaced, TextMarks::Of(*e), &TextMarks::ShowStrayBytes);
     e->setGeometry(x, y, w, h);
     Editors()[id] = e;
     // The parent may delete the editor before EdCtl_Destroy; the id must not dangle then.

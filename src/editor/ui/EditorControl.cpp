@@ -4,6 +4,7 @@
 #include "base/RunBeside.h"
 #include "base/TextCodec.h"
 #include "base/ui/SoonCall.h"
+#include "editor/ui/DocumentLoader.h"
 #include "editor/ui/EdCtl.h"
 #include "editor/ui/EditorAccessible.h"
 #include "editor/ui/EditorChangeBatch.h"
@@ -127,10 +128,26 @@ void EditorControl::SetCp932Text(std::string_view text)
 
 void EditorControl::SetUtf8Text(std::string_view utf8)
 {
-    // The offset index is built beside QScintilla's load of the text: both
-    // only read `utf8`, and the index is asked nothing before both are done.
+    // The offset index is built beside the making of Scintilla's document:
+    // both only read `utf8`, and the index is asked nothing before both are
+    // done. A screen reader follows the text through the change reports of
+    // an append, which a document swap does not give.
     OffsetIndex fresh;
-    runbeside::Run(utf8.size(), [&fresh, utf8] { fresh.Build(utf8); }, [this, utf8] { LoadIntoScintilla(utf8); });
+    if (EditorAccessible::Listening()) {
+        runbeside::Run(utf8.size(), [&fresh, utf8] { fresh.Build(utf8); }, [this, utf8] { AppendIntoScintilla(utf8); });
+    } else {
+        DocumentLoader loader(*this);
+        bool filled = false;
+        runbeside::Run(utf8.size(), [&loader, &filled, utf8] { filled = loader.Fill(utf8); },
+                       [&fresh, utf8] { fresh.Build(utf8); });
+        if (filled) {
+            loader.ShowIn(*this);
+            emit documentReplaced();
+            SendScintilla(SCI_GOTOPOS, 0);
+        } else {
+            AppendIntoScintilla(utf8);
+        }
+    }
     index_ = std::move(fresh);
     pending_.reset(); // an edit before the load is gone with the old text
     UpdateLineNumberWidth();
@@ -138,16 +155,15 @@ void EditorControl::SetUtf8Text(std::string_view utf8)
     emit parentNotify(edctl::kMsgTextChanged);
 }
 
-void EditorControl::LoadIntoScintilla(std::string_view utf8)
+void EditorControl::AppendIntoScintilla(std::string_view utf8)
 {
     loading_ = true;
     // A load is no edit the user could undo, and recording 10 MB of undo
     // history would double the time a large page takes to open.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    // Nobody here needs the load's change reports, and QScintilla would copy
-    // the whole text twice for each (once as UTF-16 for its accessibility
-    // event): a third of the time a large page takes to load.
-    // (A screen reader, when one listens, needs them to follow the text.)
+    // Nobody but a screen reader needs the load's change reports, and
+    // QScintilla would copy the whole text twice for each (once as UTF-16
+    // for its accessibility event).
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     if (!EditorAccessible::Listening()) SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_CLEARALL);

@@ -167,6 +167,9 @@ signals:
     void emphasisChanged(); // the colouring rules changed
     void lookChanged();     // font or colours changed (all styles were reset to the default style)
     void caretMoved();
+    // A text was loaded as a new Scintilla document, which has Scintilla's
+    // default representations of characters.
+    void documentReplaced();
 
 protected:
     bool event(QEvent* e) override;
@@ -182,8 +185,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // QScintilla's part of SetUtf8Text: the text in, no undo step, no change reports.
-    void LoadIntoScintilla(std::string_view utf8);
+    // SetUtf8Text by appending: the text in, no undo step, change reports only for a screen reader.
+    void AppendIntoScintilla(std::string_view utf8);
     class ScintillaSource;
     class ChangeBatch;
     friend class Ruler;

@@ -16,6 +16,14 @@ constexpr char kFullWidthSpace[] = "\xe3\x80\x80";
 TextMarks::TextMarks(QsciScintilla& editor) : QObject(&editor), editor_(editor)
 {
     setObjectName(QStringLiteral("TextMarks"));
+    ShowStrayBytes();
+    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kFullWidthSpaceIndicator, QsciScintillaBase::INDIC_BOX);
+    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFullWidthSpaceIndicator, 0xC0C0C0);
+    connect(&editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MarkVisibleLines(); });
+}
+
+void TextMarks::ShowStrayBytes()
+{
     // Scintilla draws a representation as its text in a box: each stray
     // byte shows as "\xNN" and keeps its one character of width in the text.
     for (int b = 0; b < 256; ++b) {
@@ -26,9 +34,6 @@ TextMarks::TextMarks(QsciScintilla& editor) : QObject(&editor), editor_(editor)
         std::snprintf(shown, sizeof shown, "\\x%02X", b);
         editor_.SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, utf8, shown);
     }
-    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kFullWidthSpaceIndicator, QsciScintillaBase::INDIC_BOX);
-    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFullWidthSpaceIndicator, 0xC0C0C0);
-    connect(&editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MarkVisibleLines(); });
 }
 
 TextMarks* TextMarks::Of(QsciScintilla& editor)

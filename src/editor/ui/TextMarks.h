@@ -13,6 +13,9 @@ public:
     explicit TextMarks(QsciScintilla& editor);
 
     void ShowFullWidthSpaces(bool on);
+    // Scintilla forgets the stray bytes' look with a new document: the
+    // editor's owner calls this again after each.
+    void ShowStrayBytes();
     bool FullWidthSpacesShown() const { return fullWidthSpaces_; }
 
     // The editor of `editorId`'s marks, made on first use.

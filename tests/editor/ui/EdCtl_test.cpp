@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -282,6 +283,41 @@ TEST_F(EdCtlTest, UndoRedoCutCopyPasteGoThroughTheClipboard)
     int s = 0, e = 0;
     EdCtl_GetSelectionOffsets(id, &s, &e);
     EXPECT_EQ(s, EdCtl_GetTextLength(id) + 1);
+}
+
+// A text goes in as a new Scintilla document swapped for the old one: the
+// editor's document settings must come over to it, and it must start as an
+// unmodified text with no undo history that edits and undoes as before.
+TEST_F(EdCtlTest, ALoadedTextKeepsTheEditorsDocumentSettings)
+{
+    using Sci = QsciScintillaBase;
+    editor->setTabWidth(3);
+    editor->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, "abc_");
+    EdCtl_SetText(id, Sjis("first"));
+    Key(Qt::Key_X, QStringLiteral("x"));
+    ASSERT_TRUE(EdCtl_CanUndo(id));
+
+    const std::string text = Sjis("漢字\r\nabc") + std::string("\0tail", 5);
+    EdCtl_SetText(id, text);
+    EXPECT_EQ(EdCtl_GetText(id), text);
+    EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETCODEPAGE), static_cast<long>(Sci::SC_CP_UTF8));
+    EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETEOLMODE), static_cast<long>(Sci::SC_EOL_CRLF));
+    EXPECT_EQ(editor->tabWidth(), 3);
+    EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETLEXER), static_cast<long>(Sci::SCLEX_CONTAINER));
+    std::string wordChars(static_cast<std::size_t>(editor->SendScintilla(Sci::SCI_GETWORDCHARS, 0UL, static_cast<char*>(nullptr))), '\0');
+    editor->SendScintilla(Sci::SCI_GETWORDCHARS, 0UL, wordChars.data());
+    std::sort(wordChars.begin(), wordChars.end());
+    EXPECT_EQ(wordChars, "_abc");
+    EXPECT_FALSE(EdCtl_CanUndo(id)) << "the old text's edits went with it";
+    EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETMODIFY), 0);
+
+    EdCtl_SetSelectionOffsets(id, 5, 5); // after 漢字
+    Key(Qt::Key_Return);
+    EXPECT_EQ(EdCtl_GetText(id), Sjis("漢字\r\n\r\nabc") + std::string("\0tail", 5)) << "Return writes CR LF";
+    EXPECT_NE(editor->SendScintilla(Sci::SCI_GETMODIFY), 0);
+    EdCtl_Undo(id);
+    EXPECT_EQ(EdCtl_GetText(id), text);
+    EXPECT_EQ(editor->SendScintilla(Sci::SCI_GETMODIFY), 0) << "undone back to the loaded text";
 }
 
 TEST_F(EdCtlTest, GoToLineMovesTheCaretToTheLineStartInView)
