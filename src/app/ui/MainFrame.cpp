@@ -21,7 +21,7 @@
 #include "page/ui/EditingContent.h"
 #include "page/ui/Tagloom2View.h"
 #include "html/ui/UserTagDialog.h"
-#include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/GeckoProbe.h"
 
 #include <QAction>
 #include <algorithm>
@@ -119,6 +119,11 @@ bool CMainFrame::Create()
         ScheduleCommandUpdate();
     });
 
+    geckoProbe_ = new GeckoProbe(this);
+    connect(geckoProbe_, &GeckoProbe::answered, this, [this](bool available) {
+        settings_->GeckoAvailable = available;
+        ScheduleCommandUpdate();
+    });
     BuildActions();
     BuildToolBar();
     BuildStatusBar();
@@ -223,9 +228,8 @@ CTagloom2View* CMainFrame::CreatePage()
             page->GoToPlace(line, column);
     });
     // Whether the second engine is there is known once the page is up: the
-    // look runs Firefox (see CTagloom2View::OnInitialUpdate).
-    connect(view, &CTagloom2View::engineLoaded, this,
-            [this] { settings_->GeckoAvailable = GeckoRenderer::GeckoAvailable(); });
+    // look runs Firefox, on a thread of its own (see CTagloom2View::OnInitialUpdate).
+    connect(view, &CTagloom2View::engineLoaded, geckoProbe_, &GeckoProbe::Start);
     if (!view->OnInitialUpdate(owner_->PendingPageKind(), owner_->PendingPagePath())) {
         // The page could not be built (its file could not be read): no half page stays.
         mdi_->removeSubWindow(child);

@@ -18,6 +18,7 @@
 
 class FrameOwner;
 class CTagloom2View;
+class GeckoProbe;
 class SettingsRecord;
 struct ToolbarChoice;
 class QMdiArea;
@@ -102,6 +103,7 @@ private:
     FrameOwner* owner_;
     SettingsRecord* settings_;
     QMdiArea* mdi_ = nullptr;
+    GeckoProbe* geckoProbe_ = nullptr; // whether Firefox is there, looked at off the interface thread
     QToolBar* toolBar_ = nullptr;
     UserToolbarSet userToolbars_;
     std::array<QToolBar*, kUserToolbarCount> userBars_{};

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include <mutex>
 
 namespace {
 
@@ -33,6 +34,13 @@ Probe& ProbeCache()
 {
     static Probe probe;
     return probe;
+}
+
+// A page's own look and the window's look on its thread may meet.
+std::mutex& ProbeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 QString FindWorkingFirefox()
@@ -115,6 +123,7 @@ GeckoRenderer::~GeckoRenderer()
 
 QString GeckoRenderer::GeckoProgram()
 {
+    const std::lock_guard lock(ProbeMutex());
     Probe& probe = ProbeCache();
     const QString pathValue = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
     if (!probe.done || probe.pathValue != pathValue) {

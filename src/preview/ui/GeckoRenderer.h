@@ -29,7 +29,9 @@ public:
     ~GeckoRenderer() override; // kills a render still running
 
     // True when "firefox" or "firefox-esr" on PATH answers --version within a
-    // few seconds. Probed once per PATH value and remembered.
+    // few seconds. Probed once per PATH value and remembered. Any thread (a
+    // second caller waits for a look that runs); GeckoProbe looks without
+    // holding up the interface.
     static bool GeckoAvailable();
     // The program that answered, or "" (probes like GeckoAvailable).
     static QString GeckoProgram();

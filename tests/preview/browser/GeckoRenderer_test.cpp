@@ -1,4 +1,5 @@
 #include "preview/ui/GeckoRenderer.h"
+#include "preview/ui/GeckoProbe.h"
 #include "support/ui/BrowserWait.h"
 #include "support/TempFolder.h"
 #include "support/ui/Firefox.h"
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +75,38 @@ TEST(GeckoRenderer, NotAvailableWithoutFirefoxOnPath)
     GeckoRenderer renderer;
     EXPECT_FALSE(renderer.Render(QString::fromStdString(TestDataPath("preview/sjis_nocharset.html")), 400));
     EXPECT_FALSE(renderer.IsRendering());
+}
+
+// The window's look at the second engine: the answer comes through the
+// event loop while Firefox takes its time, and a second request during the
+// look takes that look's answer.
+TEST(GeckoProbe, AnswersLaterWithoutHoldingUpTheEventLoop)
+{
+    TempFolder dir;
+    const std::string script = "#!/bin/sh\n/bin/sleep 1\necho 'Mozilla Firefox 115.0'\n";
+    WriteFileBytes(dir.File("firefox"), script);
+    ::chmod(dir.File("firefox").c_str(), 0755);
+    PathGuard path(dir.Path());
+    QObject owner;
+    auto* probe = new GeckoProbe(&owner);
+    std::vector<bool> answers;
+    QObject::connect(probe, &GeckoProbe::answered, [&answers](bool available) { answers.push_back(available); });
+    bool tick = false;
+    QTimer::singleShot(50, [&tick] { tick = true; });
+    probe->Start();
+    probe->Start();
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tick; }, 5000));
+    EXPECT_TRUE(answers.empty()) << "the event loop ran while Firefox answered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    WriteFileBytes(dir.File("firefox"), "#!/bin/sh\necho 'something else 1.0'\n");
+    ::setenv("PATH", (dir.Path() + ":/nonexistent").c_str(), 1); // a new PATH is looked at again
+    probe->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 10000));
+    EXPECT_FALSE(answers.back());
 }
 
 TEST(GeckoRenderer, AProgramThatDoesNotAnswerAsFirefoxIsNotTaken)
