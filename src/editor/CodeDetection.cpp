@@ -83,6 +83,32 @@ Evidence ScanUtf8(std::string_view text)
     return e;
 }
 
+// From this size a page's UTF-8 reading is scanned in two halves at once.
+constexpr std::size_t kHalvesSize = 1 << 20;
+
+// ScanUtf8 of the whole text. A large text is cut right after an LF, which
+// no UTF-8 sequence holds, and its halves are scanned at once. Where both
+// are clean, so is the whole, with their characters together; anything else
+// (a stray byte in either half, a second half that starts with a
+// continuation byte, which a scan of its own would pass over as the cut-off
+// end of a character) is scanned again in one piece: the evidence against a
+// reading must be the whole's, early stop included.
+Evidence ScanUtf8Whole(std::string_view text)
+{
+    const std::size_t lf = text.size() >= kHalvesSize ? text.find('\n', text.size() / 2) : std::string_view::npos;
+    if (lf == std::string_view::npos || lf + 1 >= text.size()
+        || (static_cast<unsigned char>(text[lf + 1]) & 0xC0) == 0x80)
+        return ScanUtf8(text);
+    Evidence head, tail;
+    runbeside::Run(
+        text.size(), [&tail, text, lf] { tail = ScanUtf8(text.substr(lf + 1)); },
+        [&head, text, lf] { head = ScanUtf8(text.substr(0, lf + 1)); });
+    if (head.stray != 0 || tail.stray != 0) return ScanUtf8(text);
+    head.chars += tail.chars;
+    head.rare += tail.rare;
+    return head;
+}
+
 // EUC-JP (with the JIS X 0212 triples of 8F and the kana of 8E). The rows
 // JIS X 0208 leaves empty and the user-defined rows count as rare; a JIS X
 // 0212 triple counts against rarity: in code page 932 the same bytes are a
@@ -191,7 +217,7 @@ KanjiSource CKanjiConverter::DetectSourceCode(std::string_view text)
     if (jisEscape) return KanjiSource::Jis;
     if (!nonAscii) return std::find(text.begin(), text.end(), '\x1b') == text.end() ? KanjiSource::Ascii
                                                                                    : KanjiSource::Cp932;
-    const Evidence utf8 = ScanUtf8(text);
+    const Evidence utf8 = ScanUtf8Whole(text);
     if (utf8.stray == 0 && utf8.chars > 0) return KanjiSource::Utf8;
     // A piece may start on the second byte of a character: the reading from
     // the next byte counts too, whichever has fewer strays.

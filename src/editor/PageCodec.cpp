@@ -79,20 +79,25 @@ bool OnlyCrLf(std::string_view s)
 constexpr std::size_t kHalvesSize = 1 << 20;
 
 // Decodes a large page in two halves at once, split right after an LF: no
-// character of code page 932, EUC-JP or ASCII holds the byte 0A, so each
-// half decodes as it does within the whole. Each half answers OnlyCrLf too;
-// the second starts right after an LF, so its answer is the whole's for its
-// part; and each counts its own stray bytes, which no line end splits.
+// character of code page 932, EUC-JP, UTF-8 or ASCII holds the byte 0A, so
+// each half decodes as it does within the whole (UTF-8's decoding takes each
+// sequence on its own). Each half answers OnlyCrLf too; the second starts
+// right after an LF, so its answer is the whole's for its part; and each
+// counts its own stray bytes, which no line end splits.
 // False, with nothing done, for a page that is not split this way: the
-// caller then decodes it in one piece.
+// caller then decodes it in one piece. That includes a UTF-8 second half
+// that starts with the byte-order mark's bytes, which a decoding of its own
+// would take for its mark and drop; in the whole they are a character.
 bool DecodeInHalves(const CKanjiConverter& converter, KanjiSource source, std::string_view bytes, std::string& out,
                     bool& crLf, std::size_t& strays)
 {
     if (bytes.size() < kHalvesSize
-        || (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc))
+        || (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc
+            && source != KanjiSource::Utf8))
         return false;
     const std::size_t lf = bytes.find('\n', bytes.size() / 2);
     if (lf == std::string_view::npos || lf + 1 >= bytes.size()) return false;
+    if (source == KanjiSource::Utf8 && bytes.substr(lf + 1, kBom.size()) == kBom) return false;
     std::string tail;
     bool tailCrLf = false;
     std::size_t tailStrays = 0;

@@ -190,6 +190,17 @@ TEST(PageCodec, LargePagesReadAsInOnePiece)
         {"EUC-JP, LF", "<p>\xc6\xfc\xcb\xdc\xb8\xec\x8e\xb1</p>\n", "\xa4\n\x80\xff\r\n\xa4\xa2\r", KanjiSource::Euc,
          kCodeEuc},
         {"ASCII, CR", "<p>plain text</p>\r", "\r\n\n\r", KanjiSource::Ascii, kCodeUnicode},
+        {"UTF-8, CR LF", "<p>\xe6\x97\xa5\xe6\x9c\xac\xef\xbd\xb6</p>\r\n", "x\n\xe3\x81\x82\r\n", KanjiSource::Utf8,
+         kCodeUnicode},
+        // A lead byte cut by the LF, then a stray-byte character and a stray byte.
+        {"UTF-8, strays at the split", "<p>\xe6\x97\xa5\xe6\x9c\xac</p>\n", "\xe6\n\xef\x9c\x80\xff\r\n",
+         KanjiSource::Utf8, kCodeUnicode},
+        // The second half would start with the mark's bytes, a character here.
+        {"UTF-8, U+FEFF after the split", "<p>\xe6\x97\xa5\xe6\x9c\xac</p>\r\n", "x\n\xef\xbb\xbfy\r\n",
+         KanjiSource::Utf8, kCodeUnicode},
+        // The second half would start with a continuation byte.
+        {"UTF-8, continuation byte after the split", "<p>\xe6\x97\xa5\xe6\x9c\xac</p>\r\n", "x\n\x80\x81y\r\n",
+         KanjiSource::Utf8, kCodeUnicode},
     };
     for (const auto& c : cases) {
         // Lines, the bytes to look at, lines, and blanks to a size whose
@@ -210,4 +221,20 @@ TEST(PageCodec, LargePagesReadAsInOnePiece)
                                         << ", first difference at " << differ.first - page.utf8.begin();
         EXPECT_EQ(page.strays, CountStrayBytes(whole)) << c.name;
     }
+}
+
+// A large page's UTF-8 reading is scanned in halves cut after an LF; bytes
+// right after that LF still count as the whole's. Here they are 81 40, a
+// full-width space in Shift_JIS and a stray byte in UTF-8, beside one
+// well-formed UTF-8 character: the Shift_JIS reading is the clean one.
+TEST(PageCodec, ALargePageIsWeighedAsAWholeAcrossItsSplit)
+{
+    std::string bytes = "<p>caf\xc3\xa9</p>\r\n";
+    while (bytes.size() < (1u << 20)) bytes += "<p>plain text</p>\r\n";
+    const std::size_t middle = bytes.size();
+    bytes += "x\n\x81\x40y\r\n";
+    while (bytes.size() < 2 * middle + 2) bytes += "<p>plain text</p>\r\n";
+    bytes.resize(2 * middle + 2, ' ');
+    ASSERT_EQ(bytes.find('\n', bytes.size() / 2), middle + 1); // the cut falls before 81 40
+    EXPECT_EQ(CKanjiConverter::DetectSourceCode(bytes), KanjiSource::Cp932);
 }
