@@ -104,7 +104,9 @@ void SourceChecks::OnChecked(quint64 generation, std::vector<htmlcheck::Message>
     if (generation != generation_ || checkedVersion_ != textVersion_ || !pane_->ChecksOn()) return;
     messages_ = std::move(messages);
     checkmarks::Show(*editor_, messages_);
-    pane_->ShowPageMessages(messages_);
+    // A page check posted before a folder check runs on its own thread and
+    // may end after it: it marks the page, but leaves the folder's list.
+    if (generation > folderAfter_) pane_->ShowPageMessages(messages_);
     emit checksShown();
 }
 
@@ -131,8 +133,10 @@ void SourceChecks::OnPlaceChosen(const QString& path, int line, int column)
 void SourceChecks::CheckFolder(const std::string& folder)
 {
     // A page check still waiting (the first one waits for the page's first
-    // paint) goes first: its result arriving later would replace the list.
+    // paint) goes first, so that its marks are there; its list gives way to
+    // the folder's whenever it ends.
     if (pause_->isActive()) CheckNow();
+    folderAfter_ = generation_;
     if (folderCancel_) *folderCancel_ = true; // a check still running gives way
     folderCancel_ = std::make_shared<std::atomic<bool>>(false);
     if (!folderWorker_) folderWorker_ = std::make_unique<htmlcheck::CheckWorker>();

@@ -74,6 +74,7 @@ private:
     HandOver* handOver_ = nullptr; // the workers' results reach this object through it
     int nkfState_;
     quint64 generation_ = 0;     // of the newest page check posted
+    quint64 folderAfter_ = 0;    // the newest page check posted before the newest folder check
     quint64 textVersion_ = 0;    // counts the editor's changes
     quint64 checkedVersion_ = 0; // the text version the newest check read
     std::vector<htmlcheck::Message> messages_;
