@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -29,6 +30,21 @@ void Run(std::size_t bytes, Beside&& beside, Here&& here)
     here();
     if (second.joinable()) second.join();
     else beside();
+}
+
+// A large text is worked on in two halves at once, cut right after an LF:
+// no character of the codes read here (code page 932, EUC-JP, UTF-8) holds
+// the byte 0A, and it ends a line whatever comes before it.
+constexpr std::size_t kHalvesSize = 1 << 20;
+
+// Where the halves of a text of kHalvesSize bytes or more meet: right after
+// the first LF from its middle on. 0 (no cut) for a smaller text and for one
+// without such an LF short of its end.
+inline std::size_t HalvesCut(std::string_view text)
+{
+    if (text.size() < kHalvesSize) return 0;
+    const std::size_t lf = text.find('\n', text.size() / 2);
+    return lf == std::string_view::npos || lf + 1 >= text.size() ? 0 : lf + 1;
 }
 
 } // namespace runbeside

@@ -83,11 +83,7 @@ Evidence ScanUtf8(std::string_view text)
     return e;
 }
 
-// From this size a page's UTF-8 reading is scanned in two halves at once.
-constexpr std::size_t kHalvesSize = 1 << 20;
-
-// ScanUtf8 of the whole text. A large text is cut right after an LF, which
-// no UTF-8 sequence holds, and its halves are scanned at once. Where both
+// ScanUtf8 of the whole text. A large text's halves are scanned at once. Where both
 // are clean, so is the whole, with their characters together; anything else
 // (a stray byte in either half, a second half that starts with a
 // continuation byte, which a scan of its own would pass over as the cut-off
@@ -95,14 +91,12 @@ constexpr std::size_t kHalvesSize = 1 << 20;
 // reading must be the whole's, early stop included.
 Evidence ScanUtf8Whole(std::string_view text)
 {
-    const std::size_t lf = text.size() >= kHalvesSize ? text.find('\n', text.size() / 2) : std::string_view::npos;
-    if (lf == std::string_view::npos || lf + 1 >= text.size()
-        || (static_cast<unsigned char>(text[lf + 1]) & 0xC0) == 0x80)
-        return ScanUtf8(text);
+    const std::size_t cut = runbeside::HalvesCut(text);
+    if (cut == 0 || (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) return ScanUtf8(text);
     Evidence head, tail;
     runbeside::Run(
-        text.size(), [&tail, text, lf] { tail = ScanUtf8(text.substr(lf + 1)); },
-        [&head, text, lf] { head = ScanUtf8(text.substr(0, lf + 1)); });
+        text.size(), [&tail, text, cut] { tail = ScanUtf8(text.substr(cut)); },
+        [&head, text, cut] { head = ScanUtf8(text.substr(0, cut)); });
     if (head.stray != 0 || tail.stray != 0) return ScanUtf8(text);
     head.chars += tail.chars;
     head.rare += tail.rare;

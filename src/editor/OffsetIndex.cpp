@@ -9,9 +9,6 @@
 
 namespace {
 
-// From this size Build scans its text in two halves at once.
-constexpr std::size_t kHalvesSize = 1 << 20;
-
 // Code page 932 length of every BMP character, taken from the codec itself so
 // that the index can never disagree with the text EdCtl_GetText returns.
 class LengthTable {
@@ -160,12 +157,11 @@ void OffsetIndex::SplitLines(std::string_view s, bool toEnd, std::vector<Line>& 
 void OffsetIndex::Build(std::string_view utf8)
 {
     std::vector<Line> lines;
-    // A large text is cut in two right after an LF, which ends a line
-    // whatever comes before it, and the halves are scanned at once: every
-    // line is measured on its own, so the halves' lines are the whole's.
-    const std::size_t lf = utf8.size() >= kHalvesSize ? utf8.find('\n', utf8.size() / 2) : std::string_view::npos;
-    if (lf != std::string_view::npos && lf + 1 < utf8.size()) {
-        const std::string_view head = utf8.substr(0, lf + 1), tail = utf8.substr(lf + 1);
+    lines.reserve(utf8.size() / 32 + 1);
+    // A large text's halves are scanned at once: every line is measured on
+    // its own, so the halves' lines are the whole's.
+    if (const std::size_t cut = runbeside::HalvesCut(utf8)) {
+        const std::string_view head = utf8.substr(0, cut), tail = utf8.substr(cut);
         std::vector<Line> tailLines;
         runbeside::Run(
             tail.size(),
@@ -173,13 +169,9 @@ void OffsetIndex::Build(std::string_view utf8)
                 tailLines.reserve(tail.size() / 32 + 1);
                 SplitLines(tail, true, tailLines);
             },
-            [&lines, head, &tail] {
-                lines.reserve((head.size() + tail.size()) / 32 + 1);
-                SplitLines(head, false, lines);
-            });
+            [&lines, head] { SplitLines(head, false, lines); });
         lines.insert(lines.end(), tailLines.begin(), tailLines.end());
     } else {
-        lines.reserve(utf8.size() / 32 + 1);
         SplitLines(utf8, true, lines);
     }
     utf8Len_.resize(lines.size());

@@ -74,16 +74,12 @@ bool OnlyCrLf(std::string_view s)
     return true;
 }
 
-// From this size a page in a code without shift states is decoded in two
-// halves at once.
-constexpr std::size_t kHalvesSize = 1 << 20;
-
-// Decodes a large page in two halves at once, split right after an LF: no
-// character of code page 932, EUC-JP, UTF-8 or ASCII holds the byte 0A, so
-// each half decodes as it does within the whole (UTF-8's decoding takes each
-// sequence on its own). Each half answers OnlyCrLf too; the second starts
-// right after an LF, so its answer is the whole's for its part; and each
-// counts its own stray bytes, which no line end splits.
+// Decodes a large page in a code without shift states in two halves at
+// once (runbeside::HalvesCut): each half decodes as it does within the
+// whole (UTF-8's decoding takes each sequence on its own). Each half
+// answers OnlyCrLf too; the second starts right after an LF, so its answer
+// is the whole's for its part; and each counts its own stray bytes, which
+// no line end splits.
 // False, with nothing done, for a page that is not split this way: the
 // caller then decodes it in one piece. That includes a UTF-8 second half
 // that starts with the byte-order mark's bytes, which a decoding of its own
@@ -91,25 +87,23 @@ constexpr std::size_t kHalvesSize = 1 << 20;
 bool DecodeInHalves(const CKanjiConverter& converter, KanjiSource source, std::string_view bytes, std::string& out,
                     bool& crLf, std::size_t& strays)
 {
-    if (bytes.size() < kHalvesSize
-        || (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc
-            && source != KanjiSource::Utf8))
+    if (source != KanjiSource::Cp932 && source != KanjiSource::Ascii && source != KanjiSource::Euc
+        && source != KanjiSource::Utf8)
         return false;
-    const std::size_t lf = bytes.find('\n', bytes.size() / 2);
-    if (lf == std::string_view::npos || lf + 1 >= bytes.size()) return false;
-    if (source == KanjiSource::Utf8 && bytes.substr(lf + 1, kBom.size()) == kBom) return false;
+    const std::size_t cut = runbeside::HalvesCut(bytes);
+    if (cut == 0 || (source == KanjiSource::Utf8 && bytes.substr(cut, kBom.size()) == kBom)) return false;
     std::string tail;
     bool tailCrLf = false;
     std::size_t tailStrays = 0;
     runbeside::Run(
         bytes.size(),
         [&] {
-            tail = converter.DecodeToUtf8(source, bytes.substr(lf + 1));
+            tail = converter.DecodeToUtf8(source, bytes.substr(cut));
             tailCrLf = OnlyCrLf(tail);
             tailStrays = CountStrayBytes(tail);
         },
         [&] {
-            out = converter.DecodeToUtf8(source, bytes.substr(0, lf + 1));
+            out = converter.DecodeToUtf8(source, bytes.substr(0, cut));
             crLf = OnlyCrLf(out);
             strays = CountStrayBytes(out);
         });

@@ -25,6 +25,7 @@ namespace {
 constexpr int kProbeMilliseconds = 5000;
 
 struct Probe {
+    std::mutex mutex; // a page's own look and the window's look on its thread may meet
     bool done = false;
     QString pathValue;
     QString program;
@@ -34,13 +35,6 @@ Probe& ProbeCache()
 {
     static Probe probe;
     return probe;
-}
-
-// A page's own look and the window's look on its thread may meet.
-std::mutex& ProbeMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 QString FindWorkingFirefox()
@@ -123,8 +117,8 @@ GeckoRenderer::~GeckoRenderer()
 
 QString GeckoRenderer::GeckoProgram()
 {
-    const std::lock_guard lock(ProbeMutex());
     Probe& probe = ProbeCache();
+    const std::lock_guard lock(probe.mutex);
     const QString pathValue = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
     if (!probe.done || probe.pathValue != pathValue) {
         probe.program = FindWorkingFirefox();
