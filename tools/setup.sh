@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev libqscintilla2-qt6-dev
-  libuchardet-dev libicu-dev libtidy-dev nkf uchardet manpages-ja libgtest-dev libgmock-dev libgl-dev libssl-dev
+  libuchardet-dev libicu-dev libtidy-dev nkf uchardet manpages-ja libgtest-dev libgmock-dev libgl-dev libssl-dev libfontconfig-dev
   qt6-translations-l10n xvfb xauth libxcb1-dev fonts-noto-cjk
   desktop-file-utils dpkg-dev appstream man-db  # the package test validates metadata and manual pages
   dbus-daemon  # a private session bus for the desktop portal colour pick test

@@ -5,9 +5,11 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProgramPrompt.h"
 #include "app/ui/SingleInstance.h"
+#include "app/ui/StartupAhead.h"
 #include "app/ui/Tagloom2App.h"
+#include "base/PageModes.h"
 #include "base/SettingsRecord.h"
-#include "editor/KanjiConverter.h"
+#include "preview/ui/BrowserModule.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -40,6 +42,13 @@ bool SessionBusKnown()
     return runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
+// Whether the first page shows its preview beside the source at once, in
+// the built-in engine (Firefox is a program of its own).
+bool PreviewBesideSource(const SettingsRecord& settings)
+{
+    return (settings.WIN_MODE == kLayoutVSplit || settings.WIN_MODE == kLayoutHSplit) && settings.GECKO != 1;
+}
+
 // How long a second start waits for a running program that is still starting.
 constexpr int kHandOverTimeoutMs = 10000;
 
@@ -63,6 +72,10 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     if (!SessionBusKnown()) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // No AA_ShareOpenGLContexts here: the browser module makes the shared
     // OpenGL context as it loads, after the first page has been painted.
+    // The settings are read first, beside the QApplication's start; the
+    // single-instance check comes after.
+    const std::string programPath = paths::ExecutablePath();
+    startupahead::BeforeApplication ahead(programPath);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom2"));
     QApplication::setDesktopFileName(QStringLiteral("tagloom2"));
@@ -78,11 +91,8 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-    // The settings are read before anything else, as the first thing the
-    // application object does; the single-instance check comes after.
-    const std::string programPath = paths::ExecutablePath();
     ProgramPrompt prompt;
-    CTagloom2App app(programPath, ProbeNkfState(), &prompt);
+    CTagloom2App app(ahead.TakeSettings(), &prompt);
 
     SingleInstance instance(QString::fromStdString(paths::BaseNameWithoutExtension(programPath)));
     if (!instance.IsFirst()) {
@@ -96,8 +106,12 @@ int RunTagloom2(int argc, char** argv, const std::function<void()>& afterQApplic
         return 0;
     }
 
-    interfacefont::ShareEditorFace(app.Settings().Editor.FONT);
-    if (!app.InitInstance(arguments)) return 1;
+    {
+        const startupahead::WithApplication aheadOfFirstPaint;
+        if (PreviewBesideSource(app.Settings())) browsermodule::LoadAhead();
+        interfacefont::ShareEditorFace(app.Settings().Editor.FONT);
+        if (!app.InitInstance(arguments)) return 1;
+    }
     prompt.SetParent(app.MainFrame());
     instance.Listen([&app](const std::vector<std::string>& names) { app.OpenHandedOverFiles(names); });
     const int result = QApplication::exec();

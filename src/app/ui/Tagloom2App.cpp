@@ -25,6 +25,11 @@ CTagloom2App::CTagloom2App(const std::string& programPath, int nkfState, FileOpP
     settings_->Load();
 }
 
+CTagloom2App::CTagloom2App(std::unique_ptr<SettingsRecord> settings, FileOpPrompt* prompt)
+    : settings_(std::move(settings)), prompt_(prompt)
+{
+}
+
 CTagloom2App::~CTagloom2App()
 {
     DestroyMainFrame();

@@ -22,6 +22,8 @@ public:
     // Builds and loads the settings record (programPath decides where the INI
     // file lies; nkfState is the converter probe's answer).
     CTagloom2App(const std::string& programPath, int nkfState, FileOpPrompt* prompt);
+    // Takes a settings record already loaded.
+    CTagloom2App(std::unique_ptr<SettingsRecord> settings, FileOpPrompt* prompt);
     ~CTagloom2App() override;
 
     // Start-up after the single-instance check: creates the main frame, takes

@@ -7,21 +7,30 @@
 #include <QPolygon>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 
 namespace toolbaricons {
 namespace {
 
 // A 16 x 16 picture drawn at twice the size, for sharp high-DPI screens.
-QIcon Drawn(const std::function<void(QPainter&)>& draw)
+// Into an image, which any thread may draw.
+QImage Drawn(const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
     p.end();
-    return QIcon(pixmap);
+    return image;
+}
+
+QIcon IconOf(const QImage& image)
+{
+    return QIcon(QPixmap::fromImage(image));
 }
 
 // The theme's picture where the desktop has one, else our own. The own
@@ -31,18 +40,18 @@ QIcon Drawn(const std::function<void(QPainter&)>& draw)
 // Without a desktop icon theme Qt names "hicolor", which by convention holds
 // program icons only; looking through it (and loading the icon plugins to
 // do so) would cost every start several milliseconds for nothing.
-QIcon Themed(const char* themeName, QIcon (*own)())
+QIcon Themed(const char* themeName)
 {
     const QString theme = QIcon::themeName();
-    if (theme.isEmpty() || theme == QLatin1String("hicolor")) return own();
+    if (!themeName || theme.isEmpty() || theme == QLatin1String("hicolor")) return {};
     const QString name = QString::fromLatin1(themeName);
-    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : own();
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : QIcon();
 }
 
 // A short text, for commands no theme has a picture of. Heavy strokes from
 // the regular face, outlined, rather than a bold font: the start-up would
 // load a bold face for these few letters alone.
-QIcon Glyph(const QString& text, const QColor& colour)
+QImage Glyph(const QString& text, const QColor& colour)
 {
     return Drawn([&](QPainter& p) {
         QFont font = QApplication::font();
@@ -59,7 +68,7 @@ QIcon Glyph(const QString& text, const QColor& colour)
 const QColor kOutline(60, 60, 60);
 
 // A sheet with a folded corner.
-QIcon NewSheet()
+QImage NewSheet()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(kOutline, 2));
@@ -70,7 +79,7 @@ QIcon NewSheet()
 }
 
 // An open folder.
-QIcon OpenFolder()
+QImage OpenFolder()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(QColor(120, 90, 20), 2));
@@ -82,7 +91,7 @@ QIcon OpenFolder()
 }
 
 // A floppy disk.
-QIcon Disk()
+QImage Disk()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(QColor(20, 40, 90), 2));
@@ -96,7 +105,7 @@ QIcon Disk()
 }
 
 // A bent arrow pointing back (undo) or forward (redo).
-QIcon BentArrow(bool forward)
+QImage BentArrow(bool forward)
 {
     return Drawn([forward](QPainter& p) {
         if (forward) p.setTransform(QTransform(-1, 0, 0, 1, 32, 0));
@@ -111,11 +120,11 @@ QIcon BentArrow(bool forward)
     });
 }
 
-QIcon Undo() { return BentArrow(false); }
-QIcon Redo() { return BentArrow(true); }
+QImage Undo() { return BentArrow(false); }
+QImage Redo() { return BentArrow(true); }
 
 // A blue disc with a white "i".
-QIcon Information()
+QImage Information()
 {
     return Drawn([](QPainter& p) {
         p.setPen(Qt::NoPen);
@@ -128,7 +137,7 @@ QIcon Information()
 }
 
 // Scissors.
-QIcon Scissors()
+QImage Scissors()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(kOutline, 2.5));
@@ -141,7 +150,7 @@ QIcon Scissors()
 }
 
 // Two sheets for copy; a sheet on a clipboard for paste.
-QIcon Sheets(bool onBoard)
+QImage Sheets(bool onBoard)
 {
     return Drawn([onBoard](QPainter& p) {
         p.setPen(QPen(kOutline, 2));
@@ -160,11 +169,11 @@ QIcon Sheets(bool onBoard)
     });
 }
 
-QIcon Copy() { return Sheets(false); }
-QIcon Paste() { return Sheets(true); }
+QImage Copy() { return Sheets(false); }
+QImage Paste() { return Sheets(true); }
 
 // A table of three by three cells.
-QIcon Table()
+QImage Table()
 {
     return Drawn([](QPainter& p) {
         p.setPen(QPen(kOutline, 2));
@@ -177,7 +186,7 @@ QIcon Table()
     });
 }
 
-QIcon Alignment(Qt::Alignment align)
+QImage Alignment(Qt::Alignment align)
 {
     return Drawn([align](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -190,32 +199,62 @@ QIcon Alignment(Qt::Alignment align)
         }
     });
 }
+
+// Each command's picture: the theme's name for it, if a theme may have
+// one, and our own drawing.
+struct Picture {
+    int id;
+    const char* themeName;
+    QImage (*draw)();
+};
+
+const Picture kPictures[] = {
+    {ID_FILE_NEW, "document-new", NewSheet},
+    {ID_FILE_OPEN, "document-open", OpenFolder},
+    {ID_FILE_SAVE, "document-save", Disk},
+    {ID_EDIT_CUT, "edit-cut", Scissors},
+    {ID_EDIT_COPY, "edit-copy", Copy},
+    {ID_EDIT_PASTE, "edit-paste", Paste},
+    {ID_EDIT_UNDO, "edit-undo", Undo},
+    {ID_EDIT_REDO, "edit-redo", Redo},
+    {ID_TAG_LINE_BREAK, nullptr, [] { return Glyph(QStringLiteral("br"), QColor(0, 0, 160)); }},
+    {ID_TAG_FONT, nullptr, [] { return Glyph(QStringLiteral("F"), QColor(160, 0, 0)); }},
+    {ID_TAG_LINK, nullptr, [] { return Glyph(QStringLiteral("a"), QColor(0, 0, 200)); }},
+    {ID_TAG_IMAGE, nullptr, [] { return Glyph(QStringLiteral("img"), QColor(0, 120, 0)); }},
+    {ID_TAG_TABLE, nullptr, Table},
+    {ID_USERTAG_1, nullptr, [] { return Glyph(QStringLiteral("U1"), QColor(128, 0, 128)); }},
+    {ID_USERTAG_2, nullptr, [] { return Glyph(QStringLiteral("U2"), QColor(128, 0, 128)); }},
+    {ID_TAG_ALIGN_LEFT, nullptr, [] { return Alignment(Qt::AlignLeft); }},
+    {ID_TAG_ALIGN_CENTER, nullptr, [] { return Alignment(Qt::AlignHCenter); }},
+    {ID_TAG_ALIGN_RIGHT, nullptr, [] { return Alignment(Qt::AlignRight); }},
+    {ID_APP_ABOUT, "help-about", Information},
+};
+
+// Our own drawings, all drawn once on whichever thread asks first; a thread
+// that asks while another draws waits for that drawing.
+const std::map<int, QImage>& OwnPictures()
+{
+    static const std::map<int, QImage> pictures = [] {
+        std::map<int, QImage> drawn;
+        for (const Picture& picture : kPictures) drawn.emplace(picture.id, picture.draw());
+        return drawn;
+    }();
+    return pictures;
+}
+
 } // namespace
+
+void DrawOwnPictures()
+{
+    OwnPictures();
+}
 
 QIcon ForCommand(int id)
 {
-    switch (id) {
-    case ID_FILE_NEW: return Themed("document-new", NewSheet);
-    case ID_FILE_OPEN: return Themed("document-open", OpenFolder);
-    case ID_FILE_SAVE: return Themed("document-save", Disk);
-    case ID_EDIT_CUT: return Themed("edit-cut", Scissors);
-    case ID_EDIT_COPY: return Themed("edit-copy", Copy);
-    case ID_EDIT_PASTE: return Themed("edit-paste", Paste);
-    case ID_EDIT_UNDO: return Themed("edit-undo", Undo);
-    case ID_EDIT_REDO: return Themed("edit-redo", Redo);
-    case ID_TAG_LINE_BREAK: return Glyph(QStringLiteral("br"), QColor(0, 0, 160));
-    case ID_TAG_FONT: return Glyph(QStringLiteral("F"), QColor(160, 0, 0));
-    case ID_TAG_LINK: return Glyph(QStringLiteral("a"), QColor(0, 0, 200));
-    case ID_TAG_IMAGE: return Glyph(QStringLiteral("img"), QColor(0, 120, 0));
-    case ID_TAG_TABLE: return Table();
-    case ID_USERTAG_1: return Glyph(QStringLiteral("U1"), QColor(128, 0, 128));
-    case ID_USERTAG_2: return Glyph(QStringLiteral("U2"), QColor(128, 0, 128));
-    case ID_TAG_ALIGN_LEFT: return Alignment(Qt::AlignLeft);
-    case ID_TAG_ALIGN_CENTER: return Alignment(Qt::AlignHCenter);
-    case ID_TAG_ALIGN_RIGHT: return Alignment(Qt::AlignRight);
-    case ID_APP_ABOUT: return Themed("help-about", Information);
-    default: return {};
-    }
+    const auto picture = std::find_if(std::begin(kPictures), std::end(kPictures), [id](const Picture& p) { return p.id == id; });
+    if (picture == std::end(kPictures)) return {};
+    const QIcon themed = Themed(picture->themeName);
+    return themed.isNull() ? IconOf(OwnPictures().at(id)) : themed;
 }
 
 QIcon Program()
@@ -238,7 +277,7 @@ QIcon Program()
 
 QIcon ToolbarExtension(Qt::Orientation orientation)
 {
-    return Drawn([orientation](QPainter& p) {
+    return IconOf(Drawn([orientation](QPainter& p) {
         if (orientation == Qt::Vertical) {
             p.translate(32, 0);
             p.rotate(90);
@@ -246,33 +285,33 @@ QIcon ToolbarExtension(Qt::Orientation orientation)
         p.setPen(QPen(kOutline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygon({QPoint(9, 9), QPoint(15, 16), QPoint(9, 23)}));
         p.drawPolyline(QPolygon({QPoint(17, 9), QPoint(23, 16), QPoint(17, 23)}));
-    });
+    }));
 }
 
 QIcon TitleBarButton(QStyle::StandardPixmap which)
 {
     switch (which) {
     case QStyle::SP_TitleBarMinButton:
-        return Drawn([](QPainter& p) { p.fillRect(8, 22, 16, 3, kOutline); });
+        return IconOf(Drawn([](QPainter& p) { p.fillRect(8, 22, 16, 3, kOutline); }));
     case QStyle::SP_TitleBarMaxButton:
-        return Drawn([](QPainter& p) {
+        return IconOf(Drawn([](QPainter& p) {
             p.setPen(QPen(kOutline, 2));
             p.drawRect(7, 7, 18, 18);
             p.fillRect(7, 7, 18, 4, kOutline);
-        });
+        }));
     case QStyle::SP_TitleBarNormalButton:
-        return Drawn([](QPainter& p) {
+        return IconOf(Drawn([](QPainter& p) {
             p.setPen(QPen(kOutline, 2));
             p.drawPolyline(QPolygon({QPoint(11, 9), QPoint(11, 5), QPoint(27, 5), QPoint(27, 19), QPoint(22, 19)}));
             p.drawRect(5, 11, 16, 15);
             p.fillRect(5, 11, 16, 3, kOutline);
-        });
+        }));
     case QStyle::SP_TitleBarCloseButton:
-        return Drawn([](QPainter& p) {
+        return IconOf(Drawn([](QPainter& p) {
             p.setPen(QPen(kOutline, 3, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(9, 9, 23, 23);
             p.drawLine(23, 9, 9, 23);
-        });
+        }));
     default:
         return QIcon();
     }

@@ -7,6 +7,10 @@
 
 namespace toolbaricons {
 QIcon ForCommand(int id);
+// Draws our own pictures of the commands, which ForCommand then takes
+// without drawing: for a thread that draws them ahead of the first window.
+// Any thread.
+void DrawOwnPictures();
 QIcon Program();
 // The double chevron of a toolbar too short for its buttons, pointing right
 // (a horizontal bar) or down. Qt's own is an image file, and reading it

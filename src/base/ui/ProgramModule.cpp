@@ -1,11 +1,15 @@
 #include "base/ui/ProgramModule.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <vector>
-#include <memory>
 #include <QStringList>
+#include <dlfcn.h>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace programmodule {
 namespace {
@@ -26,6 +30,25 @@ QStringList Candidates(const QString& fileName)
     return list;
 }
 
+QString Find(const QString& fileName)
+{
+    for (const QString& candidate : Candidates(fileName))
+        if (QFileInfo::exists(candidate)) return candidate;
+    return {};
+}
+
+// The one loading ahead; a later ask joins it.
+std::thread& Ahead()
+{
+    static std::thread ahead;
+    return ahead;
+}
+
+void JoinAhead()
+{
+    if (Ahead().joinable()) Ahead().join();
+}
+
 } // namespace
 
 void SetFolder(const QString& folder)
@@ -33,14 +56,24 @@ void SetFolder(const QString& folder)
     Folder() = folder;
 }
 
+void LoadAhead(const QString& fileName)
+{
+    if (Ahead().joinable()) return;
+    const QString file = Find(fileName);
+    if (file.isEmpty()) return;
+    try {
+        // The flags QLibrary loads with, so that its later load finds this
+        // one; the handle stays open, as the module is never unloaded.
+        Ahead() = std::thread([path = QFile::encodeName(file)] { ::dlopen(path.constData(), RTLD_LAZY); });
+        qAddPostRoutine(JoinAhead);
+    } catch (const std::system_error&) {
+    }
+}
+
 void* LoadEntry(const QString& fileName, const char* entrySymbol, QString* error)
 {
-    QString file;
-    for (const QString& candidate : Candidates(fileName))
-        if (QFileInfo::exists(candidate)) {
-            file = candidate;
-            break;
-        }
+    JoinAhead();
+    const QString file = Find(fileName);
     if (file.isEmpty()) {
         if (error) *error = QStringLiteral("%1 が見つかりません。").arg(fileName);
         return nullptr;

@@ -13,6 +13,15 @@ namespace programmodule {
 // executables lie elsewhere than the modules).
 void SetFolder(const QString& folder);
 
+// Starts loading `fileName`'s libraries on a thread of its own, for a module
+// the program is about to ask for: its loading (tens of milliseconds for the
+// browser engine) then overlaps the interface thread's work, which must not
+// load libraries meanwhile, or it waits for this one. LoadEntry and Load then
+// take the loaded module, waiting for the loading if it is under way. The
+// thread ends before the application object goes. No report: a module that
+// cannot be loaded says why when it is asked for.
+void LoadAhead(const QString& fileName);
+
 // Loads `fileName` from the folder set above, the program's own folder (the
 // build folder, a portable copy) or the installed library folder, and returns
 // the address of `entrySymbol`. nullptr when it cannot; `error` says why.

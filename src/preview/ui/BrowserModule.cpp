@@ -38,7 +38,9 @@ void MakeShareContext()
 #if QT_CONFIG(opengl)
     static bool tried = false; // once, like the module itself
     if (std::exchange(tried, true) || QOpenGLContext::globalShareContext()) return;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Set once: Qt warns on each setting after the application object's start.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     if (!context->create()) {
@@ -57,6 +59,15 @@ bool Valid(const BrowserModuleEntry& entry)
 }
 
 } // namespace
+
+void LoadAhead()
+{
+    // The engine's library checks as it loads that contexts are to be
+    // shared, and warns that it came from a plugin if not; the shared
+    // context itself is made by Load, before the engine starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    programmodule::LoadAhead(QStringLiteral(TAGLOOM2_BROWSER_MODULE));
+}
 
 const BrowserModuleEntry* Load(QString* error)
 {

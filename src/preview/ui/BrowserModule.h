@@ -14,4 +14,10 @@ namespace browsermodule {
 // loaded; `error` then says why (the same reason on every later call).
 const BrowserModuleEntry* Load(QString* error = nullptr);
 
+// Starts loading the module's libraries on a thread of their own, for a
+// window whose first page shows its preview at once: their loading then
+// overlaps the building of the window instead of following its first
+// paint. Load still makes the engine's shared OpenGL context first.
+void LoadAhead();
+
 } // namespace browsermodule

@@ -2,7 +2,8 @@
 // itself (a portable copy, the build folder) or from the installed library
 // folder, and the engine starts cleanly from there: its page process runs
 // and it does not complain of being loaded from a plugin. And the program
-// itself links no part of the engine.
+// itself links no part of the engine. The same when the preview is beside
+// the source from the start, where the module is loaded ahead.
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ struct Layout {
     const char* name;
     const char* program;    // where the program is copied, in the test folder
     std::string moduleDir;  // where its module is copied
+    const char* settings;   // the settings file beside a portable copy; none
 };
 
 } // namespace
@@ -52,8 +54,11 @@ struct Layout {
 TEST(BrowserModule, TheProgramStartsTheEngineFromItsModuleWithoutAPluginWarning)
 {
     const Layout layouts[] = {
-        {"portable copy", "portable/tagloom2", "portable"},
-        {"installed", "usr/bin/tagloom2", std::string("usr/bin/") + TAGLOOM2_BROWSER_MODULE_RELDIR},
+        {"portable copy", "portable/tagloom2", "portable", nullptr},
+        {"installed", "usr/bin/tagloom2", std::string("usr/bin/") + TAGLOOM2_BROWSER_MODULE_RELDIR, nullptr},
+        // The preview beside the source: the module is loaded ahead, on a
+        // thread of its own, while the window is built.
+        {"vertical split", "split/tagloom2", "split", "[WINDOW]\r\nWIN_MODE=1\r\n"},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -70,6 +75,7 @@ TEST(BrowserModule, TheProgramStartsTheEngineFromItsModuleWithoutAPluginWarning)
         QDir().mkpath(QString::fromStdString(dir.File("runtime")));
         QFile::setPermissions(QString::fromStdString(dir.File("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (layout.settings) WriteFileBytes(program.toStdString() + ".ini", layout.settings);
         WriteFileBytes(dir.File("page.html"), "<html><body><p>\x93\xfa\x96\x7b</p></body></html>\r\n");
 
         QProcess p;
