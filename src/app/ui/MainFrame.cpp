@@ -61,6 +61,9 @@ struct RadioGroup {
     int SettingsRecord::*value;
     bool frameSets;
 };
+// How long after a page's engine has loaded the look for Firefox starts.
+constexpr int kGeckoLookDelayMs = 2000;
+
 constexpr RadioGroup kRadioGroups[] = {
     {ID_CODE_SJIS, ID_CODE_UNICODE, &SettingsRecord::CHARA_CODE, true},
     {ID_BR_CRLF, ID_BR_LF, &SettingsRecord::BR_MODE, true},
@@ -227,9 +230,13 @@ CTagloom2View* CMainFrame::CreatePage()
         if (page && FileStamp::Of(page->Page.FilePath).SameFileAs(FileStamp::Of(path.toStdString())))
             page->GoToPlace(line, column);
     });
-    // Whether the second engine is there is known once the page is up: the
-    // look runs Firefox, on a thread of its own (see CTagloom2View::OnInitialUpdate).
-    connect(view, &CTagloom2View::engineLoaded, geckoProbe_, &GeckoProbe::Start);
+    // Whether the second engine is there is known a while after the page is
+    // up: the look runs Firefox, on a thread of its own (see
+    // CTagloom2View::OnInitialUpdate), and Firefox's start is as heavy as the
+    // built-in engine's. Started at once, it would share the processors with
+    // the first preview's loading and painting.
+    connect(view, &CTagloom2View::engineLoaded, geckoProbe_,
+            [probe = geckoProbe_] { QTimer::singleShot(kGeckoLookDelayMs, probe, &GeckoProbe::Start); });
     if (!view->OnInitialUpdate(owner_->PendingPageKind(), owner_->PendingPagePath())) {
         // The page could not be built (its file could not be read): no half page stays.
         mdi_->removeSubWindow(child);
