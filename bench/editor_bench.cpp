@@ -72,13 +72,18 @@ std::string MakePage(std::size_t bytes)
         bytes);
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // Median of `runs` timings of `f`.
 double MedianMs(int runs, const std::function<Clock::duration()>& f)
 {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) t.push_back(Ms(f()));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return Median(std::move(t));
 }
 
 // Opening a page file: the whole, and the median of each step.
@@ -159,12 +164,6 @@ struct ProgramOpen {
                     syncWallRatio, wallRatio);
     }
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct OpTimes {
     double avgUs = 0;

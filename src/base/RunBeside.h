@@ -13,6 +13,18 @@
 
 namespace runbeside {
 
+// A thread running `work`; an empty one (not joinable) where the system
+// cannot start a thread. It joins when it goes.
+template <typename Work>
+std::jthread Started(Work&& work)
+{
+    try {
+        return std::jthread(std::forward<Work>(work));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // Below this many bytes of work a thread's start costs more than it saves.
 constexpr std::size_t kWorthwhileSize = 256 * 1024;
 
@@ -21,12 +33,7 @@ template <typename Beside, typename Here>
 void Run(std::size_t bytes, Beside&& beside, Here&& here)
 {
     std::jthread second; // joins on every way out
-    if (bytes >= kWorthwhileSize) {
-        try {
-            second = std::jthread(std::ref(beside));
-        } catch (const std::system_error&) {
-        }
-    }
+    if (bytes >= kWorthwhileSize) second = Started(std::ref(beside));
     here();
     if (second.joinable()) second.join();
     else beside();

@@ -1,28 +1,17 @@
 #include "app/ui/StartupAhead.h"
 
 #include "app/ui/ToolbarIcons.h"
+#include "base/RunBeside.h"
 #include "editor/KanjiConverter.h"
 #include "editor/OffsetIndex.h"
 
 #include <QFontDatabase>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
-#include <system_error>
 #include <utility>
 
 namespace startupahead {
 namespace {
-
-// A thread for `work`; none where the system cannot start one.
-template <typename Work>
-std::thread Started(Work&& work)
-{
-    try {
-        return std::thread(std::forward<Work>(work));
-    } catch (const std::system_error&) {
-        return {};
-    }
-}
 
 // The QApplication's start removes the desktop's launch notice,
 // DESKTOP_STARTUP_ID, from the environment, while the thread started before
@@ -44,15 +33,10 @@ void MoveLaunchNoticeLast()
 BeforeApplication::BeforeApplication(std::string programPath) : programPath_(std::move(programPath))
 {
     MoveLaunchNoticeLast();
-    thread_ = Started([this] {
+    thread_ = runbeside::Started([this] {
         FcInit();
         Read();
     });
-}
-
-BeforeApplication::~BeforeApplication()
-{
-    if (thread_.joinable()) thread_.join();
 }
 
 void BeforeApplication::Read()
@@ -69,17 +53,12 @@ std::unique_ptr<SettingsRecord> BeforeApplication::TakeSettings()
 }
 
 WithApplication::WithApplication()
-    : thread_(Started([] {
+    : thread_(runbeside::Started([] {
           QFontDatabase::families();
           toolbaricons::DrawOwnPictures();
           OffsetIndex::Cp932Length("\xE3\x81\x82"); // builds its table
       }))
 {
-}
-
-WithApplication::~WithApplication()
-{
-    if (thread_.joinable()) thread_.join();
 }
 
 } // namespace startupahead

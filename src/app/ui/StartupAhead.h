@@ -21,9 +21,6 @@ namespace startupahead {
 class BeforeApplication {
 public:
     explicit BeforeApplication(std::string programPath);
-    ~BeforeApplication();
-    BeforeApplication(const BeforeApplication&) = delete;
-    BeforeApplication& operator=(const BeforeApplication&) = delete;
 
     // The settings as read, for the application object; waits for them.
     // Call once.
@@ -34,7 +31,7 @@ private:
 
     const std::string programPath_;
     std::unique_ptr<SettingsRecord> settings_;
-    std::thread thread_;
+    std::jthread thread_; // last: joins before the settings go
 };
 
 // Once the QApplication exists: Qt's font database, the toolbar's own
@@ -46,12 +43,9 @@ private:
 class WithApplication {
 public:
     WithApplication();
-    ~WithApplication();
-    WithApplication(const WithApplication&) = delete;
-    WithApplication& operator=(const WithApplication&) = delete;
 
 private:
-    std::thread thread_;
+    std::jthread thread_; // joins when this goes
 };
 
 } // namespace startupahead

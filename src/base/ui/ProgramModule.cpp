@@ -1,5 +1,7 @@
 #include "base/ui/ProgramModule.h"
 
+#include "base/RunBeside.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QStringList>
 #include <dlfcn.h>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,9 +39,9 @@ QString Find(const QString& fileName)
 }
 
 // The one loading ahead; a later ask joins it.
-std::thread& Ahead()
+std::jthread& Ahead()
 {
-    static std::thread ahead;
+    static std::jthread ahead;
     return ahead;
 }
 
@@ -61,13 +62,10 @@ void LoadAhead(const QString& fileName)
     if (Ahead().joinable()) return;
     const QString file = Find(fileName);
     if (file.isEmpty()) return;
-    try {
-        // The flags QLibrary loads with, so that its later load finds this
-        // one; the handle stays open, as the module is never unloaded.
-        Ahead() = std::thread([path = QFile::encodeName(file)] { ::dlopen(path.constData(), RTLD_LAZY); });
-        qAddPostRoutine(JoinAhead);
-    } catch (const std::system_error&) {
-    }
+    // The flags QLibrary loads with, so that its later load finds this one;
+    // the handle stays open, as the module is never unloaded.
+    Ahead() = runbeside::Started([path = QFile::encodeName(file)] { ::dlopen(path.constData(), RTLD_LAZY); });
+    if (Ahead().joinable()) qAddPostRoutine(JoinAhead);
 }
 
 void* LoadEntry(const QString& fileName, const char* entrySymbol, QString* error)
