@@ -70,7 +70,11 @@ TEST(PublishResume, ACutOffPublishResumesWithWhatIsLeft)
     TempFolder site;
     TempFolder data;
     constexpr int kFiles = 6;
-    constexpr std::size_t kSize = 1 << 20; // more than one second each: the limit holds from the second second
+    // Two seconds or more each. The server weighs its limit each time a
+    // limit's worth of bytes (512 KiB, give or take a read of 64 KiB) has
+    // come, and holds back only from the second time on: a file of 1 MiB
+    // could pass unheld, and all six then before the test could stop them.
+    constexpr std::size_t kSize = 3 << 19;
     for (int i = 0; i < kFiles; ++i) {
         std::string bytes(kSize, static_cast<char>('a' + i));
         WriteFileBytes(site.File("page" + std::to_string(i) + ".html"), bytes);
